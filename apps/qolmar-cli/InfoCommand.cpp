@@ -1,0 +1,106 @@
+#include "InfoCommand.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <ostream>
+
+#include "common/TextCase.h"
+#include "import/uxnmr/UxnmrReader.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+std::string fixed6(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
+
+bool startsWithTitle(const std::string& path) {
+    HostFile file;
+    char head[12];
+    if (!file.open(path) || file.read(head, sizeof head) != sizeof head) return false;
+    return upper(std::string_view(head, 7)) == "##TITLE";
+}
+
+}  // namespace
+
+FileFormat chooseFormat(const std::string& path) {
+    const PathParts parts = splitPath(path);
+    const std::string whole = upper(parts.name + parts.ext);
+    if (whole != "1R" && whole != "FID") return FileFormat::Default;
+    std::string params = parts.dir + "ACQU";
+    if (!fileExists(params)) params = parts.dir + "ACQUS";
+    if (!fileExists(params)) return FileFormat::Default;
+    return startsWithTitle(params) ? FileFormat::UxnmrAscii : FileFormat::UxnmrBinary;
+}
+
+ReadStatus loadWith(Spectrum& spectrum, const std::string& path, FileFormat format) {
+    switch (format) {
+        case FileFormat::UxnmrBinary:
+        case FileFormat::UxnmrAscii: return readUxnmr(spectrum, path, format);
+        default: spectrum.clearData(); return ReadStatus::NoFormat;
+    }
+}
+
+int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, FileFormat format,
+              ReadStatus status, const Spectrum& s) {
+    out << "file: " << path << '\n';
+    out << "format: " << static_cast<int>(format) << ' ' << formatName(format) << '\n';
+    out << "status: " << static_cast<int>(status) << '\n';
+    if (status != ReadStatus::Success) {
+        err << "qolmar-cli: " << path << ": " << statusText(status) << '\n';
+        return 2;
+    }
+    const SpectrumHeader& h = s.header;
+    out << "size: " << h.size << '\n';
+    out << "ftDone: " << static_cast<int>(h.ftDone) << '\n';
+    out << "layout: " << static_cast<int>(s.layout) << '\n';
+    out << "specFreq: " << fixed6(h.specFreq) << '\n';
+    out << "widthHz: " << fixed6(h.widthHz) << '\n';
+    out << "offsetHz: " << fixed6(h.offsetHz) << '\n';
+    out << "hzPerPoint: " << fixed6(h.hzPerPoint) << '\n';
+    out << "acquiredPoints: " << s.acquiredPoints << '\n';
+    const auto w = s.windowInfo();
+    out << "leftHz: " << fixed6(w->leftHz) << '\n';
+    out << "rightHz: " << fixed6(w->rightHz) << '\n';
+    out << "leftPpm: " << fixed6(w->leftPpm) << '\n';
+    out << "rightPpm: " << fixed6(w->rightPpm) << '\n';
+    out << "maxAbs: " << s.maxAbs << '\n';
+
+    // The first sample of largest magnitude.
+    std::int64_t peak = -1;
+    int best = -1;
+    const std::size_t stored = s.storedSamples();
+    for (std::size_t k = 0; k < stored; ++k) {
+        const int v = s.sample(k);
+        const int m = v < 0 ? -v : v;
+        if (m > best) {
+            best = m;
+            peak = static_cast<std::int64_t>(k);
+        }
+    }
+    out << "peakIndex: " << peak << '\n';
+    if (peak >= 0) {
+        const double hz =
+            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint + h.offsetHz;
+        out << "peakPpm: " << fixed6(hz / h.specFreq) << '\n';
+    } else {
+        out << "peakPpm: none\n";
+    }
+    out << "scaleReference: " << fixed6(s.scaleReference) << '\n';
+    out << "blocks: " << static_cast<int>(s.blockCount) << '\n';
+    return 0;
+}
+
+int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
+    Spectrum spectrum(heap);
+    spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
+    const FileFormat format = chooseFormat(path);
+    const ReadStatus status = loadWith(spectrum, path, format);
+    return writeInfo(out, err, path, format, status, spectrum);
+}
+
+}  // namespace qolmar

@@ -1,0 +1,75 @@
+// Host file services in the form the program's readers and writers use them: open, create,
+// block read and write, seek, size, close, erase, rename, and the tests "file exists" and
+// "directory exists". Paths are host paths of at most 255 characters; a longer one is refused,
+// never cut. A path component that does not exist with its exact spelling is looked up without
+// regard to letter case in its directory, the exact spelling winning when both exist, so that
+// "acqus" on disk answers to "ACQUS".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace qolmar {
+
+inline constexpr std::size_t kMaxPathLength = 255;
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// A path divided as the DOS rules divide a name: dir keeps its final separator, ext its dot.
+struct PathParts {
+    std::string dir;
+    std::string name;
+    std::string ext;
+};
+PathParts splitPath(std::string_view path);
+
+// The path with every component that is missing in its exact spelling replaced by the entry of
+// its directory that matches it without regard to letter case. Components that match nothing
+// are kept as given, so the result names the file to create when nothing exists yet.
+std::string resolveCase(std::string_view path);
+
+// True when path names a regular file (after letter-case resolution).
+bool fileExists(std::string_view path);
+// True when path names a directory (after letter-case resolution).
+bool directoryExists(std::string_view path);
+bool eraseFile(std::string_view path);
+bool renameFile(std::string_view from, std::string_view to);
+
+class HostFile {
+public:
+    HostFile() = default;
+    HostFile(HostFile&& other) noexcept;
+    HostFile& operator=(HostFile&& other) noexcept;
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+    ~HostFile() { close(); }
+
+    // Opens an existing file for reading (or reading and writing).
+    bool open(std::string_view path, bool writable = false);
+    // Creates the file, or empties it when it exists, for writing. An existing file is found
+    // through the letter-case rule; a new one keeps the spelling it was given.
+    bool create(std::string_view path);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    // Reads up to count bytes; the number read (0 at the end), or -1 on an input/output error.
+    std::int64_t read(void* buffer, std::size_t count);
+    bool write(const void* buffer, std::size_t count);
+    bool seek(std::int64_t offset);
+    // Size in bytes, or -1 when it cannot be told.
+    std::int64_t size();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace qolmar

@@ -1,0 +1,163 @@
+#include "spectrum/DataScaling.h"
+
+#include "common/ByteOrder.h"
+
+namespace qolmar {
+
+namespace {
+
+std::uint32_t magnitude(std::int32_t v) {
+    // The unsigned negation keeps -2^31 as 2^31.
+    return v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+}
+
+std::int16_t upperHalfShifted(std::int32_t v, int budget) {
+    if (budget < 0) budget = 0;
+    if (budget > 16) budget = 16;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((static_cast<std::uint32_t>(v) << budget) >> 16));
+}
+
+int boundedShift(int s) { return s < 0 ? 0 : (s > 15 ? 15 : s); }
+
+template <std::size_t Stride>
+void minMaxPairsImpl(const std::int16_t* src, std::int16_t* dst, std::size_t group,
+                     std::size_t groups) {
+    if (group == 0) return;
+    const std::size_t span = 2 * group;
+    for (std::size_t pair = 0; pair < groups / 2; ++pair) {
+        const std::int16_t* p = src + pair * span * Stride;
+        std::int16_t max = p[0];
+        std::int16_t min = p[0];
+        bool lastWasMax = false;
+        for (std::size_t k = 1; k < span; ++k) {
+            const std::int16_t s = p[k * Stride];
+            if (s > max) {
+                max = s;
+                lastWasMax = true;
+            } else if (s <= min) {
+                min = s;
+                lastWasMax = false;
+            }
+        }
+        dst[2 * pair] = lastWasMax ? min : max;
+        dst[2 * pair + 1] = lastWasMax ? max : min;
+    }
+}
+
+}  // namespace
+
+std::uint16_t maxAbs16(const std::int16_t* data, std::size_t n) {
+    std::uint32_t best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t v = data[i];
+        const std::uint32_t m = static_cast<std::uint32_t>(v < 0 ? -v : v);
+        if (m > best) best = m;
+    }
+    return static_cast<std::uint16_t>(best);
+}
+
+std::uint32_t maxAbs24(const std::uint8_t* data, std::size_t n) {
+    std::uint32_t best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t m = magnitude(loadBe24(data + 3 * i));
+        if (m > best) best = m;
+    }
+    return best;
+}
+
+std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n) {
+    std::uint32_t best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t m = magnitude(static_cast<std::int32_t>(loadLe32(data + 4 * i)));
+        if (m > best) best = m;
+    }
+    return best;
+}
+
+void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = upperHalfShifted(loadBe24(src + 3 * i), budget);
+}
+
+void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget) {
+    for (std::size_t i = 0; i < n; ++i) {
+        dst[i] = upperHalfShifted(static_cast<std::int32_t>(loadLe32(src + 4 * i)), budget);
+    }
+}
+
+std::int32_t read24(const std::uint8_t* p) { return loadBe24(p); }
+
+void reverse24(const std::uint8_t* src, std::uint8_t* dst) {
+    const std::uint8_t b0 = src[0], b1 = src[1], b2 = src[2];
+    dst[0] = b2;
+    dst[1] = b1;
+    dst[2] = b0;
+}
+
+void swapWords(std::int16_t& a, std::int16_t& b) {
+    const std::int16_t t = a;
+    a = b;
+    b = t;
+}
+
+void shiftRightInPlace(std::int16_t* data, std::size_t n, int shift) {
+    const int s = boundedShift(shift);
+    if (s == 0) return;
+    for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<std::int16_t>(data[i] >> s);
+}
+
+void clip16(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+            std::int16_t hi) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int16_t v = src[i];
+        dst[i] = v <= lo ? lo : (v >= hi ? hi : v);
+    }
+}
+
+void shiftRightClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+                    std::int16_t hi, int s) {
+    const int shift = boundedShift(s);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto w = static_cast<std::int16_t>(src[i] >> shift);
+        dst[i] = w <= lo ? lo : (w >= hi ? hi : w);
+    }
+}
+
+void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n,
+                       std::int16_t lo, std::int16_t hi, int s) {
+    // Beyond 15 bits every non-zero sample saturates; the bound keeps the arithmetic defined.
+    const int shift = s < 0 ? 0 : (s > 16 ? 16 : s);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t v = src[i];
+        const std::int32_t scaled = v * (std::int32_t{1} << shift);
+        std::int32_t w;
+        if (scaled > 32767 || scaled < -32767) {
+            w = v >= 0 ? hi : lo;
+        } else {
+            w = scaled;
+        }
+        dst[i] = static_cast<std::int16_t>(w <= lo ? lo : (w >= hi ? hi : w));
+    }
+}
+
+void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+                  std::int16_t hi, std::int8_t shift) {
+    if (shift == 0) {
+        clip16(src, dst, n, lo, hi);
+    } else if (shift > 0) {
+        shiftRightClip(src, dst, n, lo, hi, shift);
+    } else {
+        shiftLeftSaturate(src, dst, n, lo, hi, -static_cast<int>(shift));
+    }
+}
+
+void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group,
+                 std::size_t groups) {
+    minMaxPairsImpl<1>(src, dst, group, groups);
+}
+
+void minMaxPairsStride2(const std::int16_t* src, std::int16_t* dst, std::size_t group,
+                        std::size_t groups) {
+    minMaxPairsImpl<2>(src, dst, group, groups);
+}
+
+}  // namespace qolmar

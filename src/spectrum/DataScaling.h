@@ -1,0 +1,49 @@
+// The inner loops of loading and drawing: largest magnitudes of 16-, 24- and 32-bit arrays,
+// conversion of wide values to 16 bits with a number of free bits, shift-and-clip of samples
+// into a screen range, and the min/max decimation of the plot. Each walks one block once.
+//
+// 24-bit values are 3 bytes big-endian with a signed first byte; 32-bit values are signed
+// little-endian; both are read from raw file bytes. Magnitudes are unsigned so that the most
+// negative value of each form has one (32768, 8388608, 2147483648). Every shift count is
+// bounded: shifting a 16-bit sample right by 15 or more leaves 0 or -1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qolmar {
+
+std::uint16_t maxAbs16(const std::int16_t* data, std::size_t n);
+std::uint32_t maxAbs24(const std::uint8_t* data, std::size_t n);
+std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n);
+
+// Each output is the upper 16 bits of the value (sign-extended to 32 bits) shifted left by
+// budget bits within 32 bits; with budget 16 that is the low 16 bits. budget is 0 .. 16.
+void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
+void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
+
+std::int32_t read24(const std::uint8_t* p);
+void reverse24(const std::uint8_t* src, std::uint8_t* dst);
+void swapWords(std::int16_t& a, std::int16_t& b);
+void shiftRightInPlace(std::int16_t* data, std::size_t n, int shift);
+
+// Shift and clip; src and dst may be the same array.
+void clip16(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+            std::int16_t hi);
+void shiftRightClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+                    std::int16_t hi, int s);
+void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n,
+                       std::int16_t lo, std::int16_t hi, int s);
+// shift > 0 shifts right, shift < 0 shifts left with saturation, 0 only clips.
+void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+                  std::int16_t hi, std::int8_t shift);
+
+// Writes (groups rounded down to even) entries; each pair summarises 2 x group consecutive
+// samples as its two extremes in the order they were last reached, so a polyline through the
+// entries keeps the envelope. The stride-2 form reads positions 0, 2, 4, ... of src.
+void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group,
+                 std::size_t groups);
+void minMaxPairsStride2(const std::int16_t* src, std::int16_t* dst, std::size_t group,
+                        std::size_t groups);
+
+}  // namespace qolmar

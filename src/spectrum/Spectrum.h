@@ -1,0 +1,132 @@
+// The one spectrum in memory: its parameter block, its 16-bit samples in blocks of at most 8192,
+// the display window, and the operations that readers, the plot and the commands share
+// (emptying, window arithmetic, zero filling, progressive reduction of wide samples).
+//
+// Sample k lies in block k / 8192 at position k % 8192 (blocks are counted from 0 here). The
+// stored samples are blocks 0 .. blockCount - 1 in order; their number need not equal
+// header.size, since a data file may hold more or fewer samples than its parameters announce,
+// and every scan stops at the stored samples.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/HeapBudget.h"
+#include "spectrum/FileFormat.h"
+#include "spectrum/SpectrumHeader.h"
+
+namespace qolmar {
+
+inline constexpr std::size_t kBlockSamples = 8192;
+inline constexpr std::size_t kMaxBlocks = 128;
+inline constexpr std::size_t kMaxSamples = kBlockSamples * kMaxBlocks;  // 1,048,576
+// Every allocation of sample memory leaves at least this much of the heap free.
+inline constexpr std::size_t kMemoryReserve = 65500;
+
+struct DataBlock {
+    std::uint16_t byteCount = 0;  // bytes held, 2 per sample
+    HeapArray<std::int16_t> data;
+
+    std::size_t samples() const { return byteCount / 2; }
+};
+
+// The state of the progressive reduction of 24- and 32-bit data to 16 bits for one file.
+struct ReductionState {
+    int budget = 16;            // bits still free
+    std::int32_t limit = 32767;  // largest magnitude the current shift keeps within 16 bits
+};
+
+// Positions within one block, first .. last inclusive; empty when first > last.
+struct BlockRange {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+    bool empty() const { return first > last; }
+};
+
+struct WindowInfo {
+    std::int32_t firstShown = 0;
+    std::int32_t lastShown = 0;
+    float leftHz = 0, rightHz = 0, leftPpm = 0, rightPpm = 0;
+};
+
+struct CursorInfo {
+    std::int32_t point = 0;
+    float hz = 0, ppm = 0;
+};
+
+class Spectrum {
+public:
+    explicit Spectrum(HeapBudget& heap);
+    Spectrum(const Spectrum&) = delete;
+    Spectrum& operator=(const Spectrum&) = delete;
+
+    void init(std::int16_t plotLeft, std::int16_t baselineY, std::int16_t plotWidth,
+              std::int16_t plotTop, std::int16_t plotBottom, float verticalScale,
+              std::uint8_t plotOversampleShift, std::uint8_t layout, std::uint8_t spectrumColor);
+
+    void clearData();
+    BlockRange blockRange(std::size_t block) const;
+    std::uint16_t maxAbsOf(bool wholeData) const;
+    void resetWindow();
+    void zeroRange(std::int64_t first, std::int64_t last);
+    void setHzPerPoint(double x);
+    void finishLoad(ReadStatus status);
+    // Widens the reduction for the block just added by addBlock, whose raw samples have the
+    // magnitude blockMax: shifts every block before it and raises the limit.
+    void reduceBlocks(ReductionState& state, std::uint32_t blockMax);
+    std::optional<WindowInfo> windowInfo() const;
+    std::optional<CursorInfo> cursorAt(int x) const;
+    void zoomToPixels(int x1, int x2);
+    // Zero filling to n samples; false (and nothing changed) when it cannot be done.
+    bool extendTo(std::int64_t n);
+    std::string statusText() const;
+
+    // True when an allocation of bytes leaves the memory reserve free.
+    bool hasRoomFor(std::size_t bytes) const;
+    // Appends a block of samples (zeroed) for a reader. Null with status NoMemory when the
+    // 128-block table is full or the heap cannot spare the block and the reserve.
+    std::int16_t* addBlock(std::size_t samples, ReadStatus& status);
+    // Number of samples actually stored.
+    std::size_t storedSamples() const;
+    // Sample k of the stored samples (k < storedSamples()).
+    std::int16_t sample(std::size_t k) const;
+    int wordsPerPoint() const { return layout == 0 ? 2 : 1; }
+    int minimalSpan() const { return layout == 0 ? 4 : 2; }
+    HeapBudget& heap() const { return *heap_; }
+
+    SpectrumHeader header;
+    std::array<DataBlock, kMaxBlocks> blocks;
+    std::vector<std::int16_t> plotBuffer;
+    std::int16_t plotCount = 0;
+    bool loaded = false;
+    std::string fileName;
+    FileFormat sourceFormat = FileFormat::Default;
+    std::uint8_t blockCount = 0;
+    std::uint16_t maxAbs = 0;
+    std::int16_t plotLeft = 0;
+    std::int16_t baselineY = 0;
+    std::int16_t plotWidth = 1;
+    std::int16_t plotBottom = 0;
+    std::int16_t plotTop = 0;
+    float verticalScale = 0;
+    std::int32_t firstShown = 0;
+    std::int32_t lastShown = 0;
+    std::uint8_t layout = 2;  // 2: one word a point; 0: interleaved pairs, the first word shown
+    bool connectPoints = true;
+    std::uint8_t plotOversampleShift = 1;
+    bool drawn = false;
+    std::uint8_t spectrumColor = 3;
+    std::int16_t displayShift = 0;
+    std::int32_t acquiredPoints = 0;
+    double shownHzPerPoint = 1.0;
+    float scaleReference = 0;
+
+private:
+    HeapBudget* heap_;
+};
+
+}  // namespace qolmar

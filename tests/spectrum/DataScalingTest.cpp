@@ -1,0 +1,129 @@
+#include "spectrum/DataScaling.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/ByteOrder.h"
+
+namespace qolmar {
+namespace {
+
+std::vector<std::uint8_t> le32(const std::vector<std::int32_t>& values) {
+    std::vector<std::uint8_t> b(values.size() * 4);
+    for (std::size_t i = 0; i < values.size(); ++i) storeLe32(&b[4 * i], static_cast<std::uint32_t>(values[i]));
+    return b;
+}
+
+TEST(DataScaling, LargestMagnitudesAreUnsigned) {
+    const std::int16_t most[] = {-32768};
+    const std::int16_t mixed[] = {5, -7, 6};
+    EXPECT_EQ(maxAbs16(most, 1), 32768);
+    EXPECT_EQ(maxAbs16(mixed, 3), 7);
+
+    const std::uint8_t b24[] = {0x80, 0x00, 0x00, 0x00, 0x01, 0x02};
+    EXPECT_EQ(maxAbs24(b24, 1), 8388608u);
+    EXPECT_EQ(maxAbs24(b24 + 3, 1), 258u);
+
+    const auto b32 = le32({3, INT32_MIN, -5});
+    EXPECT_EQ(maxAbs32(b32.data(), 3), 2147483648u);
+}
+
+TEST(DataScaling, ConversionsTakeTheUpperHalfAfterTheBudgetShift) {
+    struct Case {
+        std::vector<std::uint8_t> bytes24;
+        int budget;
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {{0x00, 0x01, 0x02}, 16, 258},
+        {{0xFF, 0xFF, 0xFE}, 16, -2},
+        {{0x7F, 0xFF, 0xFF}, 8, 32767},
+    };
+    for (const Case& c : cases) {
+        std::int16_t out = 0;
+        convert24(c.bytes24.data(), &out, 1, c.budget);
+        EXPECT_EQ(out, c.expected) << "budget " << c.budget;
+    }
+    const auto b = le32({100000, -100000, 32767});
+    std::int16_t out[3];
+    convert32(b.data(), out, 3, 14);
+    EXPECT_EQ(out[0], 25000);
+    EXPECT_EQ(out[1], -25000);
+    convert32(b.data() + 8, out, 1, 16);
+    EXPECT_EQ(out[0], 32767);
+}
+
+TEST(DataScaling, ShiftAndClipSaturatesAndClipsToTheScreenRange) {
+    struct Case {
+        std::int8_t shift;
+        std::int16_t in;
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {2, 1000, 225},     {2, -1000, -66},    {2, 400, 100},   {-1, 20000, 225},
+        {-1, -20000, -66},  {-1, 50, 100},      {0, 300, 225},   {0, -66, -66},
+        {-128, 1, 225},     {-128, -1, -66},    {-128, 0, 0},    {127, -32768, -1},
+        {-1, -32768, -66},
+    };
+    for (const Case& c : cases) {
+        std::int16_t v = c.in;
+        shiftAndClip(&v, &v, 1, -66, 225, c.shift);  // in place
+        EXPECT_EQ(v, c.expected) << "shift " << int(c.shift) << " of " << c.in;
+    }
+}
+
+TEST(DataScaling, ShiftRightInPlaceIsBoundedForWideShifts) {
+    std::int16_t v[] = {32767, -32768, -1, 100};
+    shiftRightInPlace(v, 4, 40);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], -1);
+    EXPECT_EQ(v[2], -1);
+    EXPECT_EQ(v[3], 0);
+}
+
+TEST(DataScaling, MinMaxPairsKeepTheOrderTheExtremesWereReached) {
+    const std::int16_t src[] = {1, 5, 3, 2, 9, 0, 4, 4};
+    std::int16_t dst[4] = {};
+    minMaxPairs(src, dst, 2, 4);
+    EXPECT_EQ(std::vector<std::int16_t>(dst, dst + 4), (std::vector<std::int16_t>{1, 5, 9, 0}));
+
+    const std::int16_t wide[] = {30000, -30000, 10, 20};
+    std::int16_t w[2];
+    minMaxPairs(wide, w, 2, 2);
+    EXPECT_EQ(w[0], 30000);
+    EXPECT_EQ(w[1], -30000);
+
+    // group 300: each pair covers 600 samples; an odd group count writes one pair less.
+    std::vector<std::int16_t> ramp(1200);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i);
+    std::int16_t r[4] = {-9, -9, -9, -9};
+    minMaxPairs(ramp.data(), r, 300, 3);
+    EXPECT_EQ(r[0], 0);
+    EXPECT_EQ(r[1], 599);
+    EXPECT_EQ(r[2], -9);
+}
+
+TEST(DataScaling, Stride2ReadsTheFirstWordOfEachPair) {
+    const std::int16_t src[] = {1, 100, 5, -100, 3, 100, 2, -100};
+    std::int16_t dst[2];
+    minMaxPairsStride2(src, dst, 2, 2);
+    EXPECT_EQ(dst[0], 1);
+    EXPECT_EQ(dst[1], 5);
+}
+
+TEST(DataScaling, Reverse24AndSwapWords) {
+    const std::uint8_t in[] = {1, 2, 3};
+    std::uint8_t out[3];
+    reverse24(in, out);
+    EXPECT_EQ(out[0], 3);
+    EXPECT_EQ(out[2], 1);
+    EXPECT_EQ(read24(in), 0x010203);
+    std::int16_t a = 1, b = 2;
+    swapWords(a, b);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+}
+
+}  // namespace
+}  // namespace qolmar
