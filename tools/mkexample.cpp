@@ -34,7 +34,8 @@ bool writeText(const std::filesystem::path& path, const std::string& text) {
 
 std::string jcamp(const std::string& title, const std::vector<std::string>& records) {
     std::string text = "##TITLE= " + title + "\r\n##JCAMPDX= 5.0\r\n";
-    for (const std::string& r : records) text += r + "\r\n";
+    for (const std::string& r : records)
+        text += r + "\r\n";
     return text + "##END=\r\n";
 }
 
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / "uxnmr";
     std::filesystem::create_directories(dir);
 
-    const std::vector<Line> lines = {{7.26, 0.15, 1.2}, {3.65, 0.6, 2.0},  {3.40, 0.4, 1.5},
-                                     {2.05, 1.0, 1.0},  {1.25, 0.8, 3.0},  {0.92, 0.9, 1.2},
+    const std::vector<Line> lines = {{7.26, 0.15, 1.2}, {3.65, 0.6, 2.0}, {3.40, 0.4, 1.5},
+                                     {2.05, 1.0, 1.0},  {1.25, 0.8, 3.0}, {0.92, 0.9, 1.2},
                                      {0.88, 0.7, 1.2}};
     const double hzPerPoint = kSwHz / (kSi - 1);
     const double leftHz = kOffsetPpm * kSfo1;
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
                           static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lrint(y))));
     }
     std::ofstream data(dir / "1r", std::ios::binary);
-    data.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    data.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 
     char sw[64], sf[64], off[64];
     std::snprintf(sw, sizeof sw, "##$SW_h= %.9f", kSwHz);

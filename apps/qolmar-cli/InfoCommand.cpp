@@ -21,7 +21,8 @@ std::string fixed6(double v) {
 bool startsWithTitle(const std::string& path) {
     HostFile file;
     char head[12];
-    if (!file.open(path) || file.read(head, sizeof head) != sizeof head) return false;
+    if (!file.open(path) || file.read(head, sizeof head) != sizeof head)
+        return false;
     return upper(std::string_view(head, 7)) == "##TITLE";
 }
 
@@ -30,18 +31,24 @@ bool startsWithTitle(const std::string& path) {
 FileFormat chooseFormat(const std::string& path) {
     const PathParts parts = splitPath(path);
     const std::string whole = upper(parts.name + parts.ext);
-    if (whole != "1R" && whole != "FID") return FileFormat::Default;
+    if (whole != "1R" && whole != "FID")
+        return FileFormat::Default;
     std::string params = parts.dir + "ACQU";
-    if (!fileExists(params)) params = parts.dir + "ACQUS";
-    if (!fileExists(params)) return FileFormat::Default;
+    if (!fileExists(params))
+        params = parts.dir + "ACQUS";
+    if (!fileExists(params))
+        return FileFormat::Default;
     return startsWithTitle(params) ? FileFormat::UxnmrAscii : FileFormat::UxnmrBinary;
 }
 
 ReadStatus loadWith(Spectrum& spectrum, const std::string& path, FileFormat format) {
     switch (format) {
         case FileFormat::UxnmrBinary:
-        case FileFormat::UxnmrAscii: return readUxnmr(spectrum, path, format);
-        default: spectrum.clearData(); return ReadStatus::NoFormat;
+        case FileFormat::UxnmrAscii:
+            return readUxnmr(spectrum, path, format);
+        default:
+            spectrum.clearData();
+            return ReadStatus::NoFormat;
     }
 }
 
@@ -85,7 +92,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     out << "peakIndex: " << peak << '\n';
     if (peak >= 0) {
         const double hz =
-            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint + h.offsetHz;
+            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint +
+            h.offsetHz;
         out << "peakPpm: " << fixed6(hz / h.specFreq) << '\n';
     } else {
         out << "peakPpm: none\n";

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     qolmar::HeapBudget heap;
-    if (info->parsed()) return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
+    if (info->parsed())
+        return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
     return 0;
 }

@@ -16,12 +16,26 @@
 
 namespace qolmar {
 
+// On a little-endian host these are plain unaligned loads, which the inner loops of the
+// readers can vectorise; elsewhere the bytes are assembled one by one.
 inline std::uint16_t loadLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
 }
 inline std::uint32_t loadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
 }
 inline std::uint64_t loadLe64(const std::uint8_t* p) {
     return static_cast<std::uint64_t>(loadLe32(p)) |
@@ -31,18 +45,24 @@ inline std::uint64_t loadLe64(const std::uint8_t* p) {
 inline std::int32_t loadBe24(const std::uint8_t* p) {
     return static_cast<std::int32_t>(static_cast<std::int8_t>(p[0])) * 65536 + p[1] * 256 + p[2];
 }
-inline float loadLeF32(const std::uint8_t* p) { return std::bit_cast<float>(loadLe32(p)); }
-inline double loadLeF64(const std::uint8_t* p) { return std::bit_cast<double>(loadLe64(p)); }
+inline float loadLeF32(const std::uint8_t* p) {
+    return std::bit_cast<float>(loadLe32(p));
+}
+inline double loadLeF64(const std::uint8_t* p) {
+    return std::bit_cast<double>(loadLe64(p));
+}
 
 inline void storeLe16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 inline void storeLe32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 inline void storeLe64(std::uint8_t* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 // Stores the low 24 bits of v, most significant byte first.
 inline void storeBe24(std::uint8_t* p, std::int32_t v) {
@@ -51,12 +71,16 @@ inline void storeBe24(std::uint8_t* p, std::int32_t v) {
     p[1] = static_cast<std::uint8_t>(u >> 8);
     p[2] = static_cast<std::uint8_t>(u);
 }
-inline void storeLeF32(std::uint8_t* p, float v) { storeLe32(p, std::bit_cast<std::uint32_t>(v)); }
-inline void storeLeF64(std::uint8_t* p, double v) { storeLe64(p, std::bit_cast<std::uint64_t>(v)); }
+inline void storeLeF32(std::uint8_t* p, float v) {
+    storeLe32(p, std::bit_cast<std::uint32_t>(v));
+}
+inline void storeLeF64(std::uint8_t* p, double v) {
+    storeLe64(p, std::bit_cast<std::uint64_t>(v));
+}
 
 // A read-only window on bytes that knows its length.
 class ByteView {
-public:
+  public:
     ByteView() = default;
     ByteView(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
@@ -89,7 +113,7 @@ public:
         return has(off, text.size()) && std::memcmp(data_ + off, text.data(), text.size()) == 0;
     }
 
-private:
+  private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
@@ -97,7 +121,7 @@ private:
 // Reads fields one after another. A read past the end yields 0 and marks the reader failed;
 // the caller checks ok() once after a whole record.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(ByteView view) : view_(view) {}
 
     bool ok() const { return ok_; }
@@ -113,7 +137,7 @@ public:
     std::int32_t be24() { return take(3) ? loadBe24(view_.data() + pos_ - 3) : 0; }
     void skip(std::size_t n) { take(n); }
 
-private:
+  private:
     bool take(std::size_t n) {
         if (!ok_ || !view_.has(pos_, n)) {
             ok_ = false;
@@ -130,33 +154,39 @@ private:
 // Writes fields one after another into a fixed buffer; an overrun writes nothing more and
 // marks the writer failed.
 class ByteWriter {
-public:
+  public:
     ByteWriter(std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool ok() const { return ok_; }
     std::size_t position() const { return pos_; }
 
     void u8(std::uint8_t v) {
-        if (std::uint8_t* p = take(1)) *p = v;
+        if (std::uint8_t* p = take(1))
+            *p = v;
     }
     void le16(std::uint16_t v) {
-        if (std::uint8_t* p = take(2)) storeLe16(p, v);
+        if (std::uint8_t* p = take(2))
+            storeLe16(p, v);
     }
     void le32(std::uint32_t v) {
-        if (std::uint8_t* p = take(4)) storeLe32(p, v);
+        if (std::uint8_t* p = take(4))
+            storeLe32(p, v);
     }
     void leF32(float v) { le32(std::bit_cast<std::uint32_t>(v)); }
     void leF64(double v) {
-        if (std::uint8_t* p = take(8)) storeLeF64(p, v);
+        if (std::uint8_t* p = take(8))
+            storeLeF64(p, v);
     }
     void be24(std::int32_t v) {
-        if (std::uint8_t* p = take(3)) storeBe24(p, v);
+        if (std::uint8_t* p = take(3))
+            storeBe24(p, v);
     }
     void bytes(const void* src, std::size_t n) {
-        if (std::uint8_t* p = take(n)) std::memcpy(p, src, n);
+        if (std::uint8_t* p = take(n))
+            std::memcpy(p, src, n);
     }
 
-private:
+  private:
     std::uint8_t* take(std::size_t n) {
         if (!ok_ || pos_ > size_ || n > size_ - pos_) {
             ok_ = false;

@@ -18,42 +18,53 @@ constexpr T clampTo(T value, T low, T high) {
 // Steps value by delta within low .. high, wrapping to the other end when it leaves the range.
 constexpr int cyclicStep(int value, int delta, int low, int high) {
     const int span = high - low + 1;
-    if (span <= 0) return low;
+    if (span <= 0)
+        return low;
     int v = (value - low + delta) % span;
-    if (v < 0) v += span;
+    if (v < 0)
+        v += span;
     return low + v;
 }
 
 // Nearest integer with halves to even, as the floating-point unit rounds by default.
-inline double nearest(double x) { return std::nearbyint(x); }
+inline double nearest(double x) {
+    return std::nearbyint(x);
+}
 
 // nearest(x) as a 32-bit integer, or nothing when x is not finite or the result does not fit.
 inline std::optional<std::int32_t> nearestInt32(double x) {
-    if (!std::isfinite(x)) return std::nullopt;
+    if (!std::isfinite(x))
+        return std::nullopt;
     const double r = std::nearbyint(x);
-    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
     return static_cast<std::int32_t>(r);
 }
 
 // nearest(x) as a 64-bit integer, or nothing when x is not finite or out of range.
 inline std::optional<std::int64_t> nearestInt64(double x) {
-    if (!std::isfinite(x)) return std::nullopt;
+    if (!std::isfinite(x))
+        return std::nullopt;
     const double r = std::nearbyint(x);
-    if (r < -9223372036854775808.0 || r >= 9223372036854775808.0) return std::nullopt;
+    if (r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+        return std::nullopt;
     return static_cast<std::int64_t>(r);
 }
 
 // truncate(x) as a 32-bit integer, or nothing when it does not fit.
 inline std::optional<std::int32_t> truncateInt32(double x) {
-    if (!std::isfinite(x)) return std::nullopt;
+    if (!std::isfinite(x))
+        return std::nullopt;
     const double r = std::trunc(x);
-    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
     return static_cast<std::int32_t>(r);
 }
 
 // True when x is finite and representable as a finite single-precision value.
 inline bool fitsFloat32(double x) {
-    return std::isfinite(x) && std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max());
+    return std::isfinite(x) &&
+           std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 }  // namespace qolmar
@@ -64,8 +75,10 @@ namespace qolmar {
 // undefined conversion.
 inline float toFloat32(double x) {
     constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
-    if (x > kMax) return std::numeric_limits<float>::infinity();
-    if (x < -kMax) return -std::numeric_limits<float>::infinity();
+    if (x > kMax)
+        return std::numeric_limits<float>::infinity();
+    if (x < -kMax)
+        return -std::numeric_limits<float>::infinity();
     return static_cast<float>(x);
 }
 

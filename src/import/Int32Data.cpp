@@ -1,42 +1,75 @@
 #include "import/Int32Data.h"
 
+#include <algorithm>
+
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 
 namespace qolmar {
 
 namespace {
-constexpr std::size_t kTransferBytes = 32768;
+
+// The file is taken 32 KB (one block of 8192 samples) at a time. When the heap allows, the
+// transfer buffer holds several such chunks so that a large file costs few reads; the chunks
+// and the blocks they become are the same either way.
+constexpr std::size_t kChunkBytes = 32768;
+constexpr std::size_t kChunksPerRead = 16;
+
+HeapArray<std::uint8_t> transferBuffer(Spectrum& spectrum) {
+    if (spectrum.hasRoomFor(kChunkBytes * kChunksPerRead)) {
+        auto big =
+            HeapArray<std::uint8_t>::allocate(spectrum.heap(), kChunkBytes * kChunksPerRead, false);
+        if (big)
+            return big;
+    }
+    return HeapArray<std::uint8_t>::allocate(spectrum.heap(), kChunkBytes, false);
 }
 
+}  // namespace
+
 ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int64_t startOffset) {
-    if (!spectrum.hasRoomFor(kTransferBytes)) return ReadStatus::NoMemory;
-    auto transfer = HeapArray<std::uint8_t>::allocate(spectrum.heap(), kTransferBytes);
-    if (!transfer) return ReadStatus::NoMemory;
+    if (!spectrum.hasRoomFor(kChunkBytes))
+        return ReadStatus::NoMemory;
+    HeapArray<std::uint8_t> transfer = transferBuffer(spectrum);
+    if (!transfer)
+        return ReadStatus::NoMemory;
 
     ReadStatus status = ReadStatus::Success;
     HostFile file;
     spectrum.blockCount = 0;
-    if (!file.open(dataPath) || !file.seek(startOffset)) status = ReadStatus::IoError;
+    if (!file.open(dataPath) || !file.seek(startOffset))
+        status = ReadStatus::IoError;
 
     ReductionState reduction;
-    while (status == ReadStatus::Success) {
-        const std::int64_t got = file.read(transfer.data(), kTransferBytes);
+    bool more = status == ReadStatus::Success;
+    while (more) {
+        const std::int64_t got = file.read(transfer.data(), transfer.size());
         if (got < 0) {
             status = ReadStatus::IoError;
             break;
         }
-        const auto samples = static_cast<std::size_t>(got) / 4;
-        if (samples > 0) {
-            std::int16_t* block = spectrum.addBlock(samples, status);
-            if (block == nullptr) break;
-            const std::uint32_t blockMax = maxAbs32(transfer.data(), samples);
-            spectrum.reduceBlocks(reduction, blockMax);
-            convert32(transfer.data(), block, samples, reduction.budget);
+        const auto bytes = static_cast<std::size_t>(got);
+        more = bytes == transfer.size();
+        for (std::size_t at = 0; at < bytes && status == ReadStatus::Success; at += kChunkBytes) {
+            const std::uint8_t* chunk = transfer.data() + at;
+            const std::size_t samples = std::min(kChunkBytes, bytes - at) / 4;
+            if (samples == 0)
+                break;
+            std::int16_t* block = spectrum.addBlock(samples, status, false);
+            if (block == nullptr)
+                break;
+            // Converted in the same pass as the maximum is found; again after a widening.
+            const std::uint32_t blockMax = convert32Max(chunk, block, samples, reduction.budget);
+            if (blockMax > static_cast<std::uint32_t>(reduction.limit)) {
+                spectrum.reduceBlocks(reduction, blockMax);
+                convert32(chunk, block, samples, reduction.budget);
+            }
         }
-        if (static_cast<std::size_t>(got) < kTransferBytes) break;
+        if (status != ReadStatus::Success)
+            break;
     }
-    if (status != ReadStatus::Success) spectrum.clearData();
+    if (status != ReadStatus::Success)
+        spectrum.clearData();
     return status;
 }
 

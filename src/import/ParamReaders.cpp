@@ -31,16 +31,20 @@ struct FileBytes {
 
 ReadStatus readWholeFile(Spectrum& spectrum, std::string_view path, FileBytes& out) {
     HostFile file;
-    if (!file.open(path)) return ReadStatus::IoError;
+    if (!file.open(path))
+        return ReadStatus::IoError;
     const std::int64_t size = file.size();
-    if (size < 0) return ReadStatus::IoError;
-    if (size == 0) return ReadStatus::Success;
+    if (size < 0)
+        return ReadStatus::IoError;
+    if (size == 0)
+        return ReadStatus::Success;
     const auto bytes = static_cast<std::uint64_t>(size);
     if (bytes > SIZE_MAX || !spectrum.hasRoomFor(static_cast<std::size_t>(bytes))) {
         return ReadStatus::NoMemory;
     }
     out.data = HeapArray<std::uint8_t>::allocate(spectrum.heap(), static_cast<std::size_t>(bytes));
-    if (!out.data) return ReadStatus::NoMemory;
+    if (!out.data)
+        return ReadStatus::NoMemory;
     out.size = static_cast<std::size_t>(bytes);
     if (file.read(out.data.data(), out.size) != static_cast<std::int64_t>(out.size)) {
         return ReadStatus::IoError;
@@ -50,7 +54,7 @@ ReadStatus readWholeFile(Spectrum& spectrum, std::string_view path, FileBytes& o
 
 // A source of raw values by key, for one file.
 class RecordFile {
-public:
+  public:
     explicit RecordFile(ByteView bytes) : bytes_(bytes) {}
 
     // The value bytes of the first record whose 8-byte key is key padded with zero bytes.
@@ -78,66 +82,77 @@ public:
         return v ? std::optional<float>(loadLeF32(v->data())) : std::nullopt;
     }
 
-private:
+  private:
     ByteView bytes_;
 };
 
 class TextFile {
-public:
+  public:
     explicit TextFile(ByteView bytes) : bytes_(bytes) {}
 
     std::optional<double> f64(std::string_view key) const {
         const std::string text = valueText(key);
         double v = 0;
-        if (!parseAll(text, v)) return std::nullopt;
+        if (!parseAll(text, v))
+            return std::nullopt;
         return v;
     }
     std::optional<std::int32_t> i32(std::string_view key) const {
         const std::string text = valueText(key);
         std::int64_t v = 0;
-        if (!parseAll(text, v) || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        if (!parseAll(text, v) || v < INT32_MIN || v > INT32_MAX)
+            return std::nullopt;
         return static_cast<std::int32_t>(v);
     }
     std::optional<float> f32(std::string_view key) const {
         const auto v = f64(key);
-        if (!v || !fitsFloat32(*v)) return std::nullopt;
+        if (!v || !fitsFloat32(*v))
+            return std::nullopt;
         return static_cast<float>(*v);
     }
 
-private:
+  private:
     char at(std::size_t i) const { return static_cast<char>(bytes_.data()[i]); }
 
     // The number text of the first record labelled key, or "" when there is none.
     std::string valueText(std::string_view key) const {
         const std::size_t size = bytes_.size();
-        if (size < 4) return {};
+        if (size < 4)
+            return {};
         const std::size_t stop = size - 3;
         std::size_t pos = 0;
         while (pos < stop) {
             // The label: after the '#'s, up to the first '=' or blank; only 12 characters count.
             std::size_t p = pos;
-            while (p < size && at(p) == '#') ++p;
+            while (p < size && at(p) == '#')
+                ++p;
             std::string label;
             while (p < size && at(p) != '=' && at(p) != ' ') {
-                if (label.size() < kLabelChars) label += at(p);
+                if (label.size() < kLabelChars)
+                    label += at(p);
                 ++p;
             }
-            while (p < size && at(p) == ' ') ++p;
-            if (label == key) return numberAt(p);
+            while (p < size && at(p) == ' ')
+                ++p;
+            if (label == key)
+                return numberAt(p);
             // On to the next "##", always moving forward.
             pos = p > pos ? p : pos + 1;
-            while (pos < stop && !(at(pos) == '#' && at(pos + 1) == '#')) ++pos;
+            while (pos < stop && !(at(pos) == '#' && at(pos + 1) == '#'))
+                ++pos;
         }
         return {};
     }
 
     std::string numberAt(std::size_t p) const {
         const std::size_t size = bytes_.size();
-        while (p < size && (at(p) == '=' || at(p) == ' ')) ++p;
+        while (p < size && (at(p) == '=' || at(p) == ' '))
+            ++p;
         std::string text;
         while (p < size && text.size() < kValueChars) {
             const char c = at(p);
-            if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
+            if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'E' || c == 'e'))
+                break;
             text += c;
             ++p;
         }
@@ -146,10 +161,12 @@ private:
 
     template <typename T>
     static bool parseAll(const std::string& text, T& value) {
-        if (text.empty()) return false;
+        if (text.empty())
+            return false;
         const char* end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        return ec == std::errc() && ptr == end && (!std::is_floating_point_v<T> || std::isfinite(value));
+        return ec == std::errc() && ptr == end &&
+               (!std::is_floating_point_v<T> || std::isfinite(value));
     }
 
     ByteView bytes_;
@@ -163,14 +180,20 @@ constexpr Keys kTextKeys{"$SW_h", "$TD", "$SI", "$SFO1", "$OFFSET"};
 
 template <typename Source>
 void applyKeys(const Source& source, const Keys& keys, Spectrum& spectrum, SpectrumHeader& h) {
-    if (const auto v = source.f64(keys.width)) h.widthHz = *v;
-    if (const auto v = source.i32(keys.points)) spectrum.acquiredPoints = *v;
+    if (const auto v = source.f64(keys.width))
+        h.widthHz = *v;
+    if (const auto v = source.i32(keys.points))
+        spectrum.acquiredPoints = *v;
     h.size = spectrum.acquiredPoints;
-    if (const auto v = source.i32(keys.size)) h.size = *v;
-    if (const auto v = source.f64(keys.freq)) h.specFreq = *v;
+    if (const auto v = source.i32(keys.size))
+        h.size = *v;
+    if (const auto v = source.f64(keys.freq))
+        h.specFreq = *v;
     float offsetPpm = 0.0f;
-    if (const auto v = source.f32(keys.offset)) offsetPpm = *v;
-    if (h.size != 1) h.hzPerPoint = h.widthHz / (static_cast<double>(h.size) - 1.0);
+    if (const auto v = source.f32(keys.offset))
+        offsetPpm = *v;
+    if (h.size != 1)
+        h.hzPerPoint = h.widthHz / (static_cast<double>(h.size) - 1.0);
     h.offsetHz = static_cast<double>(offsetPpm) * h.specFreq - h.widthHz;
 }
 
@@ -179,7 +202,8 @@ ReadStatus readParams(Spectrum& spectrum, std::string_view paramPath, std::strin
                       SpectrumHeader& h, const Keys& keys) {
     FileBytes file;
     const ReadStatus status = readWholeFile(spectrum, paramPath, file);
-    if (status != ReadStatus::Success) return status;
+    if (status != ReadStatus::Success)
+        return status;
     h.ftDone = upper(dataTag.substr(0, 4)) == ".FID" ? 0 : 1;
     h.dataType = 1;
     applyKeys(Source(file.view()), keys, spectrum, h);
@@ -193,8 +217,8 @@ ReadStatus readParamRecords(Spectrum& spectrum, std::string_view paramPath,
     return readParams<RecordFile>(spectrum, paramPath, dataTag, header, kRecordKeys);
 }
 
-ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath,
-                         std::string_view dataTag, SpectrumHeader& header) {
+ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath, std::string_view dataTag,
+                         SpectrumHeader& header) {
     return readParams<TextFile>(spectrum, paramPath, dataTag, header, kTextKeys);
 }
 

@@ -27,7 +27,7 @@ namespace qolmar {
 // ".FID" in any letter case makes the header a FID (ftDone 0).
 ReadStatus readParamRecords(Spectrum& spectrum, std::string_view paramPath,
                             std::string_view dataTag, SpectrumHeader& header);
-ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath,
-                         std::string_view dataTag, SpectrumHeader& header);
+ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath, std::string_view dataTag,
+                         SpectrumHeader& header);
 
 }  // namespace qolmar

@@ -11,7 +11,7 @@
 namespace qolmar {
 
 class HeapBudget {
-public:
+  public:
     static constexpr std::size_t kDefaultBytes = std::size_t{256} << 20;
 
     explicit HeapBudget(std::size_t budgetBytes = kDefaultBytes) : budget_(budgetBytes) {}
@@ -26,21 +26,23 @@ public:
 
     // Books bytes against the budget; false (and nothing booked) when they do not fit.
     bool take(std::size_t bytes) {
-        if (bytes > largestFreeBlock()) return false;
+        if (bytes > largestFreeBlock())
+            return false;
         held_ += bytes;
         return true;
     }
     void give(std::size_t bytes) { held_ = bytes > held_ ? 0 : held_ - bytes; }
 
-private:
+  private:
     std::size_t budget_;
     std::size_t held_ = 0;
 };
 
-// An array of T booked against a HeapBudget for as long as it lives. Elements start at zero.
+// An array of T booked against a HeapBudget for as long as it lives. Elements start at zero
+// unless the caller asks for an array it will fill completely itself.
 template <typename T>
 class HeapArray {
-public:
+  public:
     HeapArray() = default;
     HeapArray(HeapArray&& other) noexcept { swap(other); }
     HeapArray& operator=(HeapArray&& other) noexcept {
@@ -55,18 +57,21 @@ public:
     ~HeapArray() { reset(); }
 
     // An empty array when the budget refuses count elements.
-    static HeapArray allocate(HeapBudget& heap, std::size_t count) {
+    static HeapArray allocate(HeapBudget& heap, std::size_t count, bool zeroed = true) {
         HeapArray a;
-        if (count == 0 || count > static_cast<std::size_t>(-1) / sizeof(T)) return a;
-        if (!heap.take(count * sizeof(T))) return a;
-        a.data_.reset(new T[count]());
+        if (count == 0 || count > static_cast<std::size_t>(-1) / sizeof(T))
+            return a;
+        if (!heap.take(count * sizeof(T)))
+            return a;
+        a.data_.reset(zeroed ? new T[count]() : new T[count]);
         a.count_ = count;
         a.heap_ = &heap;
         return a;
     }
 
     void reset() {
-        if (heap_ != nullptr) heap_->give(count_ * sizeof(T));
+        if (heap_ != nullptr)
+            heap_->give(count_ * sizeof(T));
         data_.reset();
         count_ = 0;
         heap_ = nullptr;
@@ -79,7 +84,7 @@ public:
     T& operator[](std::size_t i) { return data_[i]; }
     const T& operator[](std::size_t i) const { return data_[i]; }
 
-private:
+  private:
     void swap(HeapArray& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(count_, other.count_);

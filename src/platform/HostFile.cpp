@@ -12,9 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == kPathSeparator; }
+bool isSeparator(char c) {
+    return c == '/' || c == kPathSeparator;
+}
 
-bool tooLong(std::string_view path) { return path.empty() || path.size() > kMaxPathLength; }
+bool tooLong(std::string_view path) {
+    return path.empty() || path.size() > kMaxPathLength;
+}
 
 bool entryExists(const std::string& path) {
     std::error_code ec;
@@ -50,15 +54,18 @@ PathParts splitPath(std::string_view path) {
 
 std::string resolveCase(std::string_view path) {
     std::string whole(path);
-    if (whole.empty() || entryExists(whole)) return whole;
+    if (whole.empty() || entryExists(whole))
+        return whole;
 
     // Walk the components, keeping the exact spelling where it exists.
     std::string resolved;
     std::size_t pos = 0;
-    while (pos < whole.size() && isSeparator(whole[pos])) resolved += whole[pos++];
+    while (pos < whole.size() && isSeparator(whole[pos]))
+        resolved += whole[pos++];
     while (pos < whole.size()) {
         std::size_t end = pos;
-        while (end < whole.size() && !isSeparator(whole[end])) ++end;
+        while (end < whole.size() && !isSeparator(whole[end]))
+            ++end;
         const std::string component = whole.substr(pos, end - pos);
         std::string candidate = resolved + component;
         if (component != "." && component != ".." && !entryExists(candidate)) {
@@ -74,36 +81,42 @@ std::string resolveCase(std::string_view path) {
         }
         resolved = candidate;
         pos = end;
-        while (pos < whole.size() && isSeparator(whole[pos])) resolved += whole[pos++];
+        while (pos < whole.size() && isSeparator(whole[pos]))
+            resolved += whole[pos++];
     }
     return resolved;
 }
 
 bool fileExists(std::string_view path) {
-    if (tooLong(path)) return false;
+    if (tooLong(path))
+        return false;
     std::error_code ec;
     return fs::is_regular_file(resolveCase(path), ec);
 }
 
 bool directoryExists(std::string_view path) {
-    if (tooLong(path)) return false;
+    if (tooLong(path))
+        return false;
     std::error_code ec;
     return fs::is_directory(resolveCase(path), ec);
 }
 
 bool eraseFile(std::string_view path) {
-    if (tooLong(path)) return false;
+    if (tooLong(path))
+        return false;
     std::error_code ec;
     const std::string resolved = resolveCase(path);
     return fs::is_regular_file(resolved, ec) && fs::remove(resolved, ec);
 }
 
 bool renameFile(std::string_view from, std::string_view to) {
-    if (tooLong(from) || tooLong(to)) return false;
+    if (tooLong(from) || tooLong(to))
+        return false;
     const std::string source = resolveCase(from);
     const PathParts target = splitPath(to);
     std::string dest = resolveCase(to);
-    if (!entryExists(dest)) dest = resolveCase(target.dir) + target.name + target.ext;
+    if (!entryExists(dest))
+        dest = resolveCase(target.dir) + target.name + target.ext;
     std::error_code ec;
     fs::rename(source, dest, ec);
     return !ec;
@@ -123,38 +136,45 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
 
 bool HostFile::open(std::string_view path, bool writable) {
     close();
-    if (tooLong(path)) return false;
+    if (tooLong(path))
+        return false;
     const std::string resolved = resolveCase(path);
     std::error_code ec;
-    if (fs::is_directory(resolved, ec)) return false;
+    if (fs::is_directory(resolved, ec))
+        return false;
     file_ = std::fopen(resolved.c_str(), writable ? "r+b" : "rb");
-    if (file_ == nullptr) return false;
+    if (file_ == nullptr)
+        return false;
     path_ = resolved;
     return true;
 }
 
 bool HostFile::create(std::string_view path) {
     close();
-    if (tooLong(path)) return false;
+    if (tooLong(path))
+        return false;
     std::string target = resolveCase(path);
     if (!entryExists(target)) {
         const PathParts parts = splitPath(path);
         target = resolveCase(parts.dir) + parts.name + parts.ext;
     }
     file_ = std::fopen(target.c_str(), "wb");
-    if (file_ == nullptr) return false;
+    if (file_ == nullptr)
+        return false;
     path_ = target;
     return true;
 }
 
 void HostFile::close() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr)
+        std::fclose(file_);
     file_ = nullptr;
     path_.clear();
 }
 
 std::int64_t HostFile::read(void* buffer, std::size_t count) {
-    if (file_ == nullptr) return -1;
+    if (file_ == nullptr)
+        return -1;
     const std::size_t got = std::fread(buffer, 1, count, file_);
     if (got < count && std::ferror(file_)) {
         std::clearerr(file_);
@@ -164,12 +184,14 @@ std::int64_t HostFile::read(void* buffer, std::size_t count) {
 }
 
 bool HostFile::write(const void* buffer, std::size_t count) {
-    if (file_ == nullptr) return false;
+    if (file_ == nullptr)
+        return false;
     return std::fwrite(buffer, 1, count, file_) == count;
 }
 
 bool HostFile::seek(std::int64_t offset) {
-    if (file_ == nullptr || offset < 0) return false;
+    if (file_ == nullptr || offset < 0)
+        return false;
 #ifdef _WIN32
     return _fseeki64(file_, offset, SEEK_SET) == 0;
 #else
@@ -178,15 +200,18 @@ bool HostFile::seek(std::int64_t offset) {
 }
 
 std::int64_t HostFile::size() {
-    if (file_ == nullptr) return -1;
+    if (file_ == nullptr)
+        return -1;
 #ifdef _WIN32
     const std::int64_t here = _ftelli64(file_);
-    if (here < 0 || _fseeki64(file_, 0, SEEK_END) != 0) return -1;
+    if (here < 0 || _fseeki64(file_, 0, SEEK_END) != 0)
+        return -1;
     const std::int64_t end = _ftelli64(file_);
     return _fseeki64(file_, here, SEEK_SET) == 0 ? end : -1;
 #else
     const off_t here = ftello(file_);
-    if (here < 0 || fseeko(file_, 0, SEEK_END) != 0) return -1;
+    if (here < 0 || fseeko(file_, 0, SEEK_END) != 0)
+        return -1;
     const off_t end = ftello(file_);
     return fseeko(file_, here, SEEK_SET) == 0 ? static_cast<std::int64_t>(end) : -1;
 #endif

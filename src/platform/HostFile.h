@@ -43,7 +43,7 @@ bool eraseFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
 
 class HostFile {
-public:
+  public:
     HostFile() = default;
     HostFile(HostFile&& other) noexcept;
     HostFile& operator=(HostFile&& other) noexcept;
@@ -67,7 +67,7 @@ public:
     // Size in bytes, or -1 when it cannot be told.
     std::int64_t size();
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string path_;
 };

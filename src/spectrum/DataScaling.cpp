@@ -2,6 +2,15 @@
 
 #include "common/ByteOrder.h"
 
+// The per-sample loops run on every load and redraw. Where the compiler can, it builds them
+// for the baseline and for AVX2 and picks one when the program starts.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(QOLMAR_NO_CLONES)
+#define QOLMAR_HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QOLMAR_HOT_LOOP
+#endif
+
 namespace qolmar {
 
 namespace {
@@ -12,17 +21,23 @@ std::uint32_t magnitude(std::int32_t v) {
 }
 
 std::int16_t upperHalfShifted(std::int32_t v, int budget) {
-    if (budget < 0) budget = 0;
-    if (budget > 16) budget = 16;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((static_cast<std::uint32_t>(v) << budget) >> 16));
+    if (budget < 0)
+        budget = 0;
+    if (budget > 16)
+        budget = 16;
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>((static_cast<std::uint32_t>(v) << budget) >> 16));
 }
 
-int boundedShift(int s) { return s < 0 ? 0 : (s > 15 ? 15 : s); }
+int boundedShift(int s) {
+    return s < 0 ? 0 : (s > 15 ? 15 : s);
+}
 
 template <std::size_t Stride>
 void minMaxPairsImpl(const std::int16_t* src, std::int16_t* dst, std::size_t group,
                      std::size_t groups) {
-    if (group == 0) return;
+    if (group == 0)
+        return;
     const std::size_t span = 2 * group;
     for (std::size_t pair = 0; pair < groups / 2; ++pair) {
         const std::int16_t* p = src + pair * span * Stride;
@@ -46,45 +61,67 @@ void minMaxPairsImpl(const std::int16_t* src, std::int16_t* dst, std::size_t gro
 
 }  // namespace
 
-std::uint16_t maxAbs16(const std::int16_t* data, std::size_t n) {
-    std::uint32_t best = 0;
+QOLMAR_HOT_LOOP std::uint16_t maxAbs16(const std::int16_t* data, std::size_t n) {
+    // In 16 unsigned bits the magnitude of -32768 is 32768.
+    std::uint16_t best = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t v = data[i];
-        const std::uint32_t m = static_cast<std::uint32_t>(v < 0 ? -v : v);
-        if (m > best) best = m;
+        const auto u = static_cast<std::uint16_t>(data[i]);
+        const auto m = static_cast<std::uint16_t>(data[i] < 0 ? 0u - u : u);
+        best = m > best ? m : best;
     }
-    return static_cast<std::uint16_t>(best);
+    return best;
 }
 
 std::uint32_t maxAbs24(const std::uint8_t* data, std::size_t n) {
     std::uint32_t best = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t m = magnitude(loadBe24(data + 3 * i));
-        if (m > best) best = m;
+        if (m > best)
+            best = m;
     }
     return best;
 }
 
-std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n) {
+QOLMAR_HOT_LOOP std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n) {
     std::uint32_t best = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t m = magnitude(static_cast<std::int32_t>(loadLe32(data + 4 * i)));
-        if (m > best) best = m;
+        best = m > best ? m : best;
     }
     return best;
 }
 
 void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget) {
-    for (std::size_t i = 0; i < n; ++i) dst[i] = upperHalfShifted(loadBe24(src + 3 * i), budget);
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = upperHalfShifted(loadBe24(src + 3 * i), budget);
 }
 
-void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget) {
+QOLMAR_HOT_LOOP void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
+                               int budget) {
+    const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
     for (std::size_t i = 0; i < n; ++i) {
-        dst[i] = upperHalfShifted(static_cast<std::int32_t>(loadLe32(src + 4 * i)), budget);
+        const std::uint32_t v = loadLe32(src + 4 * i);
+        dst[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((v << shift) >> 16));
     }
 }
 
-std::int32_t read24(const std::uint8_t* p) { return loadBe24(p); }
+QOLMAR_HOT_LOOP std::uint32_t convert32Max(const std::uint8_t* src, std::int16_t* dst,
+                                           std::size_t n, int budget) {
+    const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
+    std::uint32_t best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t v = loadLe32(src + 4 * i);
+        const std::uint32_t sign = 0u - (v >> 31);
+        const std::uint32_t m = (v ^ sign) - sign;  // the magnitude, 2^31 for the most negative
+        best = m > best ? m : best;
+        dst[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((v << shift) >> 16));
+    }
+    return best;
+}
+
+std::int32_t read24(const std::uint8_t* p) {
+    return loadBe24(p);
+}
 
 void reverse24(const std::uint8_t* src, std::uint8_t* dst) {
     const std::uint8_t b0 = src[0], b1 = src[1], b2 = src[2];
@@ -99,10 +136,12 @@ void swapWords(std::int16_t& a, std::int16_t& b) {
     b = t;
 }
 
-void shiftRightInPlace(std::int16_t* data, std::size_t n, int shift) {
+QOLMAR_HOT_LOOP void shiftRightInPlace(std::int16_t* data, std::size_t n, int shift) {
     const int s = boundedShift(shift);
-    if (s == 0) return;
-    for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<std::int16_t>(data[i] >> s);
+    if (s == 0)
+        return;
+    for (std::size_t i = 0; i < n; ++i)
+        data[i] = static_cast<std::int16_t>(data[i] >> s);
 }
 
 void clip16(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
@@ -122,8 +161,8 @@ void shiftRightClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, s
     }
 }
 
-void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n,
-                       std::int16_t lo, std::int16_t hi, int s) {
+void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+                       std::int16_t hi, int s) {
     // Beyond 15 bits every non-zero sample saturates; the bound keeps the arithmetic defined.
     const int shift = s < 0 ? 0 : (s > 16 ? 16 : s);
     for (std::size_t i = 0; i < n; ++i) {

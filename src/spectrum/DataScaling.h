@@ -22,6 +22,11 @@ std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n);
 void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
 void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
 
+// convert32 and maxAbs32 in one pass: converts with budget and returns the largest magnitude
+// of the raw values. When that exceeds what the budget keeps, the caller widens the reduction
+// and converts again.
+std::uint32_t convert32Max(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
+
 std::int32_t read24(const std::uint8_t* p);
 void reverse24(const std::uint8_t* src, std::uint8_t* dst);
 void swapWords(std::int16_t& a, std::int16_t& b);
@@ -32,8 +37,8 @@ void clip16(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int1
             std::int16_t hi);
 void shiftRightClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
                     std::int16_t hi, int s);
-void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n,
-                       std::int16_t lo, std::int16_t hi, int s);
+void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
+                       std::int16_t hi, int s);
 // shift > 0 shifts right, shift < 0 shifts left with saturation, 0 only clips.
 void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
                   std::int16_t hi, std::int8_t shift);
@@ -41,8 +46,7 @@ void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std
 // Writes (groups rounded down to even) entries; each pair summarises 2 x group consecutive
 // samples as its two extremes in the order they were last reached, so a polyline through the
 // entries keeps the envelope. The stride-2 form reads positions 0, 2, 4, ... of src.
-void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group,
-                 std::size_t groups);
+void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group, std::size_t groups);
 void minMaxPairsStride2(const std::int16_t* src, std::int16_t* dst, std::size_t group,
                         std::size_t groups);
 

@@ -24,11 +24,16 @@ std::string_view formatTag(FileFormat format) {
 
 std::string_view statusText(ReadStatus status) {
     switch (status) {
-        case ReadStatus::Success: return "success";
-        case ReadStatus::IoError: return "input/output error: the file cannot be opened or read";
-        case ReadStatus::NoMemory: return "not enough memory";
-        case ReadStatus::InvalidFile: return "not a valid file of this format";
-        case ReadStatus::NoFormat: return "no format: the file is not a spectrum of a known family";
+        case ReadStatus::Success:
+            return "success";
+        case ReadStatus::IoError:
+            return "input/output error: the file cannot be opened or read";
+        case ReadStatus::NoMemory:
+            return "not enough memory";
+        case ReadStatus::InvalidFile:
+            return "not a valid file of this format";
+        case ReadStatus::NoFormat:
+            return "no format: the file is not a spectrum of a known family";
     }
     return "unknown status";
 }

@@ -19,8 +19,8 @@ std::int32_t saturateInt32(std::int64_t v) {
 
 Spectrum::Spectrum(HeapBudget& heap) : heap_(&heap) {}
 
-void Spectrum::init(std::int16_t left, std::int16_t baseline, std::int16_t width,
-                    std::int16_t top, std::int16_t bottom, float scale, std::uint8_t oversample,
+void Spectrum::init(std::int16_t left, std::int16_t baseline, std::int16_t width, std::int16_t top,
+                    std::int16_t bottom, float scale, std::uint8_t oversample,
                     std::uint8_t layoutCode, std::uint8_t color) {
     clearData();
     blockCount = 0;
@@ -53,14 +53,16 @@ void Spectrum::clearData() {
 
 BlockRange Spectrum::blockRange(std::size_t block) const {
     BlockRange range;
-    if (block >= kMaxBlocks) return range;
+    if (block >= kMaxBlocks)
+        return range;
     const std::int64_t start = static_cast<std::int64_t>(block) * kBlockSamples;
     const std::int64_t end = start + kBlockSamples - 1;
-    if (lastShown < start || firstShown > end) return range;
+    if (lastShown < start || firstShown > end)
+        return range;
     const std::int64_t first = std::max<std::int64_t>(firstShown - start, 0);
-    const std::int64_t last = std::min<std::int64_t>(
-        {lastShown - start, std::int64_t{kBlockSamples - 1},
-         static_cast<std::int64_t>(blocks[block].samples()) - 1});
+    const std::int64_t last =
+        std::min<std::int64_t>({lastShown - start, std::int64_t{kBlockSamples - 1},
+                                static_cast<std::int64_t>(blocks[block].samples()) - 1});
     range.first = static_cast<std::int32_t>(first);
     range.last = static_cast<std::int32_t>(last);
     return range;
@@ -70,14 +72,17 @@ std::uint16_t Spectrum::maxAbsOf(bool wholeData) const {
     std::uint16_t best = 0;
     for (std::size_t i = 0; i < blockCount && i < kMaxBlocks; ++i) {
         const DataBlock& block = blocks[i];
-        if (!block.data || block.samples() == 0) continue;
+        if (!block.data || block.samples() == 0)
+            continue;
         std::uint16_t m;
         if (wholeData) {
             m = maxAbs16(block.data.data(), block.samples());
         } else {
             const BlockRange r = blockRange(i);
-            if (r.empty()) continue;
-            m = maxAbs16(block.data.data() + r.first, static_cast<std::size_t>(r.last - r.first + 1));
+            if (r.empty())
+                continue;
+            m = maxAbs16(block.data.data() + r.first,
+                         static_cast<std::size_t>(r.last - r.first + 1));
         }
         best = std::max(best, m);
     }
@@ -93,9 +98,10 @@ void Spectrum::zeroRange(std::int64_t first, std::int64_t last) {
     for (std::size_t i = 0; i < blockCount && i < kMaxBlocks; ++i) {
         const std::int64_t start = static_cast<std::int64_t>(i * kBlockSamples);
         const std::int64_t from = std::max<std::int64_t>(first - start, 0);
-        const std::int64_t to =
-            std::min<std::int64_t>(last - start, static_cast<std::int64_t>(blocks[i].samples()) - 1);
-        if (from > to) continue;
+        const std::int64_t to = std::min<std::int64_t>(
+            last - start, static_cast<std::int64_t>(blocks[i].samples()) - 1);
+        if (from > to)
+            continue;
         std::fill(blocks[i].data.data() + from, blocks[i].data.data() + to + 1, std::int16_t{0});
     }
     resetWindow();
@@ -108,7 +114,8 @@ void Spectrum::setHzPerPoint(double x) {
 }
 
 void Spectrum::finishLoad(ReadStatus status) {
-    if (status != ReadStatus::Success) return;
+    if (status != ReadStatus::Success)
+        return;
     loaded = true;
     drawn = false;
     resetWindow();
@@ -116,15 +123,18 @@ void Spectrum::finishLoad(ReadStatus status) {
         zeroRange(acquiredPoints, static_cast<std::int64_t>(header.size) - 1);
     }
     maxAbs = maxAbsOf(true);
-    if (maxAbs > scaleReference) scaleReference = maxAbs;
+    if (maxAbs > scaleReference)
+        scaleReference = maxAbs;
     setHzPerPoint(header.hzPerPoint);
 }
 
 void Spectrum::reduceBlocks(ReductionState& state, std::uint32_t blockMax) {
-    if (blockMax <= static_cast<std::uint32_t>(state.limit)) return;
+    if (blockMax <= static_cast<std::uint32_t>(state.limit))
+        return;
     const double ratio = static_cast<double>(blockMax) / static_cast<double>(state.limit);
     int extra = static_cast<int>(std::trunc(std::log(ratio) / std::log(2.0) + 1.0));
-    if (state.budget - extra < 0) extra = state.budget;
+    if (state.budget - extra < 0)
+        extra = state.budget;
     state.budget -= extra;
     // The current block is the last one added and is not converted yet.
     const std::size_t converted = blockCount > 0 ? blockCount - 1u : 0u;
@@ -136,7 +146,8 @@ void Spectrum::reduceBlocks(ReductionState& state, std::uint32_t blockMax) {
 }
 
 std::optional<WindowInfo> Spectrum::windowInfo() const {
-    if (!loaded) return std::nullopt;
+    if (!loaded)
+        return std::nullopt;
     const double size = header.size;
     WindowInfo w;
     w.firstShown = firstShown;
@@ -151,29 +162,34 @@ std::optional<WindowInfo> Spectrum::windowInfo() const {
 }
 
 std::optional<CursorInfo> Spectrum::cursorAt(int x) const {
-    if (!loaded) return std::nullopt;
+    if (!loaded)
+        return std::nullopt;
     const double fraction = 1.0 - static_cast<double>(plotLeft + plotWidth - x) / plotWidth;
     const double at = fraction * (static_cast<double>(lastShown) - firstShown) + firstShown;
     std::int32_t point = nearestInt32(at).value_or(at < 0 ? INT32_MIN : INT32_MAX);
-    if (layout == 0) point &= ~std::int32_t{1};
+    if (layout == 0)
+        point &= ~std::int32_t{1};
     CursorInfo c;
     c.point = point;
-    const double hz = (static_cast<double>(header.size) - point - 1) * header.hzPerPoint +
-                      header.offsetHz;
+    const double hz =
+        (static_cast<double>(header.size) - point - 1) * header.hzPerPoint + header.offsetHz;
     c.hz = toFloat32(hz);
     c.ppm = toFloat32(hz / header.specFreq);
     return c;
 }
 
 void Spectrum::zoomToPixels(int x1, int x2) {
-    if (!loaded) return;
-    if (x1 > x2) std::swap(x1, x2);
+    if (!loaded)
+        return;
+    if (x1 > x2)
+        std::swap(x1, x2);
     x1 = std::max(x1, static_cast<int>(plotLeft));
     x2 = std::min(x2, plotLeft + plotWidth);
     const double pointsPerPixel = (static_cast<double>(lastShown) - firstShown) / plotWidth;
     const auto newFirst = nearestInt64((x1 - plotLeft) * pointsPerPixel + firstShown);
     const auto back = nearestInt64(pointsPerPixel * (plotLeft + plotWidth - x2));
-    if (!newFirst || !back) return;
+    if (!newFirst || !back)
+        return;
     std::int64_t first = *newFirst;
     std::int64_t last = static_cast<std::int64_t>(lastShown) - *back;
     if (layout == 0) {
@@ -188,15 +204,18 @@ void Spectrum::zoomToPixels(int x1, int x2) {
 
 bool Spectrum::extendTo(std::int64_t n) {
     const std::int64_t size = header.size;
-    if (n <= size || n > static_cast<std::int64_t>(kMaxSamples)) return false;
+    if (n <= size || n > static_cast<std::int64_t>(kMaxSamples))
+        return false;
     // The last stored block and the new ones hold extra samples together.
     const std::size_t lastSlot = blockCount > 0 ? blockCount - 1u : 0u;
     const std::size_t kept = blockCount > 0 ? blocks[lastSlot].samples() : 0;
     const std::int64_t extraSigned = n - size + static_cast<std::int64_t>(kept);
     const auto extra = static_cast<std::size_t>(extraSigned);
     const std::size_t newBlocks = (extra + kBlockSamples - 1) / kBlockSamples;
-    if (lastSlot + newBlocks > kMaxBlocks) return false;
-    if (!hasRoomFor(2 * extra)) return false;
+    if (lastSlot + newBlocks > kMaxBlocks)
+        return false;
+    if (!hasRoomFor(2 * extra))
+        return false;
 
     std::array<HeapArray<std::int16_t>, kMaxBlocks> fresh;
     std::array<std::uint16_t, kMaxBlocks> freshBytes{};
@@ -204,7 +223,8 @@ bool Spectrum::extendTo(std::int64_t n) {
     for (std::size_t i = 0; i < newBlocks; ++i) {
         const std::size_t count = std::min(left, kBlockSamples);
         fresh[i] = HeapArray<std::int16_t>::allocate(*heap_, count);
-        if (!fresh[i]) return false;  // the budget check above makes this unreachable
+        if (!fresh[i])
+            return false;  // the budget check above makes this unreachable
         freshBytes[i] = static_cast<std::uint16_t>(2 * count);
         left -= count;
     }
@@ -232,14 +252,14 @@ bool Spectrum::hasRoomFor(std::size_t bytes) const {
     return free >= kMemoryReserve && free - kMemoryReserve >= bytes;
 }
 
-std::int16_t* Spectrum::addBlock(std::size_t samples, ReadStatus& status) {
+std::int16_t* Spectrum::addBlock(std::size_t samples, ReadStatus& status, bool zeroed) {
     if (samples == 0 || samples > kBlockSamples || blockCount >= kMaxBlocks ||
         !hasRoomFor(2 * samples)) {
         status = ReadStatus::NoMemory;
         return nullptr;
     }
     DataBlock& block = blocks[blockCount];
-    block.data = HeapArray<std::int16_t>::allocate(*heap_, samples);
+    block.data = HeapArray<std::int16_t>::allocate(*heap_, samples, zeroed);
     if (!block.data) {
         status = ReadStatus::NoMemory;
         return nullptr;
@@ -251,7 +271,8 @@ std::int16_t* Spectrum::addBlock(std::size_t samples, ReadStatus& status) {
 
 std::size_t Spectrum::storedSamples() const {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < blockCount && i < kMaxBlocks; ++i) n += blocks[i].samples();
+    for (std::size_t i = 0; i < blockCount && i < kMaxBlocks; ++i)
+        n += blocks[i].samples();
     return n;
 }
 

@@ -36,7 +36,7 @@ struct DataBlock {
 
 // The state of the progressive reduction of 24- and 32-bit data to 16 bits for one file.
 struct ReductionState {
-    int budget = 16;            // bits still free
+    int budget = 16;             // bits still free
     std::int32_t limit = 32767;  // largest magnitude the current shift keeps within 16 bits
 };
 
@@ -59,7 +59,7 @@ struct CursorInfo {
 };
 
 class Spectrum {
-public:
+  public:
     explicit Spectrum(HeapBudget& heap);
     Spectrum(const Spectrum&) = delete;
     Spectrum& operator=(const Spectrum&) = delete;
@@ -87,9 +87,10 @@ public:
 
     // True when an allocation of bytes leaves the memory reserve free.
     bool hasRoomFor(std::size_t bytes) const;
-    // Appends a block of samples (zeroed) for a reader. Null with status NoMemory when the
-    // 128-block table is full or the heap cannot spare the block and the reserve.
-    std::int16_t* addBlock(std::size_t samples, ReadStatus& status);
+    // Appends a block of samples for a reader. Null with status NoMemory when the 128-block
+    // table is full or the heap cannot spare the block and the reserve. The samples are zero
+    // unless the reader says it writes every one of them.
+    std::int16_t* addBlock(std::size_t samples, ReadStatus& status, bool zeroed = true);
     // Number of samples actually stored.
     std::size_t storedSamples() const;
     // Sample k of the stored samples (k < storedSamples()).
@@ -125,7 +126,7 @@ public:
     double shownHzPerPoint = 1.0;
     float scaleReference = 0;
 
-private:
+  private:
     HeapBudget* heap_;
 };
 

@@ -17,7 +17,8 @@ bool SpectrumHeader::read(ByteView bytes, SpectrumHeader& out) {
     h.widthHz = r.leF64();
     h.offsetHz = r.leF64();
     h.hzPerPoint = r.leF64();
-    if (!r.ok()) return false;
+    if (!r.ok())
+        return false;
     out = h;
     return true;
 }
@@ -36,13 +37,18 @@ std::array<std::uint8_t, SpectrumHeader::kBytes> SpectrumHeader::bytes() const {
 }
 
 bool headerPasses(const SpectrumHeader& h) {
-    if (!std::isfinite(h.specFreq) || !std::isfinite(h.offsetHz)) return false;
+    if (!std::isfinite(h.specFreq) || !std::isfinite(h.offsetHz))
+        return false;
     // Width and step are handed on as singles (window ends, cursor read-out).
-    if (!fitsFloat32(h.widthHz) || !fitsFloat32(h.hzPerPoint)) return false;
-    if (!(std::fabs(h.hzPerPoint) > 0.0001)) return false;
-    if (h.size <= 0) return false;
+    if (!fitsFloat32(h.widthHz) || !fitsFloat32(h.hzPerPoint))
+        return false;
+    if (!(std::fabs(h.hzPerPoint) > 0.0001))
+        return false;
+    if (h.size <= 0)
+        return false;
     const auto points = nearestInt32(h.widthHz / h.hzPerPoint);
-    if (!points) return false;
+    if (!points)
+        return false;
     const std::int64_t n = *points;
     return n == static_cast<std::int64_t>(h.size) - 1 || n == h.size;
 }

@@ -15,9 +15,9 @@ TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     std::vector<std::int32_t> samples(11, 0);
     samples[3] = -40;
     samples[7] = 40;
-    const std::string path = test::writeUxnmrText(
-        dir, samples, {.widthHz = 10.0, .td = 11, .freq = 100.0},
-        {.si = 11, .freq = 100.0, .offsetPpm = 1.0});
+    const std::string path =
+        test::writeUxnmrText(dir, samples, {.widthHz = 10.0, .td = 11, .freq = 100.0},
+                             {.si = 11, .freq = 100.0, .offsetPpm = 1.0});
     HeapBudget heap;
     std::ostringstream out, err;
     EXPECT_EQ(runInfo(out, err, path, heap), 0);

@@ -24,7 +24,8 @@ TEST(Numeric, NearestRefusesWhatAnIntegerCannotHold) {
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
                           std::numeric_limits<double>::infinity(), 2147483647.6, -2147483649.0,
                           1e300};
-    for (double x : bad) EXPECT_FALSE(nearestInt32(x).has_value()) << x;
+    for (double x : bad)
+        EXPECT_FALSE(nearestInt32(x).has_value()) << x;
     EXPECT_EQ(nearestInt32(-2147483648.0), std::numeric_limits<std::int32_t>::min());
 }
 

@@ -11,7 +11,7 @@ namespace {
 using test::TempDir;
 
 class ParamReadersTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     HeapBudget heap;
     Spectrum spectrum{heap};
@@ -31,17 +31,17 @@ TEST_F(ParamReadersTest, TextLabelsMatchExactlyAndValuesStopAtForeignCharacters)
     };
     const Case cases[] = {
         {"##$SI= 16384\n", 16384},
-        {"##$SIGF1= 0\n##$SI= 77\n", 77},         // $SIGF1 is not $SI
-        {"##$si= 5\n", 0},                        // labels are case-sensitive
+        {"##$SIGF1= 0\n##$SI= 77\n", 77},  // $SIGF1 is not $SI
+        {"##$si= 5\n", 0},                 // labels are case-sensitive
         {"##$SI=16384\n", 16384},
-        {"##$SI=   =  12\n", 12},                 // '=' and blanks both skipped
-        {"##$SI= 1.5E+02\n", 0},                  // cut to "1.5E": not a number, unchanged
-        {"##$SI= 99999999999\n", 0},              // does not fit 32 bits: unchanged
+        {"##$SI=   =  12\n", 12},     // '=' and blanks both skipped
+        {"##$SI= 1.5E+02\n", 0},      // cut to "1.5E": not a number, unchanged
+        {"##$SI= 99999999999\n", 0},  // does not fit 32 bits: unchanged
         {"##$SI= 12abc\n", 12},
         {"##$SI= -\n", 0},
-        {"##$SI= 5\n##$SI= 6\n", 5},              // the first record wins
+        {"##$SI= 5\n##$SI= 6\n", 5},  // the first record wins
         {"junk ##$SI= 9\n", 9},
-        {"##$SI=", 0},                            // the file ends inside the record
+        {"##$SI=", 0},  // the file ends inside the record
         {"######", 0},
         {"##", 0},
         {"", 0},

@@ -20,7 +20,7 @@ fs::path experiment() {
 }
 
 class RealData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!fs::exists(experiment() / "acqus")) {
             GTEST_SKIP() << "real data not found at " << experiment()
@@ -29,7 +29,8 @@ protected:
     }
     void copy(const fs::path& from) {
         fs::copy_file(experiment() / from, dir.path() / from.filename());
-        fs::permissions(dir.path() / from.filename(), fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(dir.path() / from.filename(),
+                        fs::perms::owner_read | fs::perms::owner_write);
     }
     test::TempDir dir;
     HeapBudget heap;

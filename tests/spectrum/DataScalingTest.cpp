@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::uint8_t> le32(const std::vector<std::int32_t>& values) {
     std::vector<std::uint8_t> b(values.size() * 4);
-    for (std::size_t i = 0; i < values.size(); ++i) storeLe32(&b[4 * i], static_cast<std::uint32_t>(values[i]));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        storeLe32(&b[4 * i], static_cast<std::uint32_t>(values[i]));
     return b;
 }
 
@@ -61,10 +62,9 @@ TEST(DataScaling, ShiftAndClipSaturatesAndClipsToTheScreenRange) {
         std::int16_t expected;
     };
     const Case cases[] = {
-        {2, 1000, 225},     {2, -1000, -66},    {2, 400, 100},   {-1, 20000, 225},
-        {-1, -20000, -66},  {-1, 50, 100},      {0, 300, 225},   {0, -66, -66},
-        {-128, 1, 225},     {-128, -1, -66},    {-128, 0, 0},    {127, -32768, -1},
-        {-1, -32768, -66},
+        {2, 1000, 225}, {2, -1000, -66},   {2, 400, 100},     {-1, 20000, 225}, {-1, -20000, -66},
+        {-1, 50, 100},  {0, 300, 225},     {0, -66, -66},     {-128, 1, 225},   {-128, -1, -66},
+        {-128, 0, 0},   {127, -32768, -1}, {-1, -32768, -66},
     };
     for (const Case& c : cases) {
         std::int16_t v = c.in;
@@ -96,7 +96,8 @@ TEST(DataScaling, MinMaxPairsKeepTheOrderTheExtremesWereReached) {
 
     // group 300: each pair covers 600 samples; an odd group count writes one pair less.
     std::vector<std::int16_t> ramp(1200);
-    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<std::int16_t>(i);
     std::int16_t r[4] = {-9, -9, -9, -9};
     minMaxPairs(ramp.data(), r, 300, 3);
     EXPECT_EQ(r[0], 0);

@@ -49,7 +49,8 @@ TEST(SpectrumHeader, CheckAcceptsConsistentHeadersOnly) {
         {"frequency infinite", {1, 1, 1024, inf, 1023, 0, 1}, false},
         {"width beyond single precision", {1, 1, 1024, 400, 1e39 * 1023, 0, 1e39}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(headerPasses(c.h), c.passes) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(headerPasses(c.h), c.passes) << c.what;
 }
 
 }  // namespace

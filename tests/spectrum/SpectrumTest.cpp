@@ -12,7 +12,7 @@ namespace {
 
 // A spectrum in the main screen's plot geometry, loaded with the given samples.
 class SpectrumTest : public ::testing::Test {
-protected:
+  protected:
     HeapBudget heap;
     Spectrum s{heap};
 
@@ -28,8 +28,9 @@ protected:
             ASSERT_NE(block, nullptr);
             std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), n, block);
         }
-        s.header = SpectrumHeader{1, 1, size < 0 ? static_cast<std::int32_t>(samples.size()) : size,
-                                  400.0, 0, -100.0, 2.0};
+        s.header = SpectrumHeader{
+            1,      1,  size < 0 ? static_cast<std::int32_t>(samples.size()) : size, 400.0, 0,
+            -100.0, 2.0};
         s.finishLoad(ReadStatus::Success);
     }
 };
@@ -78,7 +79,7 @@ TEST_F(SpectrumTest, FinishLoadDerivesWidthAndTheShownStep) {
 
 TEST_F(SpectrumTest, MaxAbsSeesEverySampleIncludingBlockEnds) {
     std::vector<std::int16_t> samples(3 * kBlockSamples, 1);
-    samples[kBlockSamples - 1] = -32768;  // last sample of block 0
+    samples[kBlockSamples - 1] = -32768;   // last sample of block 0
     samples[2 * kBlockSamples - 1] = 500;  // last sample of block 1
     load(samples);
     EXPECT_EQ(s.maxAbsOf(true), 32768);
@@ -110,7 +111,7 @@ TEST_F(SpectrumTest, ZoomToPixels) {
     s.zoomToPixels(200, 400);
     EXPECT_EQ(s.firstShown, first);
     EXPECT_EQ(s.lastShown, last);
-    EXPECT_EQ(first, 124);      // nearest(62 x 999 / 499)
+    EXPECT_EQ(first, 124);       // nearest(62 x 999 / 499)
     EXPECT_EQ(last, 999 - 474);  // 999 - nearest(237 x 999 / 499)
 }
 
@@ -162,7 +163,8 @@ TEST_F(SpectrumTest, ExtendToAddsZeroSamplesOnTheLowFrequencySide) {
 
 TEST_F(SpectrumTest, ExtendToCopiesAShortLastBlockIntoTheNewOnes) {
     std::vector<std::int16_t> samples(kBlockSamples + 100);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 1000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i % 1000);
     load(samples);
     ASSERT_TRUE(s.extendTo(3 * kBlockSamples + 5));
     EXPECT_EQ(s.blockCount, 4);
@@ -191,7 +193,8 @@ TEST_F(SpectrumTest, ExtendToWithoutStoredBlocksStartsAtTheFirstSlot) {
 
 TEST_F(SpectrumTest, TheBlockTableHoldsAtMost128Blocks) {
     ReadStatus status = ReadStatus::Success;
-    for (std::size_t i = 0; i < kMaxBlocks; ++i) ASSERT_NE(s.addBlock(kBlockSamples, status), nullptr);
+    for (std::size_t i = 0; i < kMaxBlocks; ++i)
+        ASSERT_NE(s.addBlock(kBlockSamples, status), nullptr);
     EXPECT_EQ(status, ReadStatus::Success);
     EXPECT_EQ(s.addBlock(1, status), nullptr);
     EXPECT_EQ(status, ReadStatus::NoMemory);

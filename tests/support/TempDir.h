@@ -10,7 +10,7 @@
 namespace qolmar::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -23,7 +23,7 @@ public:
     std::string write(std::string_view name, const std::vector<std::uint8_t>& bytes) const;
     std::string write(std::string_view name, std::string_view text) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -38,11 +38,16 @@ void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& more
 
 std::string jcampText(const Params& p) {
     std::string t = "##TITLE= test parameters\r\n##JCAMPDX= 5.0\r\n";
-    if (p.widthHz) t += "##$SW_h= " + number(*p.widthHz) + "\r\n";
-    if (p.td) t += "##$TD= " + std::to_string(*p.td) + "\r\n";
-    if (p.si) t += "##$SI= " + std::to_string(*p.si) + "\r\n";
-    if (p.freq) t += "##$SFO1= " + number(*p.freq) + "\r\n";
-    if (p.offsetPpm) t += "##$OFFSET= " + number(*p.offsetPpm) + "\r\n";
+    if (p.widthHz)
+        t += "##$SW_h= " + number(*p.widthHz) + "\r\n";
+    if (p.td)
+        t += "##$TD= " + std::to_string(*p.td) + "\r\n";
+    if (p.si)
+        t += "##$SI= " + std::to_string(*p.si) + "\r\n";
+    if (p.freq)
+        t += "##$SFO1= " + number(*p.freq) + "\r\n";
+    if (p.offsetPpm)
+        t += "##$OFFSET= " + number(*p.offsetPpm) + "\r\n";
     return t + "##END=\r\n";
 }
 
@@ -60,10 +65,14 @@ std::vector<std::uint8_t> recordI32(const std::string& key, std::int32_t value) 
 
 std::vector<std::uint8_t> paramRecords(const Params& p) {
     std::vector<std::uint8_t> bytes;
-    if (p.widthHz) append(bytes, recordF64("SW_h", *p.widthHz));
-    if (p.td) append(bytes, recordI32("TD", *p.td));
-    if (p.si) append(bytes, recordI32("SI", *p.si));
-    if (p.freq) append(bytes, recordF64("SF", *p.freq));
+    if (p.widthHz)
+        append(bytes, recordF64("SW_h", *p.widthHz));
+    if (p.td)
+        append(bytes, recordI32("TD", *p.td));
+    if (p.si)
+        append(bytes, recordI32("SI", *p.si));
+    if (p.freq)
+        append(bytes, recordF64("SF", *p.freq));
     if (p.offsetPpm) {
         std::uint8_t v[4];
         storeLeF32(v, static_cast<float>(*p.offsetPpm));

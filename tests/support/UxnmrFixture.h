@@ -16,11 +16,11 @@ std::vector<std::uint8_t> int32Bytes(const std::vector<std::int32_t>& values);
 
 // The parameters a UXNMR or WIN-NMR parameter file may carry; absent ones are not written.
 struct Params {
-    std::optional<double> widthHz = {};     // SW_h
-    std::optional<std::int32_t> td = {};    // TD
-    std::optional<std::int32_t> si = {};    // SI
-    std::optional<double> freq = {};        // SF (records) / SFO1 (text)
-    std::optional<double> offsetPpm = {};   // OFFSET
+    std::optional<double> widthHz = {};    // SW_h
+    std::optional<std::int32_t> td = {};   // TD
+    std::optional<std::int32_t> si = {};   // SI
+    std::optional<double> freq = {};       // SF (records) / SFO1 (text)
+    std::optional<double> offsetPpm = {};  // OFFSET
 };
 
 // JCAMP-DX text with "##TITLE" first and the labelled records of params.

@@ -23,11 +23,13 @@ std::string preferred(const std::string& dir, const char* first, const char* sec
 
 ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat variant) {
     PathParts parts = splitPath(path);
-    if (upper(parts.name) == "FT") parts.name = "1R";
+    if (upper(parts.name) == "FT")
+        parts.name = "1R";
     spectrum.clearData();
 
     ReadStatus status = ReadStatus::Success;
-    if (!spectrum.hasRoomFor(kTransferBytes)) status = ReadStatus::NoMemory;
+    if (!spectrum.hasRoomFor(kTransferBytes))
+        status = ReadStatus::NoMemory;
     if (status == ReadStatus::Success) {
         const bool text = variant == FileFormat::UxnmrAscii;
         const auto readParams = text ? readParamText : readParamRecords;
@@ -38,7 +40,8 @@ ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat varia
         if (status == ReadStatus::Success && h.ftDone == 1) {
             status = readParams(spectrum, preferred(parts.dir, "PROC", "PROCS"), dataTag, h);
         }
-        if (status == ReadStatus::Success && !headerPasses(h)) status = ReadStatus::InvalidFile;
+        if (status == ReadStatus::Success && !headerPasses(h))
+            status = ReadStatus::InvalidFile;
         if (status == ReadStatus::Success) {
             spectrum.header = h;
             status = readInt32Data(spectrum, parts.dir + parts.name + parts.ext, 0);
@@ -48,7 +51,8 @@ ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat varia
             spectrum.fileName = std::string(path);
         }
     }
-    if (status != ReadStatus::Success) spectrum.clearData();
+    if (status != ReadStatus::Success)
+        spectrum.clearData();
     spectrum.loaded = status == ReadStatus::Success;
     return status;
 }

@@ -14,19 +14,20 @@ namespace {
 using test::Params;
 using test::TempDir;
 
-const Params kAcq{.widthHz = 1023.0, .td = 2048, .si = std::nullopt, .freq = 400.0,
-                  .offsetPpm = std::nullopt};
-const Params kProc{.widthHz = std::nullopt, .td = std::nullopt, .si = 1024, .freq = 400.0,
-                   .offsetPpm = 5.0};
+const Params kAcq{
+    .widthHz = 1023.0, .td = 2048, .si = std::nullopt, .freq = 400.0, .offsetPpm = std::nullopt};
+const Params kProc{
+    .widthHz = std::nullopt, .td = std::nullopt, .si = 1024, .freq = 400.0, .offsetPpm = 5.0};
 
 std::vector<std::int32_t> ramp(std::size_t n, std::int32_t scale = 1) {
     std::vector<std::int32_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::int32_t>(i % 1000) * scale;
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<std::int32_t>(i % 1000) * scale;
     return v;
 }
 
 class UxnmrReaderTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     HeapBudget heap;
     Spectrum s{heap};
@@ -147,7 +148,10 @@ TEST_F(UxnmrReaderTest, FailuresLeaveTheSpectrumEmpty) {
     };
     const std::vector<Case> cases = {
         {"no acquisition file",
-         [](TempDir& d) { return d.write("1r", test::int32Bytes({1, 2})); }, ReadStatus::IoError},
+         [](TempDir& d) {
+             return d.write("1r", test::int32Bytes({1, 2}));
+         },
+         ReadStatus::IoError},
         {"no processing file for a 1r",
          [](TempDir& d) {
              d.write("acqus", test::jcampText(kAcq));
@@ -184,7 +188,8 @@ TEST_F(UxnmrReaderTest, FailuresLeaveTheSpectrumEmpty) {
          ReadStatus::InvalidFile},
         {"more than 128 blocks of data",
          [](TempDir& d) {
-             return test::writeUxnmrText(d, std::vector<std::int32_t>(129 * 8192 + 1, 1), kAcq, kProc);
+             return test::writeUxnmrText(d, std::vector<std::int32_t>(129 * 8192 + 1, 1), kAcq,
+                                         kProc);
          },
          ReadStatus::NoMemory},
     };
