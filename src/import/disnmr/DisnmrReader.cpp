@@ -80,7 +80,7 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path) {
             status = ReadStatus::NoMemory;
     }
     // A header that could not be read is never checked, and keeps the read's status.
-    SpectrumHeader h;
+    SpectrumHeader h = SpectrumHeader::zero();
     std::int32_t acquiredPoints = 0;
     if (status == ReadStatus::Success) {
         if (file.read(transfer.data(), kHeaderBytes) == static_cast<std::int64_t>(kHeaderBytes)) {

@@ -78,7 +78,7 @@ ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path) {
     } else if (!spectrum.hasRoomFor(kTransferBytes)) {
         status = ReadStatus::NoMemory;
     }
-    SpectrumHeader h;
+    SpectrumHeader h = SpectrumHeader::zero();
     std::int64_t dataOffset = 0;
     if (status == ReadStatus::Success)
         status = readHeader(spectrum, file, h, dataOffset);
