@@ -74,6 +74,13 @@ TEST_F(KeywordHeaderTest, FindKeyLooksOnlyAtKeyPositionsInsideTheHeader) {
     EXPECT_FALSE(findKey(h, "sw r"));    // case-sensitive
     EXPECT_TRUE(findKey(h, "KEYS"));
 
+    // Words past the header are never taken, even where the buffer has room for them.
+    KeywordHeader shorter;
+    ASSERT_EQ(read(test::pcnmrBytes({.keys = {test::pcnmrInt("SI L", 3)}, .datk = 5}), shorter),
+              ReadStatus::Success);
+    std::memcpy(shorter.buffer.data() + 2560, "PAST\1\0\0\0", 8);  // words 641 and 642
+    EXPECT_FALSE(findKey(shorter, "PAST"));
+
     // A header whose word count claims more than its buffer holds is searched inside the buffer.
     h.wordCount = 30000;
     EXPECT_FALSE(findKey(h, "NONE"));
