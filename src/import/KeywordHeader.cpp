@@ -1,6 +1,7 @@
 #include "import/KeywordHeader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/ByteOrder.h"
 #include "spectrum/Spectrum.h"
