@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
-#include "common/TextCase.h"
-#include "import/uxnmr/UxnmrReader.h"
-#include "platform/HostFile.h"
+#include "DetectCommand.h"
+#include "import/Readers.h"
 
 namespace qolmar {
 
@@ -18,39 +17,7 @@ std::string fixed6(double v) {
     return text;
 }
 
-bool startsWithTitle(const std::string& path) {
-    HostFile file;
-    char head[12];
-    if (!file.open(path) || file.read(head, sizeof head) != sizeof head)
-        return false;
-    return upper(std::string_view(head, 7)) == "##TITLE";
-}
-
 }  // namespace
-
-FileFormat chooseFormat(const std::string& path) {
-    const PathParts parts = splitPath(path);
-    const std::string whole = upper(parts.name + parts.ext);
-    if (whole != "1R" && whole != "FID")
-        return FileFormat::Default;
-    std::string params = parts.dir + "ACQU";
-    if (!fileExists(params))
-        params = parts.dir + "ACQUS";
-    if (!fileExists(params))
-        return FileFormat::Default;
-    return startsWithTitle(params) ? FileFormat::UxnmrAscii : FileFormat::UxnmrBinary;
-}
-
-ReadStatus loadWith(Spectrum& spectrum, const std::string& path, FileFormat format) {
-    switch (format) {
-        case FileFormat::UxnmrBinary:
-        case FileFormat::UxnmrAscii:
-            return readUxnmr(spectrum, path, format);
-        default:
-            spectrum.clearData();
-            return ReadStatus::NoFormat;
-    }
-}
 
 int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, FileFormat format,
               ReadStatus status, const Spectrum& s) {
@@ -92,8 +59,7 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     out << "peakIndex: " << peak << '\n';
     if (peak >= 0) {
         const double hz =
-            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint +
-            h.offsetHz;
+            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint + h.offsetHz;
         out << "peakPpm: " << fixed6(hz / h.specFreq) << '\n';
     } else {
         out << "peakPpm: none\n";
@@ -106,8 +72,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
     Spectrum spectrum(heap);
     spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
-    const FileFormat format = chooseFormat(path);
-    const ReadStatus status = loadWith(spectrum, path, format);
+    const FileFormat format = detectFile(path);
+    const ReadStatus status = readSpectrum(spectrum, path, format);
     return writeInfo(out, err, path, format, status, spectrum);
 }
 

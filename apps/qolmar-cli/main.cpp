@@ -3,7 +3,9 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "DetectCommand.h"
 #include "InfoCommand.h"
 #include "platform/HeapBudget.h"
 
@@ -16,10 +18,15 @@ int main(int argc, char** argv) {
     CLI::App* info = app.add_subcommand("info", "Load a spectrum file and print what it holds");
     info->add_option("FILE", infoPath, "the spectrum's data file")->required();
 
+    std::vector<std::string> detectPaths;
+    CLI::App* detect =
+        app.add_subcommand("detect", "Print the format code and name of each spectrum file");
+    detect->add_option("PATH", detectPaths, "the files to recognise")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     qolmar::HeapBudget heap;
-    if (info->parsed())
-        return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
+    if (info->parsed()) return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
+    if (detect->parsed()) return qolmar::runDetect(std::cout, detectPaths);
     return 0;
 }

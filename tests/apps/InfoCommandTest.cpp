@@ -12,7 +12,9 @@ namespace {
 
 TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     test::TempDir dir;
-    std::vector<std::int32_t> samples(11, 0);
+    // More words than the parameters announce: detection needs 128 bytes, and the extra zeros
+    // change neither the maximum nor the peak.
+    std::vector<std::int32_t> samples(32, 0);
     samples[3] = -40;
     samples[7] = 40;
     const std::string path =
@@ -40,8 +42,8 @@ TEST(InfoCommand, AFailedLoadStopsAtTheStatusAndSaysWhy) {
     };
     dir.write("acqus", test::jcampText({.widthHz = 10.0, .td = 11}));
     const Case cases[] = {
-        {dir.write("1r", test::int32Bytes({1})), "format: 7 UXNMR ASCII\nstatus: 1\n",
-         "input/output error"},
+        {dir.write("1r", test::int32Bytes(std::vector<std::int32_t>(32, 1))),
+         "format: 7 UXNMR ASCII\nstatus: 1\n", "input/output error"},
         {dir.write("notes.txt", "hello"), "format: 0 default\nstatus: 5\n", "no format"},
     };
     for (const Case& c : cases) {

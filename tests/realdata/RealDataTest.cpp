@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "import/DetectFormat.h"
 #include "import/uxnmr/UxnmrReader.h"
 #include "support/TempDir.h"
 
@@ -31,6 +34,10 @@ class RealData : public ::testing::Test {
         fs::copy_file(experiment() / from, dir.path() / from.filename());
         fs::permissions(dir.path() / from.filename(),
                         fs::perms::owner_read | fs::perms::owner_write);
+    }
+    FileFormat detect(const char* name) const {
+        const fs::path p = dir.path() / name;
+        return detectFormat(p.string(), static_cast<std::int64_t>(fs::file_size(p)));
     }
     test::TempDir dir;
     HeapBudget heap;
@@ -58,6 +65,31 @@ TEST_F(RealData, MentholFidLoadsAsTimeDomain) {
     EXPECT_EQ(s.header.ftDone, 0);
     EXPECT_EQ(s.storedSamples(), 65536u);
     EXPECT_EQ(s.header.size, 65536);
+}
+
+TEST_F(RealData, ProcessedSpectrumAndFidAreRecognisedAsText) {
+    copy("pdata/1/1r");
+    copy("pdata/1/procs");
+    copy("acqus");
+    EXPECT_EQ(detect("1r"), FileFormat::UxnmrAscii);
+    fs::remove(dir.path() / "1r");
+    copy("fid");
+    EXPECT_EQ(detect("fid"), FileFormat::UxnmrAscii);
+}
+
+TEST_F(RealData, AcqusWithoutItsTitleLineIsTakenForBinary) {
+    copy("fid");
+    copy("acqus");
+    const fs::path acqus = dir.path() / "acqus";
+    std::string text;
+    {
+        std::ifstream in(acqus, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(text.rfind("##TITLE", 0), 0u);
+    text.replace(0, 7, "##NAMED");
+    std::ofstream(acqus, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_EQ(detect("fid"), FileFormat::UxnmrBinary);
 }
 
 }  // namespace

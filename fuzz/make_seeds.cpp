@@ -1,0 +1,152 @@
+// Writes the seed corpus of every fuzz target: small well-formed file sets of each family,
+// made by the test fixture writers, in the input form each target expects.
+//
+//   qolmar-fuzz-seeds DIR   writes DIR/<target>/<n> for the targets calm, disnmr, pcnmr,
+//                           winnmr and detect
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Parts.h"
+#include "support/FamilyFixtures.h"
+#include "support/UxnmrFixture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+namespace test = qolmar::test;
+
+Bytes text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+std::vector<std::int32_t> wave(std::size_t n, std::int32_t scale) {
+    std::vector<std::int32_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        v[i] = static_cast<std::int32_t>((static_cast<int>(i % 64) - 32) * scale);
+    }
+    return v;
+}
+
+std::vector<float> waveF(std::size_t n, float scale) {
+    std::vector<float> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = (static_cast<float>(i % 64) - 32.0f) * scale;
+    return v;
+}
+
+std::vector<std::int16_t> wave16(std::size_t n) {
+    std::vector<std::int16_t> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<std::int16_t>(static_cast<int>(i % 64) - 32);
+    return v;
+}
+
+Bytes calm(std::uint8_t ftDone, std::size_t n, std::size_t extra = 0) {
+    Bytes b = test::calmFile({.ftDone = ftDone,
+                              .size = static_cast<std::int32_t>(n),
+                              .widthHz = static_cast<double>(n - 1)},
+                             wave16(n));
+    b.resize(b.size() + extra, 0x41);
+    return b;
+}
+
+Bytes disnmr(std::int32_t status, std::size_t n, std::int32_t scale) {
+    return test::disnmrFile({.size = static_cast<std::int32_t>(n),
+                             .td = static_cast<std::int32_t>(n / 2),
+                             .widthHz = 5000.0,
+                             .o1 = 500.0,
+                             .sr = 100.0,
+                             .dataStatus = status},
+                            wave(n, scale));
+}
+
+Bytes pcnmr(std::int32_t datk, bool swapped, bool fid, bool offr) {
+    std::vector<test::PcnmrKey> keys = {
+        test::pcnmrInt("SI L", 128), test::pcnmrFloat("SW R", 5000.0f),
+        test::pcnmrFloat("SF R", 400.0f), test::pcnmrFloat("O1 R", 500.0f),
+        test::pcnmrFloat("SR R", 100.0f)};
+    if (fid) {
+        keys.push_back(test::pcnmrInt("DSTL", 0));
+        keys.push_back(test::pcnmrInt("TD L", 100));
+    }
+    if (offr)
+        keys.push_back(test::pcnmrFloat("OFFR", -10.0f));
+    return test::pcnmrBytes(
+        {.keys = keys, .samples = wave(128, 100000), .datk = datk, .swappedStart = swapped});
+}
+
+const test::Params kAcq{.widthHz = 5000.0, .td = 128, .freq = 400.0, .offsetPpm = 10.0};
+const test::Params kProc{.widthHz = 5000.0, .si = 128, .freq = 400.0, .offsetPpm = 10.0};
+
+Bytes winnmr(std::uint8_t flags, bool text, float scale) {
+    const Bytes data = test::float32Bytes(waveF(128, scale));
+    const Bytes aqs = text ? ::text(test::jcampText(kAcq)) : test::paramRecords(kAcq);
+    const Bytes fqs = text ? ::text(test::jcampText(kProc)) : test::paramRecords(kProc);
+    Bytes out{flags};
+    const Bytes joined = qolmar::fuzz::joinParts({data, aqs, fqs});
+    out.insert(out.end(), joined.begin(), joined.end());
+    return out;
+}
+
+// Name indexes and companion bits as detect_fuzzer.cpp reads them.
+Bytes detect(std::uint8_t name, std::uint8_t present, const std::vector<Bytes>& parts) {
+    Bytes out{name, present};
+    const Bytes joined = qolmar::fuzz::joinParts(parts);
+    out.insert(out.end(), joined.begin(), joined.end());
+    return out;
+}
+
+bool writeAll(const fs::path& dir, const std::vector<Bytes>& seeds) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        std::ofstream out(dir / std::to_string(i), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(seeds[i].data()),
+                  static_cast<std::streamsize>(seeds[i].size()));
+        if (!out)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: qolmar-fuzz-seeds DIR\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const Bytes recordsAcq = test::paramRecords(kAcq);
+    const Bytes recordsProc = test::paramRecords(kProc);
+    const Bytes textAcq = text(test::jcampText(kAcq));
+    const Bytes textProc = text(test::jcampText(kProc));
+    const Bytes floats = test::float32Bytes(waveF(128, 1000.0f));
+    const Bytes ints = test::int32Bytes(wave(128, 100000));
+
+    bool ok = writeAll(root / "calm", {calm(1, 128), calm(0, 100, 1), calm(1, 8200)});
+    ok = ok && writeAll(root / "disnmr", {disnmr(16, 128, 10), disnmr(0, 200, 200000)});
+    ok = ok &&
+         writeAll(root / "pcnmr", {pcnmr(5, false, false, false), pcnmr(1, true, true, false),
+                                   pcnmr(2, false, false, true), pcnmr(9, false, false, false)});
+    ok = ok && writeAll(root / "winnmr", {winnmr(0x01 | 0x10, true, 1.0f),
+                                          winnmr(0x02, false, 1e6f), winnmr(0x05, true, 100.0f)});
+    // Names: 0 s.fid, 1 S.1R, 2 s.dat, 3 1r, 4 FID, 5 fid. Companions: 1 s.aqs, 2 acqu,
+    // 4 ACQUS, 8 s.fqs, 16 procs.
+    ok = ok &&
+         writeAll(root / "detect",
+                  {detect(2, 0, {calm(1, 128)}), detect(2, 0, {disnmr(16, 128, 10)}),
+                   detect(2, 0, {pcnmr(5, false, false, false)}), detect(0, 1, {floats, textAcq}),
+                   detect(1, 1 | 8, {floats, recordsAcq, {}, {}, recordsProc}),
+                   detect(3, 4 | 16, {ints, {}, {}, textAcq, {}, textProc}),
+                   detect(5, 2, {ints, {}, recordsAcq})});
+    if (!ok) {
+        std::fprintf(stderr, "qolmar-fuzz-seeds: cannot write the seeds into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,75 @@
+#include "import/calm/CalmReader.h"
+
+#include <array>
+#include <string>
+
+#include "common/ByteOrder.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+constexpr std::size_t kDataOffset = 512;
+constexpr std::size_t kTransferBytes = 16384;  // one full block of 8192 samples
+
+// Copies the file's samples from the current position to its end into the spectrum's blocks.
+ReadStatus readSamples(Spectrum& spectrum, HostFile& file) {
+    if (!spectrum.hasRoomFor(kTransferBytes))
+        return ReadStatus::NoMemory;
+    auto transfer = HeapArray<std::uint8_t>::allocate(spectrum.heap(), kTransferBytes);
+    if (!transfer)
+        return ReadStatus::NoMemory;
+    ReadStatus status = ReadStatus::Success;
+    for (;;) {
+        const std::int64_t got = file.read(transfer.data(), kTransferBytes);
+        if (got < 0)
+            return ReadStatus::IoError;
+        // A block only for whole samples: a trailing odd byte adds nothing.
+        const auto samples = static_cast<std::size_t>(got) / 2;
+        if (samples > 0) {
+            std::int16_t* block = spectrum.addBlock(samples, status);
+            if (block == nullptr)
+                return status;
+            for (std::size_t i = 0; i < samples; ++i) {
+                block[i] = static_cast<std::int16_t>(loadLe16(transfer.data() + 2 * i));
+            }
+        }
+        if (static_cast<std::size_t>(got) < kTransferBytes)
+            return status;
+    }
+}
+
+}  // namespace
+
+ReadStatus readCalm(Spectrum& spectrum, std::string_view path) {
+    spectrum.fileName = std::string(path);
+    spectrum.clearData();
+    spectrum.blockCount = 0;
+
+    HostFile file;
+    std::array<std::uint8_t, SpectrumHeader::kBytes> raw{};
+    SpectrumHeader h;
+    if (!file.open(path) ||
+        file.read(raw.data(), raw.size()) != static_cast<std::int64_t>(raw.size()) ||
+        !SpectrumHeader::read(ByteView(raw.data(), raw.size()), h)) {
+        return ReadStatus::IoError;
+    }
+    if (!headerPasses(h))
+        return ReadStatus::InvalidFile;
+
+    // The header is taken as it stands; acquiredPoints = size, so nothing is zero-filled.
+    spectrum.header = h;
+    spectrum.acquiredPoints = h.size;
+    ReadStatus status = file.seek(kDataOffset) ? readSamples(spectrum, file) : ReadStatus::IoError;
+    if (status != ReadStatus::Success) {
+        spectrum.clearData();
+        spectrum.blockCount = 0;
+    }
+    spectrum.sourceFormat = FileFormat::Calm;
+    spectrum.layout = 2;
+    spectrum.finishLoad(status);
+    return status;
+}
+
+}  // namespace qolmar

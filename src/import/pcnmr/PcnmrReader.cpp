@@ -1,0 +1,102 @@
+#include "import/pcnmr/PcnmrReader.h"
+
+#include <string>
+
+#include "import/Int32Data.h"
+#include "import/KeywordHeader.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+constexpr std::size_t kTransferBytes = 32768;
+constexpr std::int32_t kProcessedBit = 16;
+constexpr std::int32_t kSizeWhenAbsent = 4;
+
+// Builds the header from the keys; InvalidFile when the file holds fewer samples than "SI L"
+// announces. The keyword header is released when this returns.
+ReadStatus readHeader(Spectrum& spectrum, HostFile& file, SpectrumHeader& h,
+                      std::int64_t& dataOffset) {
+    KeywordHeader keys;
+    const ReadStatus status = readKeywordHeader(file, spectrum.heap(), keys);
+    if (status != ReadStatus::Success)
+        return status;
+    dataOffset = static_cast<std::int64_t>(headerLength(keys));
+
+    const auto si = findKey(keys, "SI L");
+    const std::int64_t fileBytes = file.size();
+    if (fileBytes < 0)
+        return ReadStatus::IoError;
+    if (si && (fileBytes - dataOffset) / 4 < si->asInt32())
+        return ReadStatus::InvalidFile;
+
+    h = SpectrumHeader::zero();
+    h.ftDone = 1;
+    if (const auto dstl = findKey(keys, "DSTL"); dstl && (dstl->asInt32() & kProcessedBit) == 0) {
+        h.ftDone = 0;
+    }
+    h.dataType = 1;
+    double o1 = 0.0, sr = 0.0;
+    if (const auto v = findKey(keys, "SW R"))
+        h.widthHz = v->asFloat32();
+    if (si)
+        h.size = si->asInt32();
+    if (const auto v = findKey(keys, "SF R"))
+        h.specFreq = v->asFloat32();
+    if (const auto v = findKey(keys, "O1 R"))
+        o1 = v->asFloat32();
+    if (const auto v = findKey(keys, "SR R"))
+        sr = v->asFloat32();
+    if (h.size == 0)
+        h.size = kSizeWhenAbsent;
+    // Without two points there is no step, and the header check refuses the header.
+    if (h.size > 1)
+        h.hzPerPoint = h.widthHz / (static_cast<double>(h.size) - 1.0);
+    if (const auto offr = findKey(keys, "OFFR")) {
+        h.offsetHz = 3.0 * h.hzPerPoint + static_cast<double>(offr->asFloat32());
+    } else {
+        h.offsetHz = o1 - sr - h.widthHz / 2.0;
+    }
+    spectrum.acquiredPoints = 0;
+    if (const auto td = findKey(keys, "TD L"))
+        spectrum.acquiredPoints = td->asInt32();
+    return ReadStatus::Success;
+}
+
+}  // namespace
+
+ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path) {
+    spectrum.fileName = std::string(path);
+    spectrum.clearData();
+    spectrum.blockCount = 0;
+
+    ReadStatus status = ReadStatus::Success;
+    HostFile file;
+    if (!file.open(path)) {
+        status = ReadStatus::IoError;
+    } else if (!spectrum.hasRoomFor(kTransferBytes)) {
+        status = ReadStatus::NoMemory;
+    }
+    SpectrumHeader h = SpectrumHeader::zero();
+    std::int64_t dataOffset = 0;
+    if (status == ReadStatus::Success)
+        status = readHeader(spectrum, file, h, dataOffset);
+    // The header check runs only on a header that was read, and never hides an earlier status.
+    if (status == ReadStatus::Success && !headerPasses(h))
+        status = ReadStatus::InvalidFile;
+    if (status == ReadStatus::Success) {
+        spectrum.header = h;
+        status = readInt32Data(spectrum, path, dataOffset);
+        spectrum.sourceFormat = FileFormat::Pcnmr;
+        spectrum.layout = h.ftDone == 1 ? 0 : 2;
+        spectrum.finishLoad(status);
+    }
+    if (status != ReadStatus::Success) {
+        spectrum.clearData();
+        spectrum.blockCount = 0;
+    }
+    return status;
+}
+
+}  // namespace qolmar
