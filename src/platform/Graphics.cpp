@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/ByteOrder.h"
 #include "platform/BitmapFont.h"
@@ -65,29 +66,44 @@ bool overlaps(std::int64_t left, std::int64_t top, std::int64_t right, std::int6
     return right >= box.left && left <= box.right && bottom >= box.top && top <= box.bottom;
 }
 
+// dst[i] = combine(dst[i], src[i]) & 0Fh for count bytes, eight at a time where it can: the
+// screen only ever holds palette indices, whatever the image bytes are.
+template <typename Combine>
+void combineBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t count, Combine combine) {
+    constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t d, v;
+        std::memcpy(&d, dst + i, 8);
+        std::memcpy(&v, src + i, 8);
+        d = combine(d, v) & kLowNibbles;
+        std::memcpy(dst + i, &d, 8);
+    }
+    for (; i < count; ++i) {
+        dst[i] =
+            static_cast<std::uint8_t>(combine(std::uint64_t{dst[i]}, std::uint64_t{src[i]}) & 0x0F);
+    }
+}
+
 // Puts count image pixels onto a screen row with a put operator.
 void combineRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t count, PutOp op) {
+    using U = std::uint64_t;
     switch (op) {
         case PutOp::Xor:
-            for (std::size_t i = 0; i < count; ++i)
-                dst[i] = (dst[i] ^ src[i]) & 0x0F;
+            combineBytes(dst, src, count, [](U d, U v) { return d ^ v; });
             break;
         case PutOp::Or:
-            for (std::size_t i = 0; i < count; ++i)
-                dst[i] = (dst[i] | src[i]) & 0x0F;
+            combineBytes(dst, src, count, [](U d, U v) { return d | v; });
             break;
         case PutOp::And:
-            for (std::size_t i = 0; i < count; ++i)
-                dst[i] = dst[i] & src[i] & 0x0F;
+            combineBytes(dst, src, count, [](U d, U v) { return d & v; });
             break;
         case PutOp::Not:
-            for (std::size_t i = 0; i < count; ++i)
-                dst[i] = ~src[i] & 0x0F;
+            combineBytes(dst, src, count, [](U, U v) { return ~v; });
             break;
         case PutOp::Copy:
         default:
-            for (std::size_t i = 0; i < count; ++i)
-                dst[i] = src[i] & 0x0F;
+            combineBytes(dst, src, count, [](U, U v) { return v; });
             break;
     }
 }
@@ -456,11 +472,15 @@ bool Graphics::getImage(int left, int top, int right, int bottom,
     std::uint8_t* out = block.data() + 4;
     for (int j = 0; j < h; ++j, out += w) {
         const std::int64_t y = t + j;
-        std::fill(out, out + w, std::uint8_t{0});
-        if (y < 0 || y >= Framebuffer::kHeight || firstX >= endX)
+        if (y < 0 || y >= Framebuffer::kHeight || firstX >= endX) {
+            std::memset(out, 0, static_cast<std::size_t>(w));
             continue;
-        const std::uint8_t* row = pixels.data() + y * Framebuffer::kWidth;
-        std::copy(row + firstX, row + endX, out + (firstX - l));
+        }
+        const auto before = static_cast<std::size_t>(firstX - l);
+        const auto count = static_cast<std::size_t>(endX - firstX);
+        std::memset(out, 0, before);
+        std::memcpy(out + before, pixels.data() + y * Framebuffer::kWidth + firstX, count);
+        std::memset(out + before + count, 0, static_cast<std::size_t>(w) - before - count);
     }
     return true;
 }
