@@ -70,7 +70,8 @@ class Framebuffer {
         pixels_.assign(kPixelCount, static_cast<std::uint8_t>(colour & 0x0F));
     }
 
-    // All pixels, row by row; row y starts at y * kWidth.
+    // All pixels, row by row; row y starts at y * kWidth. Whoever writes through this view keeps
+    // every byte a palette index 0..15, as the writers above do.
     std::span<const std::uint8_t, kPixelCount> pixels() const {
         return std::span<const std::uint8_t, kPixelCount>(pixels_.data(), kPixelCount);
     }

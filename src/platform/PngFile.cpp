@@ -23,7 +23,7 @@ bool writePng(const Framebuffer& screen, const std::string& path, int scale) {
         const std::uint8_t* src = pixels.data() + (y / s) * Framebuffer::kWidth;
         std::uint8_t* dst = indices.data() + y * width;
         for (std::size_t x = 0; x < width; ++x)
-            dst[x] = src[x / s];
+            dst[x] = src[x / s] & 0x0F;
     }
     std::uint8_t colormap[kPaletteSize * 3];
     for (int i = 0; i < kPaletteSize; ++i) {
