@@ -2,7 +2,7 @@
 // made by the test fixture writers, in the input form each target expects.
 //
 //   qolmar-fuzz-seeds DIR   writes DIR/<target>/<n> for the targets calm, disnmr, pcnmr,
-//                           winnmr and detect
+//                           winnmr, uxnmr and detect
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +92,16 @@ Bytes winnmr(std::uint8_t flags, bool text, float scale) {
     return out;
 }
 
+Bytes uxnmr(std::uint8_t flags, bool text, std::int32_t scale) {
+    const Bytes data = test::int32Bytes(wave(128, scale));
+    const Bytes acq = text ? ::text(test::jcampText(kAcq)) : test::paramRecords(kAcq);
+    const Bytes proc = text ? ::text(test::jcampText(kProc)) : test::paramRecords(kProc);
+    Bytes out{flags};
+    const Bytes joined = qolmar::fuzz::joinParts({data, acq, proc});
+    out.insert(out.end(), joined.begin(), joined.end());
+    return out;
+}
+
 // Name indexes and companion bits as detect_fuzzer.cpp reads them.
 Bytes detect(std::uint8_t name, std::uint8_t present, const std::vector<Bytes>& parts) {
     Bytes out{name, present};
@@ -135,6 +145,8 @@ int main(int argc, char** argv) {
                                    pcnmr(2, false, false, true), pcnmr(9, false, false, false)});
     ok = ok && writeAll(root / "winnmr", {winnmr(0x01 | 0x10, true, 1.0f),
                                           winnmr(0x02, false, 1e6f), winnmr(0x05, true, 100.0f)});
+    ok = ok && writeAll(root / "uxnmr", {uxnmr(0x01, true, 100), uxnmr(0x02 | 0x04, false, 1000000),
+                                         uxnmr(0x01 | 0x20 | 0x08, true, 70000)});
     // Names: 0 s.fid, 1 S.1R, 2 s.dat, 3 1r, 4 FID, 5 fid. Companions: 1 s.aqs, 2 acqu,
     // 4 ACQUS, 8 s.fqs, 16 procs.
     ok = ok &&
