@@ -1,0 +1,220 @@
+#include "browser/DirectoryList.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/TextCase.h"
+#include "import/DetectFormat.h"
+#include "platform/HostDirectory.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kSortOrderNames = {"Unsorted", "Name", "Extension"};
+
+std::string cut(std::string text, std::size_t n) {
+    if (text.size() > n)
+        text.resize(n);
+    return text;
+}
+
+bool hasDirectoryPart(std::string_view name) {
+    return name.find('/') != std::string_view::npos ||
+           name.find(kPathSeparator) != std::string_view::npos;
+}
+
+// The part from the last dot, empty when there is none.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+// Names are compared as the list shows them, without regard to letter case, then byte by byte
+// so that the order is total; a name that is a prefix of another sorts first.
+bool nameLess(const DirEntry& a, const DirEntry& b) {
+    const std::string la = lower(a.name), lb = lower(b.name);
+    return la != lb ? la < lb : a.name < b.name;
+}
+
+bool extensionLess(const DirEntry& a, const DirEntry& b) {
+    const std::string ea = lower(extensionOf(a.name)), eb = lower(extensionOf(b.name));
+    return ea != eb ? ea < eb : nameLess(a, b);
+}
+
+}  // namespace
+
+std::string_view sortOrderName(SortOrder order) {
+    const auto code = static_cast<std::size_t>(order);
+    return code < kSortOrderNames.size() ? kSortOrderNames[code] : kSortOrderNames[0];
+}
+
+std::string columnName(std::string_view name) {
+    if (name == "..")
+        return ".." + std::string(10, ' ');
+    const std::size_t dot = name.rfind('.');
+    std::string base(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+    std::string ext(dot == std::string_view::npos || dot == 0 ? std::string_view()
+                                                              : name.substr(dot + 1));
+    if (base.size() > 8)
+        base = base.substr(0, 7) + "~";
+    base.resize(9, ' ');
+    ext = cut(ext, 3);
+    ext.resize(3, ' ');
+    return base + ext;
+}
+
+void DirectoryList::Create(std::string_view startPath, std::string_view mask,
+                           PathHandler fileChosen, PathHandler errorHandler, SortOrder order) {
+    mask_ = std::string(mask);
+    fileChosen_ = std::move(fileChosen);
+    errorHandler_ = std::move(errorHandler);
+    SetSortOrder(order);
+    home_ = currentDirectory();
+    path_ = home_;
+    if (changeDirectory(startPath))
+        path_ = currentDirectory();
+    changeDirectory(home_);
+}
+
+int DirectoryList::clampIndex(int i) const {
+    const int last = entryCount() - 1;
+    return i < 0 ? 0 : (i > last ? last : i);
+}
+
+std::string DirectoryList::fullName(std::string_view name) const {
+    if (hasDirectoryPart(name))
+        return std::string(name);
+    if (isRootDirectory(path_) || (!path_.empty() && path_.back() == kPathSeparator))
+        return path_ + std::string(name);
+    return path_ + kPathSeparator + std::string(name);
+}
+
+void DirectoryList::Rescan() {
+    entries_.clear();
+    firstSortable_ = -1;
+    if (isRootDirectory(path_))
+        addDrives();
+    scan(kAttrDirectory);
+    scan(kAttrReadOnly | kAttrArchive);
+    sortFrom(firstSortable_);
+}
+
+void DirectoryList::scan(std::uint8_t attributes) {
+    DirectorySearch search;
+    SearchRecord record;
+    const std::string pattern = fullName(attributes == kAttrDirectory ? "*.*" : mask_);
+    for (SearchStatus status = search.findFirst(pattern, attributes, record);
+         status == SearchStatus::Ok && entries_.size() < kCapacity;
+         status = search.findNext(record)) {
+        // The mask lets plain files through a directory search: keep what was asked for.
+        if ((record.attribute & attributes) == 0 || record.name == ".")
+            continue;
+        addEntry(record);
+    }
+}
+
+void DirectoryList::addEntry(const SearchRecord& record) {
+    DirEntry e;
+    e.attribute = record.attribute;
+    e.name = record.name;
+    if ((record.attribute & kAttrDrive) != 0) {
+        e.displayText = cut(record.name + "          [DRIVE]", kDisplayWidth);
+    } else if ((record.attribute & kAttrDirectory) != 0) {
+        e.displayText = cut(columnName(record.name) + " [DIR]", kDisplayWidth);
+    } else {
+        const FileFormat format = detectFormat(fullName(record.name), record.size);
+        if (format == FileFormat::Default)
+            return;
+        const auto code = static_cast<std::uint8_t>(format);
+        if (code >= 5 && code <= 8) {
+            // Processed spectra of these families are shown as "FT"; their readers turn the
+            // name back into the one on disk.
+            const PathParts parts = splitPath(record.name);
+            if (upper(record.name) == "1R")
+                e.name = "FT";
+            else if (upper(parts.ext) == ".1R")
+                e.name = parts.name + ".FT";
+        }
+        e.formatCode = code;
+        e.displayText =
+            cut(lower(columnName(e.name)) + std::string(formatTag(format)), kDisplayWidth);
+    }
+    entries_.push_back(std::move(e));
+}
+
+void DirectoryList::addDrives() {
+    for (const Drive& d : enumerateDrives(*drives_, home_)) {
+        if (entries_.size() >= kCapacity)
+            break;
+        addEntry(SearchRecord{static_cast<std::uint8_t>(kAttrDrive), 0, std::string(1, d.letter)});
+    }
+    firstSortable_ = static_cast<int>(entries_.size());
+}
+
+void DirectoryList::sortFrom(int first) {
+    if (entries_.empty())
+        return;
+    const int last = entryCount() - 1;
+    first = std::clamp(first, 0, last);
+    const auto begin = entries_.begin() + first;
+    if (last != 0 && order_ != SortOrder::Unsorted) {
+        std::sort(begin, entries_.end(), order_ == SortOrder::Name ? nameLess : extensionLess);
+    }
+    // "..", then the other directories, then the files, each group in its sorted order.
+    std::stable_partition(begin, entries_.end(), [](const DirEntry& e) { return e.isDirectory(); });
+    const auto parent = std::find_if(
+        begin, entries_.end(), [](const DirEntry& e) { return e.isDirectory() && e.name == ".."; });
+    if (parent != entries_.end())
+        std::rotate(begin, parent, parent + 1);
+}
+
+void DirectoryList::Activate(int i) {
+    if (entries_.empty())
+        return;
+    const DirEntry& e = entry(i);
+    if (e.isDrive()) {
+        const std::string root = driveRoot(e.name.empty() ? 'C' : e.name[0]);
+        ChangeDirectory(root);
+    } else if (e.isDirectory()) {
+        const std::string name = e.name;
+        ChangeDirectory(name);
+    } else if (fileChosen_) {
+        fileChosen_(fullName(e.name));
+    }
+}
+
+bool DirectoryList::enterReadable(std::string_view dir) {
+    if (!changeDirectory(dir))
+        return false;
+    DirectorySearch probe;
+    SearchRecord record;
+    return probe.findFirst("*.*", kAttrDirectory, record) == SearchStatus::Ok;
+}
+
+bool DirectoryList::ChangeDirectory(std::string_view target) {
+    const std::string wanted(target);
+    bool entered = changeDirectory(path_) && enterReadable(wanted);
+    std::string newPath;
+    if (entered) {
+        newPath = currentDirectory();
+        // A path the file services would refuse cannot be browsed.
+        entered = !newPath.empty() && newPath.size() <= kMaxPathLength;
+    }
+    changeDirectory(home_);
+    if (!entered) {
+        if (errorHandler_)
+            errorHandler_(wanted);
+        return false;
+    }
+    path_ = newPath;
+    Rescan();
+    return true;
+}
+
+void DirectoryList::SetSortOrder(SortOrder order) {
+    order_ = static_cast<std::size_t>(order) < kSortOrderNames.size() ? order : SortOrder::Unsorted;
+}
+
+}  // namespace qolmar

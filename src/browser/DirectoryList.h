@@ -1,0 +1,110 @@
+// The model behind the Files List: the directory being browsed, one entry per drive, directory
+// and recognised spectrum file in it, their order, and what activating an entry does (enter a
+// drive or directory, or hand a spectrum file to loading). Files are listed only when format
+// detection recognises them, so the list is a catalogue of loadable spectra with their families.
+//
+// The process's current directory never stays inside the browsed directory: every change is
+// made, read back and undone again, and names are joined into full paths against the list's own
+// path. Host names are kept in full; only the display text is cut to its 20 characters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DirectorySearch.h"
+#include "platform/Drives.h"
+#include "spectrum/FileFormat.h"
+
+namespace qolmar {
+
+enum class SortOrder : std::uint8_t { Unsorted = 0, Name = 1, Extension = 2 };
+// "Unsorted", "Name", "Extension"; "Unsorted" for a code outside the table.
+std::string_view sortOrderName(SortOrder order);
+
+// Entries of a drive carry this attribute bit.
+inline constexpr std::uint16_t kAttrDrive = 0x80;
+// The format code of drive and directory entries.
+inline constexpr std::uint8_t kNoFormat = 255;
+
+struct DirEntry {
+    std::string displayText;      // the row text, at most 20 characters
+    std::string name;             // the name in the directory (processed spectra shown as FT)
+    std::uint16_t attribute = 0;  // the search record's attribute; kAttrDrive for a drive
+    std::uint8_t formatCode = kNoFormat;
+
+    bool isDrive() const { return (attribute & kAttrDrive) != 0; }
+    bool isDirectory() const { return !isDrive() && (attribute & kAttrDirectory) != 0; }
+};
+
+class DirectoryList {
+  public:
+    static constexpr std::size_t kCapacity = 512;
+    static constexpr std::size_t kDisplayWidth = 20;
+    using PathHandler = std::function<void(const std::string&)>;
+
+    explicit DirectoryList(const DriveHost& drives) : drives_(&drives) {}
+
+    // Sets the fields and the path: startPath when it can be entered, else the current
+    // directory. The current directory is the one the program stands in from now on; every
+    // change of directory returns to it. Does not scan.
+    void Create(std::string_view startPath, std::string_view mask, PathHandler fileChosen,
+                PathHandler errorHandler, SortOrder order);
+
+    // Rebuilds the entries of the current path: drives (at a file-system root), directories
+    // ("..", never "."), then the recognised spectrum files, at most kCapacity in all, sorted.
+    void Rescan();
+
+    int entryCount() const { return static_cast<int>(entries_.size()); }
+    const DirEntry& entry(int i) const { return entries_[static_cast<std::size_t>(clampIndex(i))]; }
+    // name unchanged when it has a directory part, else joined to the path.
+    std::string fullName(std::string_view name) const;
+    std::string fullName(int i) const { return fullName(entry(i).name); }
+
+    // Enters the drive or directory of entry i (clamped into the list), or calls the
+    // file-chosen handler with the full name of a spectrum file. Nothing on an empty list.
+    void Activate(int i);
+    // Enters a drive root or a directory (relative targets resolve against the path) and
+    // rescans. When it cannot be entered or read, the error handler gets the target and the
+    // path and entries stay as they were; returns whether the change was made.
+    bool ChangeDirectory(std::string_view target);
+
+    // Takes effect at the next rescan.
+    void SetSortOrder(SortOrder order);
+    SortOrder sortOrder() const { return order_; }
+    std::string_view sortOrderText() const { return sortOrderName(order_); }
+
+    const std::string& path() const { return path_; }
+    const std::string& mask() const { return mask_; }
+    // The index of the first entry that takes part in sorting (after the drives); -1 when no
+    // drive is listed.
+    int firstSortable() const { return firstSortable_; }
+
+  private:
+    int clampIndex(int i) const;
+    void scan(std::uint8_t attributes);
+    void addEntry(const SearchRecord& record);
+    void addDrives();
+    void sortFrom(int first);
+    // Enters dir and checks that its entries can be read.
+    static bool enterReadable(std::string_view dir);
+
+    const DriveHost* drives_;
+    std::vector<DirEntry> entries_;
+    std::string path_;
+    std::string home_;  // the current directory of the program, returned to after each change
+    std::string mask_ = "*.*";
+    SortOrder order_ = SortOrder::Name;
+    int firstSortable_ = -1;
+    PathHandler fileChosen_;
+    PathHandler errorHandler_;
+};
+
+// The 12-character name column of a row: the name part padded to 9 characters (a longer one is
+// cut to 7 with "~" and a blank), then the first 3 characters of the extension; ".." followed by
+// ten blanks.
+std::string columnName(std::string_view name);
+
+}  // namespace qolmar

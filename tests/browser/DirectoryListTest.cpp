@@ -1,0 +1,237 @@
+#include "browser/DirectoryList.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/HostDirectory.h"
+#include "support/FamilyFixtures.h"
+#include "support/TempDir.h"
+#include "support/UxnmrFixture.h"
+
+namespace qolmar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+class NoDrives : public DriveHost {
+  public:
+    int floppyCount() const override { return floppies; }
+    bool rootEnterable(char letter) const override { return letter < firstMissing; }
+    int floppies = 0;
+    char firstMissing = 'C';
+};
+
+// A CALM file of 100 samples: the smallest recognised spectrum.
+void writeCalm(const TempDir& dir, const std::string& name) {
+    dir.write(name, test::calmFile({.size = 100, .widthHz = 99.0, .hzPerPoint = 1.0},
+                                   std::vector<std::int16_t>(100, 1)));
+}
+
+void writeWinnmrSet(const TempDir& dir, const std::string& dataName) {
+    test::writeWinnmr(dir, dataName, std::vector<float>(100, 1.0f),
+                      {.widthHz = 99.0, .td = 100, .si = 100, .freq = 400.0},
+                      test::Params{.si = 100}, true);
+}
+
+class DirectoryListTest : public ::testing::Test {
+  protected:
+    void SetUp() override { home = currentDirectory(); }
+    void TearDown() override { changeDirectory(home); }
+
+    // Creates the list on dir, scanned.
+    void open(const fs::path& where, SortOrder order = SortOrder::Name) {
+        list.Create(
+            where.string(), "*.*", [this](const std::string& p) { chosen.push_back(p); },
+            [this](const std::string& p) { failed.push_back(p); }, order);
+        list.Rescan();
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.entryCount(); ++i)
+            out.push_back(list.entry(i).displayText);
+        return out;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.entryCount(); ++i)
+            out.push_back(list.entry(i).name);
+        return out;
+    }
+
+    std::string home;
+    NoDrives drives;
+    DirectoryList list{drives};
+    std::vector<std::string> chosen, failed;
+    TempDir dir;
+};
+
+TEST_F(DirectoryListTest, ParentFirstThenDirectoriesThenSpectraWithTheirTags) {
+    fs::create_directory(dir.path() / "zeta");
+    fs::create_directory(dir.path() / "Alpha");
+    fs::create_directory(dir.path() / ".hidden");
+    writeCalm(dir, "spec.clm");
+    writeCalm(dir, ".secret.clm");                  // hidden: never listed
+    dir.write("notes.txt", std::string(300, 'x'));  // not a spectrum
+    test::writeUxnmrText(dir, std::vector<std::int32_t>(100, 1),
+                         {.widthHz = 99.0, .td = 100, .freq = 400.0}, {.si = 100});
+    writeWinnmrSet(dir, "sample.1r");
+    open(dir.path());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"..           [DIR]", "Alpha        [DIR]",
+                                                 "zeta         [DIR]", "ft           UXNMR",
+                                                 "sample   ft  WINNMR", "spec     clm  CALM"}));
+    EXPECT_EQ(list.entry(3).name, "FT");
+    EXPECT_EQ(list.entry(3).formatCode, 7);
+    EXPECT_EQ(list.entry(4).name, "sample.FT");
+    EXPECT_EQ(list.entry(0).formatCode, kNoFormat);
+}
+
+TEST_F(DirectoryListTest, SortOrdersKeepDirectoriesInFront) {
+    fs::create_directory(dir.path() / "d2");
+    fs::create_directory(dir.path() / "d1");
+    writeWinnmrSet(dir, "b.fid");
+    writeWinnmrSet(dir, "a.1r");
+    writeWinnmrSet(dir, "c.fid");
+    struct Case {
+        SortOrder order;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {SortOrder::Name, {"..", "d1", "d2", "a.FT", "b.fid", "c.fid"}},
+        {SortOrder::Extension, {"..", "d1", "d2", "b.fid", "c.fid", "a.FT"}},
+    };
+    for (const Case& c : cases) {
+        open(dir.path(), c.order);
+        EXPECT_EQ(names(), c.names) << sortOrderName(c.order);
+    }
+    // Unsorted keeps the directory order but still puts the directories first.
+    open(dir.path(), SortOrder::Unsorted);
+    EXPECT_EQ(list.entry(0).name, "..");
+    EXPECT_TRUE(list.entry(2).isDirectory());
+    EXPECT_FALSE(list.entry(3).isDirectory());
+
+    // A new order applies from the next rescan only.
+    open(dir.path(), SortOrder::Name);
+    list.SetSortOrder(SortOrder::Extension);
+    EXPECT_EQ(list.entry(3).name, "a.FT");
+    list.Rescan();
+    EXPECT_EQ(list.entry(3).name, "b.fid");
+}
+
+TEST_F(DirectoryListTest, ADirectoryOfUnknownFilesShowsOnlyTheParent) {
+    dir.write("readme", std::string(500, 'r'));
+    dir.write("tiny.fid", "x");
+    open(dir.path());
+    EXPECT_EQ(names(), std::vector<std::string>{".."});
+}
+
+TEST_F(DirectoryListTest, LongNamesAreKeptInFullAndOpenTheirOwnFile) {
+    const std::string name = "menthol-processed-500MHz.clm";
+    writeCalm(dir, name);
+    open(dir.path());
+    ASSERT_EQ(list.entryCount(), 2);
+    EXPECT_EQ(list.entry(1).name, name);
+    EXPECT_EQ(list.entry(1).displayText, "menthol~ clm  CALM");
+    list.Activate(1);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], (dir.path() / name).string());
+    EXPECT_TRUE(fs::exists(chosen[0]));
+}
+
+TEST_F(DirectoryListTest, ActivatingDirectoriesChangesThePathButNotTheProcessDirectory) {
+    fs::create_directory(dir.path() / "sub");
+    writeCalm(dir, "sub/inner.clm");
+    open(dir.path());
+    const std::string top = list.path();
+    list.Activate(1);  // "sub"
+    EXPECT_EQ(fs::path(list.path()).filename(), "sub");
+    EXPECT_EQ(currentDirectory(), home);
+    EXPECT_EQ(names(), (std::vector<std::string>{"..", "inner.clm"}));
+    list.Activate(0);  // ".."
+    EXPECT_EQ(list.path(), top);
+    EXPECT_EQ(currentDirectory(), home);
+    EXPECT_TRUE(failed.empty());
+}
+
+TEST_F(DirectoryListTest, ADirectoryThatCannotBeEnteredOrReadLeavesTheListAsItWas) {
+    fs::create_directory(dir.path() / "locked");
+    writeCalm(dir, "spec.clm");
+    open(dir.path());
+    const auto before = names();
+    EXPECT_FALSE(list.ChangeDirectory("missing"));
+    EXPECT_EQ(failed, std::vector<std::string>{"missing"});
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(currentDirectory(), home);
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: a directory without read permission stays readable";
+    fs::permissions(dir.path() / "locked", fs::perms::owner_exec);
+    EXPECT_FALSE(list.ChangeDirectory("locked"));  // enterable, not readable
+    EXPECT_EQ(failed.back(), "locked");
+    EXPECT_EQ(names(), before);
+}
+
+TEST_F(DirectoryListTest, TheListHoldsAtMost512Entries) {
+    for (int i = 0; i < 520; ++i)
+        writeCalm(dir, "s" + std::to_string(i) + ".clm");
+    open(dir.path());
+    EXPECT_EQ(list.entryCount(), static_cast<int>(DirectoryList::kCapacity));
+    EXPECT_EQ(list.entry(0).name, "..");
+}
+
+TEST_F(DirectoryListTest, AnEmptyListIgnoresActivation) {
+    list.Create(dir.path().string(), "*.*", nullptr, nullptr, SortOrder::Name);
+    EXPECT_EQ(list.entryCount(), 0);
+    list.Activate(0);
+    list.Activate(-5);
+    EXPECT_EQ(list.entryCount(), 0);
+}
+
+TEST_F(DirectoryListTest, FullNamesJoinOnceAtTheRoot) {
+    list.Create("/", "*.*", nullptr, nullptr, SortOrder::Name);
+    EXPECT_EQ(list.fullName("spec.1r"), "/spec.1r");
+    EXPECT_EQ(list.fullName("/abs/x"), "/abs/x");
+    open(dir.path());
+    EXPECT_EQ(list.fullName("spec.1r"), (dir.path() / "spec.1r").string());
+}
+
+TEST_F(DirectoryListTest, DrivesComeFirstAtAFileSystemRoot) {
+    drives.floppies = 1;
+    drives.firstMissing = 'E';  // C and D can be entered
+    list.Create("/", "*.*", nullptr, nullptr, SortOrder::Name);
+    list.Rescan();
+    ASSERT_GE(list.entryCount(), 3);
+    EXPECT_EQ(list.entry(0).displayText, "A          [DRIVE]");
+    EXPECT_EQ(list.entry(1).name, "C");
+    EXPECT_EQ(list.entry(2).name, "D");
+    EXPECT_EQ(list.firstSortable(), 3);
+    for (int i = 3; i < list.entryCount(); ++i)
+        EXPECT_FALSE(list.entry(i).isDrive());
+
+    // This host has no drive letters: no drive entries, even at the root.
+    NoDrives none;
+    none.firstMissing = 'C';
+    DirectoryList plain(none);
+    plain.Create("/", "*.*", nullptr, nullptr, SortOrder::Name);
+    plain.Rescan();
+    EXPECT_EQ(plain.firstSortable(), 0);
+    EXPECT_FALSE(plain.entryCount() > 0 && plain.entry(0).isDrive());
+}
+
+TEST(ColumnName, PadsTheNameAndTakesThreeExtensionCharacters) {
+    struct Case {
+        const char* name;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"sample.FT", "sample   FT "},        {"fid", "fid         "},     {"..", "..          "},
+        {"averylongname.1r", "averylo~ 1r "}, {"a.jcamp", "a        jca"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(columnName(c.name), c.column) << c.name;
+}
+
+}  // namespace
+}  // namespace qolmar
