@@ -13,6 +13,26 @@
 // until one of its buttons calls EndModal, the window hidden with its background put back and
 // released, the main regions live again and a pause of "Mouse Delay" so the closing key or click
 // does not reach the screen below.
+//
+// Building and running a window, the "Quit Program" confirmation for example (positions of the
+// children are relative to the body, child 0; the save flag 1 goes to the body and the title bar,
+// which cover the window):
+//
+//   Panel body(tk, {150, 150, 341, 51}, nullptr, {0, 15, 0}, SolidBox);
+//   TextPanel title(tk, {0, -12, 341, 12}, &body, {15, 12, 0}, SolidBox,
+//                   {170, 4, "Quit Program", TitleStyle});
+//   PushButton ok(tk, {65, 26, 71, 18}, &body, {12, 15, 12}, BevelFace, {35, 7, "OK", TitleStyle},
+//                 {1, kKeyEnter, 0}, [&](int) { answer = true; tk.EndModal(); }, true);
+//   PushButton cancel(tk, {205, 26, 71, 18}, &body, {9, 15, 9}, BevelFace,
+//                     {35, 7, "Cancel", TitleStyle}, {1, kKeyEsc, kKeyEsc}, tk.EndModalAction(),
+//                     true);
+//   Group window(tk, 4);
+//   window.Add(body, 1);
+//   window.Add(title, 1);
+//   window.Add(ok, 0);
+//   window.Add(cancel, 0);
+//   window.SetEnabled(ChildRange(2, 3));
+//   tk.RunModal(window, &helpFile, 1, 1);  // with the question, help item 1, in the body
 #pragma once
 
 #include <cstdint>

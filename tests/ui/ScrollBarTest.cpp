@@ -41,12 +41,16 @@ TEST_F(ScrollBars, TheThumbSitsAtTheEndsAndInProportion) {
         float stored;
         int thumbY;
     };
+    // The thumb runs from y 1 to 231 - 15 - 2 + 1 = 215 in the trough.
     const Case cases[] = {
-        {0, 11, 0, 0, 1},         {0, 11, 11, 11, 215},  // 231 - 15 - 2 + 1
-        {0, 11, 5.5f, 5.5f, 108}, {0, 11, -3, 0, 1},    {0, 11, 40, 11, 215},
-        {0, 24, 12, 12, 108},     {4, 4, 4, 4, 1},  // minimum equal to maximum keeps the thumb at
-                                                    // the start
-        {4, 4, 9, 4, 1},
+        {0, 11, 0, 0, 1},          // the minimum
+        {0, 11, 11, 11, 215},      // the maximum
+        {0, 11, 5.5f, 5.5f, 108},  // half way
+        {0, 11, -3, 0, 1},         // below the range
+        {0, 11, 40, 11, 215},      // above it
+        {0, 24, 12, 12, 108},      // another range
+        {4, 4, 4, 4, 1},           // minimum equal to maximum: the thumb stays at the start
+        {4, 4, 9, 4, 1},           // and the value at the minimum
     };
     for (const Case& c : cases) {
         files.bar.SetRange(c.minimum, c.maximum);
