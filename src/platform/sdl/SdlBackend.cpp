@@ -21,8 +21,11 @@ bool gBackendAlive = false;  // SDL's event queue is the process's: one backend 
 
 constexpr int kPictureWidth = 640;  // the 4:3 picture at scale 1
 constexpr int kPictureHeight = 480;
-constexpr std::uint64_t kLookIntervalMs = 16;  // how often a polling loop's drawing is shown
-constexpr int kWaitSliceMs = 16;               // longest sleep before the window is looked at
+// How often the screen is compared with the window's picture: every 16 ms while the program is
+// busy, every 100 ms while it only polls and nothing happens (comparing costs more than the poll).
+constexpr std::uint64_t kLookIntervalMs = 16;
+constexpr std::uint64_t kQuietLookIntervalMs = 100;
+constexpr int kWaitSliceMs = 16;  // longest sleep before the window is looked at
 
 // The screen colours as the texture holds them (ARGB8888).
 constexpr std::array<std::uint32_t, kPaletteSize> kTextureColours = [] {
@@ -240,6 +243,7 @@ bool SdlBackend::waitEvents(int timeoutMs) {
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
+    busy_ = true;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             moveTo(e.motion.x, e.motion.y);
@@ -332,21 +336,25 @@ MouseReset SdlBackend::resetMouse() {
 }
 
 void SdlBackend::showPointer() {
+    busy_ = true;  // the program draws between hiding and showing the pointer
     if (hideCount_ < 0 && ++hideCount_ == 0)
         updateCursor();
 }
 
 void SdlBackend::hidePointer() {
+    busy_ = true;
     if (hideCount_-- == 0)
         updateCursor();
 }
 
 MouseState SdlBackend::readMouse() {
     pumpEventsUnlessJustDone();
-    presentIfDue();
+    look();
     MouseState m = mouse_;
     m.buttons = static_cast<std::uint8_t>(held_ | latched_);
     latched_ = 0;
+    if (m.buttons != 0)
+        busy_ = true;  // a held button makes the program act, and draw, pass after pass
     return m;
 }
 
@@ -378,19 +386,19 @@ void SdlBackend::setMouseRange(int xMin, int xMax, int yMin, int yMax) {
 
 bool SdlBackend::keyWaiting() {
     pumpEventsUnlessJustDone();
-    presentIfDue();
+    look();
     return keys_.waiting();
 }
 
 std::uint8_t SdlBackend::readKey() {
-    for (;;) {
-        if (keys_.waiting())
-            return keys_.read();
-        if (pumpEvents())
-            continue;
-        present();
+    if (!keys_.waiting() && !pumpEvents())
+        present();  // about to wait for the user: show everything first
+    while (!keys_.waiting()) {
         waitEvents(kWaitSliceMs * 4);
+        look();
     }
+    busy_ = true;
+    return keys_.read();
 }
 
 void SdlBackend::flushKeys() {
@@ -420,7 +428,7 @@ void SdlBackend::delay(int durationMs) {
         if (now >= end)
             break;
         waitEvents(static_cast<int>(std::min<std::uint64_t>(end - now, kWaitSliceMs)));
-        presentIfDue();
+        look();
     }
 }
 
@@ -430,13 +438,15 @@ std::uint64_t SdlBackend::milliseconds() {
 
 // Presentation.
 
-void SdlBackend::presentIfDue() {
-    if (SDL_GetTicks64() - lastLook_ >= kLookIntervalMs)
+void SdlBackend::look() {
+    const std::uint64_t since = SDL_GetTicks64() - lastLook_;
+    if (since >= kQuietLookIntervalMs || (busy_ && since >= kLookIntervalMs))
         present();
 }
 
 void SdlBackend::present() {
     lastLook_ = SDL_GetTicks64();
+    busy_ = false;
     bool changed = false;
     if (const Framebuffer* s = screen(); s != nullptr) {
         const auto pixels = s->pixels();
@@ -475,15 +485,17 @@ void SdlBackend::present() {
 }
 
 void SdlBackend::idle(int maxWaitMs) {
-    presentIfDue();
+    // Whatever the program drew since it last had input is shown before it sleeps.
+    if (busy_ || redraw_)
+        present();
+    else
+        look();
     if (keys_.waiting() || latched_ != 0 || maxWaitMs <= 0) {
         pumpEvents();
         return;
     }
-    // Returns at once when events are pending, else sleeps until one comes. The screen is looked
-    // at again within the look interval, so what the program drew appears in time.
+    // Returns at once when events are pending, else sleeps until one comes.
     waitEvents(std::min<int>(maxWaitMs, static_cast<int>(kLookIntervalMs)));
-    presentIfDue();
 }
 
 }  // namespace qolmar

@@ -15,10 +15,11 @@
 // keypad with Num Lock off) give 0 and their PC scan code. Other keys give nothing. A close request
 // of the window manager gives 'Q'.
 //
-// Presentation. present() shows the screen as it is now. Everything else that talks to the host
-// looks at the screen at least every 16 ms and shows it when it changed: the waits (idle, delay,
-// beep, readKey) and the polls (readMouse, keyWaiting), so a loop that only polls still shows what
-// it draws, and the window is repainted while the program waits. Only a changed screen is
+// Presentation. present() shows the screen as it is now. The rest shows it too when it changed:
+// waiting for input (idle, readKey) shows everything drawn before the wait; the waits keep the
+// window painted; and the polls (readMouse, keyWaiting) look at the screen every 16 ms while the
+// program is busy (input came, the pointer was hidden for drawing, a button is held) and every
+// 100 ms otherwise, so a loop that only polls still shows what it draws. Only a changed screen is
 // converted and uploaded.
 //
 // One SdlBackend at a time: SDL's event queue belongs to the process.
@@ -98,7 +99,8 @@ class SdlBackend final : public Backend {
     void moveTo(int windowX, int windowY);
     void clampMouse();
     void updateCursor();
-    void presentIfDue();
+    // Presents when the look interval has passed (see SdlBackend.cpp).
+    void look();
     bool windowHasFocus() const;
 
     SDL_Window* window_ = nullptr;
@@ -109,6 +111,7 @@ class SdlBackend final : public Backend {
     std::vector<std::uint8_t> shown_;  // the screen as last uploaded
     bool uploaded_ = false;
     bool redraw_ = true;  // the window needs painting even if the screen did not change
+    bool busy_ = false;   // the program may have drawn since the last present
     std::uint64_t lastLook_ = 0;
     std::uint64_t lastPump_ = 0;
 

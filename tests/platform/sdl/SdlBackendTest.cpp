@@ -102,7 +102,7 @@ class SdlWindow : public ::testing::Test {
 // The window shows the screen as a 4:3 picture: every window pixel shows exactly the screen pixel
 // the mouse maps it to (nearest-neighbour, no blended colours), the screen's edge rows and columns
 // land on the window's edges, a window of another shape gets black bars, and what is drawn
-// reaches the window during a wait without an explicit present.
+// reaches the window during a wait or a polling loop without an explicit present.
 void SdlWindow::checkPicture() {
     int w = 0, h = 0;
     probe_->size(window_, w, h);
@@ -162,6 +162,16 @@ void SdlWindow::checkPicture() {
     EXPECT_GE(sdl_->milliseconds() - before, 100u);
     img = probe_->capture(window_);
     EXPECT_EQ(img.at(500, 250), rgbOf(9));
+
+    // So does drawing of a loop that only polls, without ever waiting.
+    g.setFillStyle(FillStyle::Solid, 10);
+    g.bar(0, 0, 639, 349);
+    for (const std::uint64_t end = sdl_->milliseconds() + 250; sdl_->milliseconds() < end;) {
+        sdl_->readMouse();
+        sdl_->keyWaiting();
+    }
+    img = probe_->capture(window_);
+    EXPECT_EQ(img.at(500, 250), rgbOf(10));
 }
 
 TEST_F(SdlWindow, ShowsTheScreenAsA4To3PictureScaledWithoutBlending) {
