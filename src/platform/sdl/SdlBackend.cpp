@@ -147,6 +147,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A viewer in a window: the screen saver may run and the desktop keeps compositing.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
@@ -156,9 +159,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     std::unique_ptr<SdlBackend> b(new SdlBackend);  // from here the destructor cleans up
 
     const int scale = options.scale > 0 ? options.scale : autoScale();
-    b->window_ =
-        SDL_CreateWindow("qolmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kPictureWidth * scale, kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
+    b->window_ = SDL_CreateWindow("qolmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kPictureWidth * scale, kPictureHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (b->window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
