@@ -2,6 +2,8 @@
 // loop (read the mouse, take the keys, and wait in idle when nothing happened), left alone for
 // 10 seconds. Prints the process's CPU time over that time as a share of one core. Goal: under 1%.
 // Needs a display; bench/idle-cpu runs it on a virtual X server.
+//
+// bench_idle_cpu [SECONDS [IDLE_MS]]: IDLE_MS is the wait the loop gives idle (kIdlePollMs).
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -28,6 +30,7 @@ double cpuSeconds() {
 int main(int argc, char** argv) {
     using namespace qolmar;
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int idleMs = argc > 2 ? std::atoi(argv[2]) : kIdlePollMs;
     std::string error;
     auto backend = SdlBackend::create({}, error);
     if (backend == nullptr) {
@@ -61,14 +64,14 @@ int main(int argc, char** argv) {
             busy = true;
         }
         if (!busy) {
-            b.idle(kIdlePollMs);
+            b.idle(idleMs);
             ++idles;
         }
     }
     const double wall = static_cast<double>(b.milliseconds() - start) / 1000.0;
     const double cpu = cpuSeconds() - cpuStart;
     std::printf("idle SDL event loop: %ld passes (%ld idle waits of %d ms) in %.1f s\n", passes,
-                idles, kIdlePollMs, wall);
+                idles, idleMs, wall);
     std::printf("CPU time %.1f ms = %.2f%% of one core (goal: under 1%%)\n", cpu * 1000.0,
                 100.0 * cpu / wall);
     return 0;
