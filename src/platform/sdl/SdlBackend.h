@@ -20,7 +20,7 @@
 // window painted; and the polls (readMouse, keyWaiting) look at the screen every 16 ms while the
 // program is busy (input came, the pointer was hidden for drawing, a button is held) and every
 // 100 ms otherwise, so a loop that only polls still shows what it draws. Only a changed screen is
-// converted and uploaded.
+// converted and uploaded. idle returns as soon as host input arrives and sleeps at most 16 ms.
 //
 // One SdlBackend at a time: SDL's event queue belongs to the process.
 #pragma once
