@@ -122,6 +122,14 @@ bool renameFile(std::string_view from, std::string_view to) {
     return !ec;
 }
 
+bool sameFile(std::string_view a, std::string_view b) {
+    if (tooLong(a) || tooLong(b))
+        return false;
+    std::error_code ec;
+    const bool same = fs::equivalent(resolveCase(a), resolveCase(b), ec);
+    return !ec && same;
+}
+
 HostFile::HostFile(HostFile&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
 

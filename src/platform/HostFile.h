@@ -41,6 +41,10 @@ bool fileExists(std::string_view path);
 bool directoryExists(std::string_view path);
 bool eraseFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
+// True when both paths (after letter-case resolution) name the same existing file on disk,
+// however they are spelled ("data/../1r" and "1r", a link and its target); false when either does
+// not exist.
+bool sameFile(std::string_view a, std::string_view b);
 
 class HostFile {
   public:

@@ -1,0 +1,150 @@
+// Find first and find next on the host file system.
+#include "platform/DirectorySearch.h"
+
+#include <system_error>
+
+#include "common/TextCase.h"
+#include "platform/HostDirectory.h"
+#include "platform/HostFile.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace qolmar {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool userCanWrite(const fs::path& path, fs::file_status status) {
+#ifdef _WIN32
+    return (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+#else
+    (void)status;
+    return ::access(path.c_str(), W_OK) == 0;
+#endif
+}
+
+}  // namespace
+
+bool hostAttributes(const fs::path& path, std::string_view name, std::uint8_t& attribute,
+                    std::int64_t& size) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        return false;
+    size = 0;
+    if (fs::is_directory(status)) {
+        attribute = kAttrDirectory;
+    } else if (fs::is_regular_file(status)) {
+        attribute = kAttrArchive;
+        const std::uintmax_t bytes = fs::file_size(path, ec);
+        size = ec ? 0 : static_cast<std::int64_t>(bytes);
+    } else {
+        attribute = kAttrSystem;
+    }
+    if (!userCanWrite(path, status))
+        attribute |= kAttrReadOnly;
+    if (!name.empty() && name[0] == '.' && name != "." && name != "..")
+        attribute |= kAttrHidden;
+    return true;
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    // A name without an extension matches as if it had an empty one: "f*.*" and "*." take "fid".
+    if (name.find('.') == std::string_view::npos) {
+        if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+            matchesPattern(name, pattern.substr(0, pattern.size() - 2)))
+            return true;
+        if (pattern.size() >= 2 && pattern.back() == '.' &&
+            matchesPattern(name, pattern.substr(0, pattern.size() - 1)))
+            return true;
+    }
+    // Greedy matching with one backtrack point: the last '*' seen.
+    std::size_t n = 0, p = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || upperChar(pattern[p]) == upperChar(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+SearchStatus DirectorySearch::findFirst(std::string_view pattern, std::uint8_t attributes,
+                                        SearchRecord& record) {
+    active_ = false;
+    it_ = fs::directory_iterator();
+    if (pattern.empty() || pattern.size() > kMaxPathLength)
+        return SearchStatus::PathNotFound;
+    const PathParts parts = splitPath(pattern);
+    const std::string dir = parts.dir.empty() ? std::string(".") : resolveCase(parts.dir);
+    std::error_code ec;
+    it_ = fs::directory_iterator(dir, ec);
+    if (ec)
+        return SearchStatus::PathNotFound;
+    dir_ = dir;
+    namePattern_ = parts.name + parts.ext;
+    mask_ = attributes;
+    dotsLeft_ = isRootDirectory(fs::absolute(dir_, ec).lexically_normal().string()) ? 0 : 2;
+    active_ = true;
+    return findNext(record);
+}
+
+SearchStatus DirectorySearch::findNext(SearchRecord& record) {
+    while (active_) {
+        SearchRecord r;
+        if (dotsLeft_ > 0) {
+            r.name = dotsLeft_ == 2 ? "." : "..";
+            r.attribute = kAttrDirectory;
+            --dotsLeft_;
+        } else if (!nextDirectoryEntry(r)) {
+            active_ = false;
+            break;
+        }
+        if (passes(r) && matchesPattern(r.name, namePattern_)) {
+            record = std::move(r);
+            return SearchStatus::Ok;
+        }
+    }
+    return SearchStatus::NoMoreFiles;
+}
+
+bool DirectorySearch::passes(const SearchRecord& r) const {
+    const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
+    return (r.attribute & special & ~mask_) == 0;
+}
+
+bool DirectorySearch::nextDirectoryEntry(SearchRecord& record) {
+    std::error_code ec;
+    for (; it_ != fs::directory_iterator(); it_.increment(ec)) {
+        if (ec)
+            return false;
+        const fs::path& path = it_->path();
+        std::string name = path.filename().string();
+        if (hostAttributes(path, name, record.attribute, record.size)) {
+            record.name = std::move(name);
+            it_.increment(ec);
+            if (ec)
+                it_ = fs::directory_iterator();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace qolmar

@@ -1,0 +1,78 @@
+// Current directory, root test and program directory on the host.
+#include "platform/HostDirectory.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/HostFile.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__APPLE__)
+#include <mach-o/dyld.h>
+#include <cstdint>
+#include <vector>
+#endif
+
+namespace qolmar {
+namespace fs = std::filesystem;
+
+std::string currentDirectory() {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    return ec ? std::string() : here.string();
+}
+
+bool changeDirectory(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPathLength)
+        return false;
+    std::error_code ec;
+    fs::current_path(resolveCase(path), ec);
+    return !ec;
+}
+
+bool isRootDirectory(std::string_view path) {
+#ifdef _WIN32
+    return path.size() == 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+    return path == "/";
+#endif
+}
+
+namespace {
+
+fs::path executablePath() {
+    std::error_code ec;
+#if defined(_WIN32)
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (n == 0 || n >= std::size(buffer))
+        return {};
+    return fs::path(std::wstring(buffer, n));
+#elif defined(__APPLE__)
+    std::uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::vector<char> buffer(size + 1, '\0');
+    if (_NSGetExecutablePath(buffer.data(), &size) != 0)
+        return {};
+    const fs::path exe = fs::canonical(buffer.data(), ec);
+    return ec ? fs::path() : exe;
+#else
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe;
+#endif
+}
+
+}  // namespace
+
+std::string programDirectory() {
+    const fs::path exe = executablePath();
+    if (exe.empty() || !exe.has_parent_path())
+        return {};
+    std::string dir = exe.parent_path().string();
+    if (dir.empty() || dir.back() != kPathSeparator)
+        dir += kPathSeparator;
+    return dir;
+}
+
+}  // namespace qolmar

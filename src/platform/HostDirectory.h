@@ -1,0 +1,28 @@
+// The process's directories: the current directory (read and changed, as the file browser does
+// when it walks the disk), the file-system root test, and the directory of the program itself,
+// where the help and settings files live.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qolmar {
+
+// The absolute current directory, as the host spells it and in full (it may be longer than the
+// path limit, and then every file service refuses paths built on it); empty when the host cannot
+// tell it (the directory was removed).
+std::string currentDirectory();
+
+// Makes path the current directory. The path goes through the letter-case rule; one over the path
+// limit is refused. False, and the current directory unchanged, when it cannot be entered.
+bool changeDirectory(std::string_view path);
+
+// True for the root of a file system: "/" on POSIX, a drive root such as "C:\" on Windows. This is
+// the test where the program asks whether it is at the top of a drive.
+bool isRootDirectory(std::string_view path);
+
+// The directory of the running executable, absolute and ending in the separator; empty when the
+// host cannot tell it (the program then looks for its files in the current directory).
+std::string programDirectory();
+
+}  // namespace qolmar
