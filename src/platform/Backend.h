@@ -68,7 +68,7 @@ inline constexpr std::uint8_t kCloseKey = 'Q';
 // How long a polling loop that found nothing to do waits in idle. Input ends the wait at once, so
 // this only bounds how late the loop looks round otherwise; long enough that an idle program
 // costs almost no CPU.
-inline constexpr int kIdlePollMs = 10;
+inline constexpr int kIdlePollMs = 16;
 
 class Backend {
   public:

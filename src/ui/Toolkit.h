@@ -53,7 +53,7 @@ enum class SaveMode : std::uint8_t { None = 0, Memory = 1, RestoreAndDiscard = 4
 inline constexpr std::uint16_t kDefaultMouseDelayMs = 200;
 inline constexpr std::uint16_t kDefaultBeepDelayMs = 300;
 // How long a polling loop that found nothing waits for input before it looks again.
-inline constexpr int kIdleWaitMs = 10;
+inline constexpr int kIdleWaitMs = kIdlePollMs;
 
 class Toolkit {
   public:
