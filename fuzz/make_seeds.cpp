@@ -2,7 +2,7 @@
 // made by the test fixture writers, in the input form each target expects.
 //
 //   qolmar-fuzz-seeds DIR   writes DIR/<target>/<n> for the targets calm, disnmr, pcnmr,
-//                           winnmr, uxnmr and detect
+//                           winnmr, uxnmr, detect and help
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "Parts.h"
 #include "support/FamilyFixtures.h"
 #include "support/UxnmrFixture.h"
+#include "ui/HelpItem.h"
 
 namespace {
 
@@ -110,6 +111,37 @@ Bytes detect(std::uint8_t name, std::uint8_t present, const std::vector<Bytes>& 
     return out;
 }
 
+// A help file of a message line, a heading in the bitmap font and a few page lines.
+Bytes help(int lines) {
+    std::vector<qolmar::HelpItem> items;
+    qolmar::HelpItem message;
+    message.x = 170;
+    message.y = 5;
+    message.hJustify = qolmar::HelpItem::HJustify::Centre;
+    message.font = 2;
+    message.size = 4;
+    message.text = "No spectrum loaded.";
+    items.push_back(message);
+    qolmar::HelpItem heading = message;
+    heading.x = 6;
+    heading.y = 40;
+    heading.hJustify = qolmar::HelpItem::HJustify::Left;
+    heading.font = 0;
+    heading.size = 1;
+    heading.color = 1;
+    heading.text = "KEYS";
+    items.push_back(heading);
+    for (int i = 0; i < lines; ++i) {
+        qolmar::HelpItem line = message;
+        line.x = 6;
+        line.y = static_cast<std::uint16_t>(60 + 11 * i);
+        line.hJustify = qolmar::HelpItem::HJustify::Left;
+        line.text = "Line " + std::to_string(i) + " of the help text.";
+        items.push_back(line);
+    }
+    return qolmar::buildHelpImage(items).bytes;
+}
+
 bool writeAll(const fs::path& dir, const std::vector<Bytes>& seeds) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -156,6 +188,7 @@ int main(int argc, char** argv) {
                    detect(1, 1 | 8, {floats, recordsAcq, {}, {}, recordsProc}),
                    detect(3, 4 | 16, {ints, {}, {}, textAcq, {}, textProc}),
                    detect(5, 2, {ints, {}, recordsAcq})});
+    ok = ok && writeAll(root / "help", {help(3), help(180)});
     if (!ok) {
         std::fprintf(stderr, "qolmar-fuzz-seeds: cannot write the seeds into %s\n", argv[1]);
         return 1;

@@ -10,8 +10,8 @@
 // button held).
 //
 // Keyboard. The keys arrive as the BIOS key stream: a character key gives its character code
-// (Enter 13, Esc 27, Backspace 8, printable characters as typed); an extended key gives 0 and
-// then, on the next read, its PC scan code (kScan... below). A close request from the window
+// (Enter 13, Esc 27, Backspace 8, Tab 9, printable characters as typed); an extended key gives 0
+// and then, on the next read, its PC scan code (kScan... below). A close request from the window
 // manager arrives as the character 'Q', so the program asks "Quit Program" as for its Quit button.
 //
 // Time. milliseconds() is a monotonic clock. delay and beep wait the whole time they are given;
@@ -56,12 +56,19 @@ inline constexpr std::uint8_t kScanRight = 0x4D;
 inline constexpr std::uint8_t kScanEnd = 0x4F;
 inline constexpr std::uint8_t kScanDown = 0x50;
 inline constexpr std::uint8_t kScanPgDn = 0x51;
+inline constexpr std::uint8_t kScanIns = 0x52;
 inline constexpr std::uint8_t kScanDel = 0x53;
 
 inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyTab = 9;
 inline constexpr std::uint8_t kKeyEnter = 13;
 inline constexpr std::uint8_t kKeyEsc = 27;
 inline constexpr std::uint8_t kCloseKey = 'Q';
+
+// How long a polling loop that found nothing to do waits in idle. Input ends the wait at once, so
+// this only bounds how late the loop looks round otherwise; long enough that an idle program
+// costs almost no CPU.
+inline constexpr int kIdlePollMs = 16;
 
 class Backend {
   public:

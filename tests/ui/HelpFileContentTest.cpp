@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Framebuffer.h"
+#include "platform/Graphics.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -123,6 +126,57 @@ TEST_F(HelpFileContent, EachMessageIsOneLineCentredInItsWindowBody) {
         EXPECT_NEAR((nominal.left + nominal.right) / 2, 341 / 2.0, 2);
         EXPECT_NEAR((nominal.top + nominal.bottom) / 2, c.freeHeight / 2.0, 3);
     }
+}
+
+TEST_F(HelpFileContent, EachMessageFitsItsWindowBodyInTheRealFonts) {
+    // Every message the program shows, drawn with the fonts the program draws with: all its ink
+    // inside the body (clear of the one-pixel frame, above the buttons of the two confirmation
+    // windows), and the item passes the drawing rule (y above 0, y + text height within the
+    // body), so the message window does not leave it out.
+    struct Case {
+        std::size_t item;
+        int bodyHeight;
+        int freeHeight;
+    };
+    const Case cases[] = {{1, 51, 26}, {2, 21, 21}, {3, 21, 21}, {4, 51, 26}, {5, 21, 21},
+                          {6, 21, 21}, {7, 21, 21}, {9, 21, 21}, {11, 21, 21}};
+    constexpr int kBodyX = 150, kBodyY = 150, kBodyWidth = 341;
+    Framebuffer screen;
+    Graphics g(screen);
+    g.initGraph();
+    for (const Case& c : cases) {
+        const HelpItem* item = image_.item(c.item);
+        ASSERT_NE(item, nullptr) << "message item " << c.item;
+        SCOPED_TRACE("item " + std::to_string(c.item) + ": " + item->text);
+        EXPECT_EQ(item->text.find_first_of("\r\n"), std::string::npos);
+        screen.fill(kPanelFill);
+        g.setTextJustify(static_cast<int>(item->hJustify), static_cast<int>(item->vJustify));
+        g.setTextStyle(item->font, static_cast<int>(item->direction), item->size);
+        g.setColor(item->color);
+        EXPECT_GT(item->y, 0);
+        EXPECT_LE(item->y + g.textHeight(), c.bodyHeight);
+        g.outTextXY(kBodyX + item->x, kBodyY + item->y, item->text);
+        int inkLeft = 1 << 20, inkRight = -1, inkTop = 1 << 20, inkBottom = -1;
+        for (int y = 0; y < Framebuffer::kHeight; ++y) {
+            for (int x = 0; x < Framebuffer::kWidth; ++x) {
+                if (screen.pixel(x, y) == kPanelFill)
+                    continue;
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+        ASSERT_GE(inkRight, 0) << "draws nothing";
+        EXPECT_GE(inkLeft, kBodyX + 2);
+        EXPECT_LE(inkRight, kBodyX + kBodyWidth - 3);
+        EXPECT_GE(inkTop, kBodyY + 1);
+        EXPECT_LE(inkBottom, kBodyY + c.freeHeight - 2);
+    }
+    // Item 11 is also the first line of the Help window (a panel of 366 x 176).
+    const HelpItem* first = image_.item(11);
+    g.setTextStyle(first->font, static_cast<int>(first->direction), first->size);
+    EXPECT_LE(first->y + g.textHeight(), 176);
 }
 
 TEST_F(HelpFileContent, HelpPagesFitThePanelAndDoNotOverlap) {
