@@ -51,7 +51,13 @@ void ValueField::ShowText(std::string_view text) {
 }
 
 std::string ValueField::FitText(std::string_view text) {
+    // A host path can be longer than the 79 characters a field takes: keep its front and its
+    // tail, which is what fitting shows of it, rather than a tail cut from its middle.
     std::string t(text.substr(0, kMaxFitText));
+    if (text.size() > kMaxFitText) {
+        t = std::string(text.substr(0, kDriveFrontLength)) +
+            std::string(text.substr(text.size() - (kMaxFitText - kDriveFrontLength)));
+    }
     const int room = bw + bx - vx;
     Graphics& g = toolkit().graphics();
     ApplyStyle(g, valueStyle, textColor);

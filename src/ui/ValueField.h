@@ -41,7 +41,8 @@ class ValueField : public TextPanel {
     void ShowValue(const ValueRef& value);
     void ShowText(std::string_view text);
 
-    // text cut for display in the value box: at most its first 79 characters; when it is as wide
+    // text cut for display in the value box: at most 79 characters (a longer text keeps its first
+    // three and its last 76); when it is as wide
     // as the room (bw + bx - vx) or wider, "..." goes in after its third character (keeping a
     // drive prefix such as "C:\") and the characters after the "..." are dropped one by one
     // until it fits. When even the first three characters and "..." do not fit, characters are

@@ -78,9 +78,10 @@ TEST_F(ValueFields, FitTextKeepsTheDriveThenDotsThenTheEndOfThePath) {
     EXPECT_GT(widthOf(oneMore), 123);
 
     EXPECT_EQ(pathLine.FitText("C:\\DATA"), "C:\\DATA");
-    // Only the first 79 characters of a longer text are looked at.
+    // A text longer than 79 characters (a host path) still shows its own end.
     const std::string longPath = "D:\\" + std::string(100, 'A') + "Z";
-    EXPECT_EQ(pathLine.FitText(longPath).back(), 'A');
+    EXPECT_EQ(pathLine.FitText(longPath).substr(0, 6), "D:\\...");
+    EXPECT_EQ(pathLine.FitText(longPath).back(), 'Z');
 }
 
 TEST_F(ValueFields, FitTextEndsWhateverTheRoom) {
