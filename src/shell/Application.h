@@ -1,0 +1,150 @@
+// The application object: owns every window, the spectrum, the settings, the help file, the
+// directory list and the view, builds them once, draws the main screen, runs the main loop until
+// "Quit Program" is confirmed, and shuts down. Nothing of the program's state is global, so a
+// test builds a fresh application on a headless platform in a temporary directory and runs a
+// whole session through the real loops:
+//
+//   HeadlessPlatform platform;
+//   platform.headless().pushText("q");                      // opens "Quit Program"
+//   platform.headless().pushChar(kKeyEnter);                // confirms it
+//   Application app(platform, {.arguments = {}, .programDirectory = binDir});
+//   EXPECT_EQ(app.Run(), 0);
+//
+// Commands are bound to the buttons in Application.cpp (BindCommands): each button of the bar
+// calls a member of the application or of the view. Commands that need a spectrum test for one
+// first and otherwise show the no-spectrum message.
+//
+// Start-up (StartUp), in this order: the graphics mode opens; the white line down the right edge;
+// the button bar, the status line and the Files List drawn (the list's scroll thumb keeping the
+// trough under it); the two path lines; "no spectrum in RAM" in the file-name line, the start
+// directory scanned into the list, the status values shown; the settings; the pointer regions
+// over the plot and the screen live and the pointer shown at (150, 150); a file named as the one
+// argument loaded. Then the main loop (MainLoopPass, over and over) until "Quit Program" is
+// confirmed, and shutdown: back to the start directory, the graphics mode closed, exit code 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "browser/DirectoryList.h"
+#include "browser/FileListWindow.h"
+#include "platform/Platform.h"
+#include "shell/ButtonBar.h"
+#include "shell/ConfigurationWindow.h"
+#include "shell/ConfirmWindow.h"
+#include "shell/Messages.h"
+#include "shell/ParametersWindow.h"
+#include "shell/PlotView.h"
+#include "shell/Settings.h"
+#include "shell/StatusLine.h"
+#include "spectrum/Spectrum.h"
+#include "ui/HelpFile.h"
+#include "ui/HelpWindow.h"
+#include "ui/Toolkit.h"
+
+namespace qolmar {
+
+struct StartOptions {
+    // The command-line arguments after the program's name. Exactly one names a spectrum file to
+    // load once the main screen is up; any other number is ignored.
+    std::vector<std::string> arguments;
+    // Where "qolmar.hlp" (and the settings file) are found, ending in the separator; empty for
+    // the directory of the running program.
+    std::string programDirectory;
+};
+
+// Where the pointer is put when the main screen is up.
+inline constexpr int kStartPointerX = 150;
+inline constexpr int kStartPointerY = 150;
+// Holding the left button left of this column (the file rows, the left end of the button bar)
+// repeats at the "Mouse Delay" pace.
+inline constexpr int kRepeatPaceColumn = 115;
+
+class Application {
+  public:
+    // Builds every window and object of the program (nothing is drawn yet): the help file is
+    // opened, the start directory read, the spectrum set to the plot geometry, the pointer
+    // regions added and the directory list created on the start directory.
+    Application(Platform& platform, StartOptions options);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // StartUp, the main loop until quitting is confirmed, ShutDown; the exit code.
+    int Run();
+    // The start-up steps after building (see above): the main screen drawn and ready.
+    void StartUp();
+    // One pass of the main loop: poll, one extended key and one character, the event to the
+    // button bar and then to the Files List (scroll bar, buttons, rows), the right button drops a
+    // pending mark, and the "Mouse Delay" pace while the left button is held left of column 115.
+    void MainLoopPass();
+    // True once "Quit Program" was confirmed; the main loop ends then.
+    bool quitConfirmed() const { return quitConfirmed_; }
+    // Back to the start directory and the graphics mode closed; the exit code, 0.
+    int ShutDown();
+
+    // The commands of the button bar that belong to the application (the view's are PlotView's).
+    void HelpCommand();
+    void QuitCommand();
+    void ParamCommand();
+    void ExportCommand();
+    void ConfigCommand();
+    void ParameterBoxCommand(int position);
+
+    Platform& platform() { return platform_; }
+    Toolkit& toolkit() { return toolkit_; }
+    Settings& settings() { return settings_; }
+    Spectrum& spectrum() { return spectrum_; }
+    HelpFile& helpFile() { return help_; }
+    Messages& messages() { return messages_; }
+    StatusLine& statusLine() { return status_; }
+    ButtonBar& buttonBar() { return buttonBar_; }
+    PlotView& view() { return view_; }
+    DirectoryList& directory() { return directory_; }
+    FileListWindow& fileList() { return fileList_; }
+    ConfirmWindow& quitWindow() { return quit_; }
+    ConfirmWindow& confirmWindow() { return confirm_; }
+    ConfigurationWindow& configurationWindow() { return configuration_; }
+    ParametersWindow& parametersWindow() { return parameters_; }
+    HelpWindow& helpWindow() { return helpWindow_; }
+    const std::string& startDirectory() const { return startDirectory_; }
+    const std::string& programDirectory() const { return programDirectory_; }
+    // True from building until the settings have been read at start-up, when the program was
+    // given exactly one argument (the settings then keep the file list where it started).
+    bool startedWithArgument() const { return startedWithArgument_; }
+
+    // The sort order as the configuration rows show it: its name, and its code beside it.
+    std::string sortOrderText;
+    std::uint8_t sortOrderCode = static_cast<std::uint8_t>(SortOrder::Name);
+
+  private:
+    ButtonBarCommands commands();
+    std::vector<ValueRef> configurationTable();
+    void readSettingsFile();
+    void loadFromCommandLine(const std::string& name);
+
+    Platform& platform_;
+    StartOptions options_;
+    std::string programDirectory_;
+    bool startedWithArgument_;
+    Settings settings_;
+    Toolkit toolkit_;
+    HelpFile help_;
+    Spectrum spectrum_;
+    StatusLine status_;
+    Messages messages_;
+    std::vector<ValueRef> configurationTable_;
+    ConfigurationWindow configuration_;
+    ConfirmWindow quit_;
+    ConfirmWindow confirm_;
+    ButtonBar buttonBar_;
+    ParametersWindow parameters_;
+    DirectoryList directory_;
+    FileListWindow fileList_;
+    PlotView view_;
+    HelpWindow helpWindow_;
+    View wholeScreen_;  // pointer region 1: the driver's arrow anywhere on the screen
+    std::string startDirectory_;
+    bool quitConfirmed_ = false;
+};
+
+}  // namespace qolmar

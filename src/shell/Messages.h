@@ -1,0 +1,41 @@
+// The program's two message windows, "Warning" and "Input/Output Error", and the messages shown
+// in them: one line of the help file, a 440 Hz beep of "Beep Delay", 700 ms on the screen, the
+// pointer hidden meanwhile and the screen under the window put back.
+#pragma once
+
+#include "ui/MessageWindow.h"
+
+namespace qolmar {
+
+class HelpFile;
+class Toolkit;
+
+// Help items of the messages.
+inline constexpr int kQuitQuestionItem = 1;
+inline constexpr int kCannotReadItem = 2;
+inline constexpr int kNoSpectrumItem = 9;
+
+class Messages {
+  public:
+    Messages(Toolkit& toolkit, HelpFile& text);
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+
+    void Warning(int item);
+    void IoError(int item);
+    // What every command that needs a spectrum shows when none is loaded.
+    void NoSpectrum() { Warning(kNoSpectrumItem); }
+
+    MessageWindow& warningWindow() { return warning_; }
+    MessageWindow& ioErrorWindow() { return ioError_; }
+
+  private:
+    void show(MessageWindow& window, int item);
+
+    Toolkit& toolkit_;
+    HelpFile& text_;
+    MessageWindow warning_;
+    MessageWindow ioError_;
+};
+
+}  // namespace qolmar

@@ -1,0 +1,38 @@
+// The main screen as it stands after start-up with no spectrum, and the "Quit Program" window
+// over it, compared with their golden images.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "GoldenImage.h"
+#include "SessionFixture.h"
+
+namespace qolmar {
+namespace {
+
+using test::matchesGolden;
+using test::nudge;
+using test::SessionTest;
+
+class Golden : public SessionTest {};
+
+TEST_F(Golden, MainScreenWithoutASpectrum) {
+    start();
+    EXPECT_TRUE(matchesGolden(screen(), "main-screen"));
+}
+
+TEST_F(Golden, QuitProgramOverTheMainScreen) {
+    start();
+    std::optional<Framebuffer> during;
+    whenIdle({nudge, [&](HeadlessBackend& s) {
+                  during = screen();
+                  s.pushChar(kKeyEsc);
+              }});
+    script().pushChar('q');
+    passUntilDry();
+    ASSERT_TRUE(during.has_value());
+    EXPECT_TRUE(matchesGolden(*during, "quit-program"));
+}
+
+}  // namespace
+}  // namespace qolmar

@@ -1,0 +1,102 @@
+// A whole program session on the headless backend: a fresh application started in a temporary
+// directory of its own (the start directory), with the help file the build makes, driven through
+// the real main loop and modal loops by scripted keys and clicks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/HeadlessPlatform.h"
+#include "platform/HostDirectory.h"
+#include "shell/Application.h"
+#include "support/TempDir.h"
+#include "ui/ToolkitFixture.h"
+
+namespace qolmar::test {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Centres of buttons of the main screen and of "Quit Program".
+inline constexpr Point kQuitButton{620, 338};
+inline constexpr Point kQuitOk{250, 185};
+inline constexpr Point kQuitCancel{390, 185};
+
+// A click: the left button pressed over the point and released again.
+inline void click(HeadlessBackend& s, Point p) {
+    s.pushMouse(p.x, p.y, kLeftButton);
+    s.pushMouse(p.x, p.y, 0);
+}
+
+// A mouse step that changes nothing: the pointer stays and the buttons are as they are. It
+// lets the program go on to its next poll before the next idle step runs.
+inline void nudge(HeadlessBackend& s) {
+    s.pushMouse(s.mouse().x, s.mouse().y, s.mouse().buttons);
+}
+
+// "Quit Program", confirmed.
+inline void quitKeys(HeadlessBackend& s) {
+    s.pushChar('q');
+    s.pushChar(kKeyEnter);
+}
+
+class SessionTest : public ::testing::Test {
+  protected:
+    SessionTest() : home_(currentDirectory()) { changeDirectory(dir.path().string()); }
+    ~SessionTest() override { changeDirectory(home_); }
+
+    HeadlessBackend& script() { return platform.headless(); }
+    Framebuffer& screen() { return platform.screen(); }
+
+    // Builds the application and runs start-up and one pass of the main loop, so the pointer is
+    // where start-up put it: the screen as the viewer shows it when it is up.
+    Application& start(std::vector<std::string> arguments = {}) {
+        app = std::make_unique<Application>(platform,
+                                            StartOptions{std::move(arguments), QOLMAR_PROGRAM_DIR});
+        app->StartUp();
+        app->MainLoopPass();
+        return *app;
+    }
+
+    // Runs the main loop until quitting is confirmed, then shuts down; the exit code.
+    int runToEnd() {
+        while (!app->quitConfirmed())
+            app->MainLoopPass();
+        return app->ShutDown();
+    }
+
+    // Passes of the main loop until the script is used up.
+    void passUntilDry() {
+        do {
+            app->MainLoopPass();
+        } while (script().stepsLeft() > 0);
+    }
+
+    // Runs each step once, one each time the input script runs dry, in order. The script runs
+    // dry in the middle of a poll: a step that only waits for the program to go on should push
+    // a nudge.
+    void whenIdle(std::vector<std::function<void(HeadlessBackend&)>> steps) {
+        script().setIdleHook(
+            [steps = std::move(steps), next = std::size_t{0}](HeadlessBackend& s) mutable {
+                if (next < steps.size())
+                    steps[next++](s);
+            });
+    }
+
+    TempDir dir;
+    HeadlessPlatform platform;
+    std::unique_ptr<Application> app;
+
+  private:
+    std::string home_;
+};
+
+}  // namespace qolmar::test
