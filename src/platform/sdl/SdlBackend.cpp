@@ -19,6 +19,17 @@ namespace {
 
 bool gBackendAlive = false;  // SDL's event queue is the process's: one backend at a time
 
+// False for SDL's video drivers that draw into memory only, unless SDL_VIDEODRIVER names the
+// driver (whoever sets it knows that nothing will show).
+bool presentsOnScreen(const char* driver) {
+    if (driver == nullptr)
+        return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0)
+        return true;
+    return SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0;
+}
+
 constexpr int kPictureWidth = 640;  // the 4:3 picture at scale 1
 constexpr int kPictureHeight = 480;
 // How often the screen is compared with the window's picture: every 16 ms while the program is
@@ -152,6 +163,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    // Without a display SDL falls back on its own to a video driver that shows nothing, and the
+    // program would run where nobody can see or end it. Such a driver is taken only when it was
+    // asked for by name.
+    if (!presentsOnScreen(SDL_GetCurrentVideoDriver())) {
+        error = "cannot open a window: no display found (SDL offers only its \"" +
+                std::string(SDL_GetCurrentVideoDriver()) + "\" video driver)";
         SDL_Quit();
         return nullptr;
     }
