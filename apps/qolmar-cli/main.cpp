@@ -7,10 +7,13 @@
 
 #include "DetectCommand.h"
 #include "InfoCommand.h"
+#include "RenderCommand.h"
 #include "platform/HeapBudget.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"qolmar-cli: read one-dimensional NMR spectrum files and describe them"};
+    CLI::App app{
+        "qolmar-cli: read one-dimensional NMR spectrum files, describe them, and draw the viewer's "
+        "screen"};
     app.set_version_flag("--version", std::string("qolmar-cli ") + QOLMAR_VERSION);
     app.require_subcommand(1);
 
@@ -23,10 +26,29 @@ int main(int argc, char** argv) {
         app.add_subcommand("detect", "Print the format code and name of each spectrum file");
     detect->add_option("PATH", detectPaths, "the files to recognise")->required();
 
+    std::vector<std::string> renderPaths;
+    qolmar::RenderRequest renderRequest;
+    CLI::App* render = app.add_subcommand(
+        "render",
+        "Draw the viewer's screen right after start-up in the current directory as a PNG, without "
+        "a display. FILE is taken as the viewer's one argument; loading is not built yet, so FILE "
+        "is accepted and nothing is loaded");
+    render->add_option("PATHS", renderPaths, "[FILE] OUT.png")->required()->expected(1, 2);
+    render->add_option("--scale", renderRequest.scale, "pixels per screen pixel, 1 to 8")
+        ->default_val(1);
+
     CLI11_PARSE(app, argc, argv);
 
     qolmar::HeapBudget heap;
-    if (info->parsed()) return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
-    if (detect->parsed()) return qolmar::runDetect(std::cout, detectPaths);
+    if (info->parsed())
+        return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
+    if (detect->parsed())
+        return qolmar::runDetect(std::cout, detectPaths);
+    if (render->parsed()) {
+        renderRequest.output = renderPaths.back();
+        if (renderPaths.size() == 2)
+            renderRequest.file = renderPaths.front();
+        return qolmar::runRender(std::cerr, renderRequest);
+    }
     return 0;
 }

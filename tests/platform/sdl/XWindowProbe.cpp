@@ -61,6 +61,10 @@ XWindowProbe::~XWindowProbe() {
 }
 
 unsigned long XWindowProbe::findWindow(const std::string& title) {
+    return findWindow(title, static_cast<long>(getpid()));
+}
+
+unsigned long XWindowProbe::findWindow(const std::string& title, long pid) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -72,7 +76,7 @@ unsigned long XWindowProbe::findWindow(const std::string& title) {
         if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
             XWindowAttributes a;
             if (title == name && XGetWindowAttributes(display_, children[i], &a) != 0 &&
-                a.map_state == IsViewable && windowPid(display_, children[i]) == getpid())
+                a.map_state == IsViewable && windowPid(display_, children[i]) == pid)
                 found = children[i];
             XFree(name);
         }

@@ -35,6 +35,8 @@ class XWindowProbe {
 
     // The mapped top-level window with this title that belongs to this process, or 0.
     unsigned long findWindow(const std::string& title);
+    // The same for the window of another process (a viewer the test started).
+    unsigned long findWindow(const std::string& title, long pid);
     void size(unsigned long window, int& width, int& height);
     WindowImage capture(unsigned long window);
     // Where the host pointer is, relative to the window.

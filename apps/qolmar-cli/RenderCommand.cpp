@@ -1,0 +1,36 @@
+#include "RenderCommand.h"
+
+#include <ostream>
+#include <utility>
+
+#include "platform/HeadlessPlatform.h"
+#include "platform/PngFile.h"
+#include "shell/Application.h"
+
+namespace qolmar {
+
+int runRender(std::ostream& err, const RenderRequest& request) {
+    if (request.scale < 1 || request.scale > kMaxPngScale) {
+        err << "qolmar-cli render: the scale must be 1 to " << kMaxPngScale << '\n';
+        return 1;
+    }
+    HeadlessPlatform platform;
+    StartOptions options;
+    if (!request.file.empty())
+        options.arguments.push_back(request.file);
+    options.programDirectory = request.programDirectory;
+    Application app(platform, std::move(options));
+    app.StartUp();
+    // The viewer's first pass of the main loop takes the pointer to where start-up put it (the
+    // cursor line appears there); with no input that is all it does.
+    app.MainLoopPass();
+    const bool written = writePng(platform.screen(), request.output, request.scale);
+    app.ShutDown();
+    if (!written) {
+        err << "qolmar-cli render: cannot write " << request.output << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace qolmar
