@@ -91,7 +91,10 @@ TEST_F(Viewer, ShowsTheRenderedScreenAndQuitsOnQThenEnter) {
     Framebuffer shown;
     std::string why = "no picture of the whole screen yet";
     const bool same = waitFor([&] {
-        return test::screenFromWindow(probe->capture(window), shown) &&
+        // Looked up again each time: SDL may replace its first window by another one for the
+        // renderer.
+        window = probe->findWindow("qolmar", viewer.pid());
+        return window != 0 && test::screenFromWindow(probe->capture(window), shown) &&
                test::sameApartFromCursorLine(shown, expected, why);
     });
     if (!same) {
