@@ -82,7 +82,8 @@ void FileListWindow::Refresh() {
         rows_[static_cast<std::size_t>(i)] = directory_.entry(i).displayText;
     list_.itemCount = count;
 
-    pathLine_.ShowText(upper(pathLine_.FitText(directory_.path())));
+    // Fitted as shown: upper case is wider than lower case.
+    pathLine_.ShowText(pathLine_.FitText(upper(directory_.path())));
 
     list_.SetCursorRow(0, false);
     list_.ResetPosition();

@@ -166,6 +166,22 @@ TEST_F(ApplicationSession, HelpOpensAndClosesWithTheScreenPutBack) {
     EXPECT_EQ(runToEnd(), 0);
 }
 
+TEST_F(ApplicationSession, ALongLowerCasePathStaysInsideThePathLine) {
+    // Upper case is wider than lower case: the path is fitted as it is shown.
+    const fs::path deep = dir.path() / "spectra of the week" / "monday morning measurements";
+    fs::create_directories(deep);
+    changeDirectory(deep.string());
+    start();
+    // The path line's value box spans columns 4 .. 130 (rows 15 .. 26); right of it lie the
+    // field's white inside (131 .. 133), its frame (134) and the list body (135, 136).
+    for (const int x : {131, 132, 133, 135, 136}) {
+        for (int y = 15; y <= 26; ++y)
+            EXPECT_EQ(screen().pixel(x, y), 15) << x << ", " << y;
+    }
+    quitKeys(script());
+    EXPECT_EQ(runToEnd(), 0);
+}
+
 TEST_F(ApplicationSession, TheCursorLineFollowsThePointerOverThePlotOnly) {
     start();
     const auto lineAt = [this](int x) {
