@@ -150,10 +150,19 @@ void PlotView::PlotClick() {
     RequireSpectrum();
 }
 
+void PlotView::ToggleMarkLine() {
+    const PointerHidden hidden(toolkit_.input());
+    VerticalRun(screen_, markerColumn, kPlotTop, kCursorLineHeight, settings_.markColor,
+                PixelOp::Xor);
+}
+
 void PlotView::CancelMark() {
-    // Nothing to drop while no first mark is pending.
     if (markState == MarkState::AwaitingFirstMark)
         return;
+    ToggleMarkLine();
+    markState = MarkState::AwaitingFirstMark;
+    markerColumn = 0;
+    toolkit_.Delay(settings_.mouseDelay);
 }
 
 }  // namespace qolmar

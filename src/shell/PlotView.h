@@ -79,8 +79,12 @@ class PlotView : public PointerHider {
     void Offset();
     // The click on the plot: the click handler of the mark state (below).
     void PlotClick();
-    // The right button: drops a pending first mark.
+    // The right button: drops a pending first mark (its line removed, the next click sets a first
+    // mark again) and waits "Mouse Delay"; nothing while no mark is pending.
     void CancelMark();
+    // Draws or removes the mark line: XOR in the mark colour at the marker column over the plot
+    // height.
+    void ToggleMarkLine();
 
     // True when a spectrum is loaded; otherwise shows the no-spectrum message.
     bool RequireSpectrum();

@@ -166,6 +166,36 @@ TEST_F(ApplicationSession, HelpOpensAndClosesWithTheScreenPutBack) {
     EXPECT_EQ(runToEnd(), 0);
 }
 
+TEST_F(ApplicationSession, TheRightButtonDropsAPendingMarkOnly) {
+    start();
+    const Framebuffer before = screen();
+    const auto rightClick = [this] {
+        script().pushMouse(kStartPointerX, kStartPointerY, kRightButton);
+        script().pushMouse(kStartPointerX, kStartPointerY, 0);
+        passUntilDry();
+    };
+    // No mark pending: nothing happens.
+    std::uint64_t t0 = script().milliseconds();
+    rightClick();
+    const std::uint64_t plain = script().milliseconds() - t0;
+    EXPECT_TRUE(sameScreen(screen(), before));
+    // A first mark at column 300: the right button removes its line, and waits "Mouse Delay"
+    // more than the same click without a mark.
+    PlotView& view = app->view();
+    view.markerColumn = 300;
+    view.markState = MarkState::AwaitingSecondMark;
+    view.ToggleMarkLine();
+    EXPECT_EQ(screen().pixel(300, 100), app->settings().markColor);
+    t0 = script().milliseconds();
+    rightClick();
+    EXPECT_TRUE(sameScreen(screen(), before));
+    EXPECT_EQ(view.markState, MarkState::AwaitingFirstMark);
+    EXPECT_EQ(view.markerColumn, 0);
+    EXPECT_EQ(script().milliseconds() - t0, plain + app->settings().mouseDelay);
+    quitKeys(script());
+    EXPECT_EQ(runToEnd(), 0);
+}
+
 TEST_F(ApplicationSession, ALongLowerCasePathStaysInsideThePathLine) {
     // Upper case is wider than lower case: the path is fitted as it is shown.
     const fs::path deep = dir.path() / "spectra of the week" / "monday morning measurements";
