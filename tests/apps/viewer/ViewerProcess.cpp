@@ -21,7 +21,8 @@ std::uint64_t monotonicMs() {
 }
 
 ViewerProcess::ViewerProcess(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& directory, const std::string& errorFile) {
+                             const std::string& directory, const std::string& errorFile,
+                             std::vector<std::string> environment) {
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -33,6 +34,8 @@ ViewerProcess::ViewerProcess(const std::string& program, const std::vector<std::
         const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0)
             dup2(err, STDERR_FILENO);
+        for (std::string& entry : environment)
+            putenv(entry.data());
         if (chdir(directory.c_str()) == 0)
             execv(program.c_str(), argv.data());
         _exit(127);

@@ -20,10 +20,12 @@ std::uint64_t monotonicMs();
 
 class ViewerProcess {
   public:
-    // Starts program with the arguments, its current directory set to directory and its
-    // standard error written to errorFile. pid() is -1 when it could not be started.
+    // Starts program with the arguments, its current directory set to directory, its standard
+    // error written to errorFile and the environment as this process's with the NAME=value
+    // entries of environment set on top. pid() is -1 when it could not be started.
     ViewerProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& directory, const std::string& errorFile);
+                  const std::string& directory, const std::string& errorFile,
+                  std::vector<std::string> environment = {});
     // A process still running is killed and reaped.
     ~ViewerProcess();
     ViewerProcess(const ViewerProcess&) = delete;

@@ -78,7 +78,14 @@ TEST_F(Viewer, ShowsTheRenderedScreenAndQuitsOnQThenEnter) {
 
     // The host pointer out of the window's way, so the cursor line stays where start-up put it.
     test::xdotool("mousemove 0 0");
-    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), work.file("viewer.err"));
+    // In the sanitizer build the host's graphics driver, unloaded when the window closes, leaves
+    // memory that the leak check can no longer name; the viewer's own code is leak-checked in the
+    // headless sessions, so the leak check is off here (memory errors still end the viewer).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), work.file("viewer.err"),
+                         {noLeakCheck});
     ASSERT_GT(viewer.pid(), 0);
     unsigned long window = 0;
     ASSERT_TRUE(waitFor([&] {
