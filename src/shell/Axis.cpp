@@ -66,13 +66,13 @@ AxisRange TimeAxisRange(const Spectrum& s) {
     return r;
 }
 
-ScaleSpec AxisScale(const Spectrum& s, float leftHz, float rightHz, std::uint8_t axisUnit,
-                    int axisRow, std::uint8_t colour) {
+ScaleParams AxisScale(const Spectrum& s, float leftHz, float rightHz, std::uint8_t axisUnit,
+                      int axisRow, std::uint8_t colour) {
     const bool frequency = s.header.ftDone == 1;
     const AxisRange r = frequency ? FrequencyAxisRange(leftHz, rightHz, s.header.specFreq, axisUnit)
                                   : TimeAxisRange(s);
     const double step = TickStep(r.rawTick);
-    ScaleSpec scale;
+    ScaleParams scale;
     scale.x = s.plotLeft;
     scale.y = axisRow;
     scale.width = s.plotWidth;

@@ -41,7 +41,7 @@ AxisRange FrequencyAxisRange(float leftHz, float rightHz, double specFreq, std::
 AxisRange TimeAxisRange(const Spectrum& spectrum);
 
 // The scale the axis is drawn as, in colour, on axisRow across the spectrum's plot columns.
-ScaleSpec AxisScale(const Spectrum& spectrum, float leftHz, float rightHz, std::uint8_t axisUnit,
-                    int axisRow, std::uint8_t colour);
+ScaleParams AxisScale(const Spectrum& spectrum, float leftHz, float rightHz, std::uint8_t axisUnit,
+                      int axisRow, std::uint8_t colour);
 
 }  // namespace qolmar

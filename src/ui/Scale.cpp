@@ -54,7 +54,7 @@ class LabelViewport {
 
 }  // namespace
 
-void DrawScale(Toolkit& toolkit, Framebuffer& screen, const ScaleSpec& s) {
+void DrawScale(Toolkit& toolkit, Framebuffer& screen, const ScaleParams& s) {
     const PointerHidden hidden(toolkit.input());
     Graphics& g = toolkit.graphics();
     ApplyStyle(g, ScaleStyle, s.colour);

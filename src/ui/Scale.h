@@ -29,7 +29,7 @@ class Toolkit;
 
 inline constexpr TextStyle ScaleStyle{kSmallFont, kHorizontalDir, 4, kCenterText, kTopText};
 
-struct ScaleSpec {
+struct ScaleParams {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -47,6 +47,6 @@ struct ScaleSpec {
 
 // Draws the scale with the pointer hidden around it; the graphics library's viewport and write
 // mode are as before afterwards.
-void DrawScale(Toolkit& toolkit, Framebuffer& screen, const ScaleSpec& scale);
+void DrawScale(Toolkit& toolkit, Framebuffer& screen, const ScaleParams& scale);
 
 }  // namespace qolmar

@@ -21,8 +21,8 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 class ScaleTest : public ToolkitTest {
   protected:
     // The plot's axis: row 292 across columns 138 .. 637, ticks of 3 pixels, labels 2.2.
-    static ScaleSpec axis(float from, float to, float first, float step, bool reversed = false) {
-        return ScaleSpec{
+    static ScaleParams axis(float from, float to, float first, float step, bool reversed = false) {
+        return ScaleParams{
             138, 292, 499, 1, 2, 2, from, to, first, step, reversed, 2, PixelOp::Replace};
     }
 
@@ -73,7 +73,7 @@ TEST_F(ScaleTest, TicksStandAtTheirValuesAndMirrorForAReversedScale) {
 TEST_F(ScaleTest, BadInputDrawsTheBaseLineOnly) {
     struct Case {
         const char* what;
-        ScaleSpec spec;
+        ScaleParams params;
     };
     const Case cases[] = {
         {"first tick beyond the end", axis(0, 10, 11, 1)},
@@ -87,7 +87,7 @@ TEST_F(ScaleTest, BadInputDrawsTheBaseLineOnly) {
     };
     for (const Case& c : cases) {
         graphics().clearDevice();
-        DrawScale(toolkit, screen(), c.spec);
+        DrawScale(toolkit, screen(), c.params);
         EXPECT_EQ(countColour(138, 292, 499, 1, 2), 499) << c.what;
         EXPECT_EQ(inkOffTheLine(), 0) << c.what;
     }
@@ -96,7 +96,7 @@ TEST_F(ScaleTest, BadInputDrawsTheBaseLineOnly) {
 TEST_F(ScaleTest, TicksCloserThanAPixelAreDrawnOncePerColumnAndTheScaleEnds) {
     struct Case {
         const char* what;
-        ScaleSpec spec;
+        ScaleParams params;
     };
     const Case cases[] = {
         // A step far below the single-precision spacing of the values: adding it to the value
@@ -107,7 +107,7 @@ TEST_F(ScaleTest, TicksCloserThanAPixelAreDrawnOncePerColumnAndTheScaleEnds) {
     };
     for (const Case& c : cases) {
         graphics().clearDevice();
-        DrawScale(toolkit, screen(), c.spec);
+        DrawScale(toolkit, screen(), c.params);
         const std::vector<int> ticks = tickColumns();
         EXPECT_FALSE(ticks.empty()) << c.what;
         EXPECT_GE(ticks.front(), 138) << c.what;
@@ -134,7 +134,7 @@ TEST_F(ScaleTest, LabelsAreCentredUnderTheirTicksAndClippedToTheScale) {
 TEST_F(ScaleTest, AScaleBeyondTheScreenIsCutToIt) {
     // An axis row restored from a settings file can lie below the screen.
     DrawScale(toolkit, screen(),
-              ScaleSpec{600, 349, 200, 1, 2, 2, 0, 10, 0, 1, false, 2, PixelOp::Replace});
+              ScaleParams{600, 349, 200, 1, 2, 2, 0, 10, 0, 1, false, 2, PixelOp::Replace});
     EXPECT_EQ(countColour(600, 349, 40, 1, 2), 40);
     EXPECT_EQ(countColour(0, 0, 600, 349, 2), 0);
 }
