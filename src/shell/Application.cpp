@@ -24,6 +24,7 @@ Application::Application(Platform& platform, StartOptions options)
       programDirectory_(chosenProgramDirectory(options_)),
       startedWithArgument_(options_.arguments.size() == 1),
       toolkit_(platform),
+      dialogs_(toolkit_),
       help_(toolkit_),
       spectrum_(platform.heap()),
       status_(toolkit_),

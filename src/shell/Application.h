@@ -32,6 +32,7 @@
 #include "shell/ButtonBar.h"
 #include "shell/ConfigurationWindow.h"
 #include "shell/ConfirmWindow.h"
+#include "shell/EntryDialogs.h"
 #include "shell/Messages.h"
 #include "shell/ParametersWindow.h"
 #include "shell/PlotView.h"
@@ -92,6 +93,7 @@ class Application {
 
     Platform& platform() { return platform_; }
     Toolkit& toolkit() { return toolkit_; }
+    EntryDialogs& dialogs() { return dialogs_; }
     Settings& settings() { return settings_; }
     Spectrum& spectrum() { return spectrum_; }
     HelpFile& helpFile() { return help_; }
@@ -128,6 +130,7 @@ class Application {
     bool startedWithArgument_;
     Settings settings_;
     Toolkit toolkit_;
+    EntryDialogs dialogs_;
     HelpFile help_;
     Spectrum spectrum_;
     StatusLine status_;
