@@ -56,8 +56,8 @@ Application::Application(Platform& platform, StartOptions options)
         [this](int x, int y) { view_.FollowCursor(x, y); });
     input.AddDriverRegion(wholeScreen_, 0);
     input.AddRegion(
-        plot, 0, [this](int x, int y) { view_.HorizontalCursor(x, y); },
-        [this](int x, int y) { view_.HorizontalCursor(x, y); }, NoPointerProc);
+        plot, 0, [this](int x, int y) { view_.ShowHorizontalCursor(x, y); },
+        [this](int x, int y) { view_.HideHorizontalCursor(x, y); }, NoPointerProc);
 
     // Loading a chosen file is not built yet: choosing one does nothing.
     directory_.Create(

@@ -98,9 +98,13 @@ void PlotView::FollowCursor(int x, int) {
     CursorReadout(x);
 }
 
-void PlotView::HorizontalCursor(int, int y) {
+void PlotView::ShowHorizontalCursor(int, int y) {
     HorizontalRun(screen_, kPlotLeft, y, kPlotWidth, settings_.cursorColor, PixelOp::Xor);
     toolkit_.input().PlacePointer(kPinnedPointerColumn, y);
+}
+
+void PlotView::HideHorizontalCursor(int, int y) {
+    HorizontalRun(screen_, kPlotLeft, y, kPlotWidth, settings_.cursorColor, PixelOp::Xor);
 }
 
 bool PlotView::RequireSpectrum() {

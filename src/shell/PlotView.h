@@ -92,7 +92,11 @@ class PlotView : public PointerHider {
     // The pointer region procedures (see above).
     void VerticalCursor(int x, int y);
     void FollowCursor(int x, int y);
-    void HorizontalCursor(int x, int y);
+    // The horizontal line is pinned to its column when it is shown. Erasing it leaves the pointer
+    // alone: a move erases at the old row before it shows at the new one, and pinning to the old
+    // row there would undo the move.
+    void ShowHorizontalCursor(int x, int y);
+    void HideHorizontalCursor(int x, int y);
 
     // The plot rectangle as a view: the pointer regions over the plot.
     View& plotArea() { return plotArea_; }
