@@ -37,7 +37,8 @@ Application::Application(Platform& platform, StartOptions options)
       parameters_(toolkit_),
       directory_(platform.drives()),
       fileList_(toolkit_, directory_),
-      view_(toolkit_, platform.screen(), spectrum_, settings_, status_, messages_),
+      view_(toolkit_, platform.screen(), spectrum_, settings_, status_, messages_, dialogs_,
+            buttonBar_),
       helpWindow_(toolkit_, help_),
       wholeScreen_(toolkit_, {0, 0, Graphics::getMaxX(), Graphics::getMaxY()}, nullptr) {
     toolkit_.BindDelays(&settings_.mouseDelay, &settings_.beepDelay);
