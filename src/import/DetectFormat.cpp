@@ -30,15 +30,8 @@ bool looksLikeCalm(const std::uint8_t* head) {
     SpectrumHeader h;
     if (!SpectrumHeader::read(ByteView(head, kHeadBytes), h))
         return false;
-    if (h.dataType != 1 || !std::isfinite(h.widthHz) || !std::isfinite(h.hzPerPoint))
-        return false;
-    if (!(std::fabs(h.hzPerPoint) > 0.0001))
-        return false;
-    const auto points = nearestInt32(h.widthHz / h.hzPerPoint);
-    if (!points)
-        return false;
-    const std::int64_t n = *points;
-    return n == static_cast<std::int64_t>(h.size) - 1 || n == h.size;
+    return h.dataType == 1 && std::isfinite(h.widthHz) && std::isfinite(h.hzPerPoint) &&
+           stepMatchesSize(h);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "common/Numeric.h"
+#include "import/DetectFormat.h"
+#include "import/Readers.h"
 #include "platform/HostDirectory.h"
+#include "platform/HostFile.h"
 #include "ui/InputManager.h"
 
 namespace qolmar {
@@ -10,6 +14,28 @@ namespace qolmar {
 namespace {
 
 constexpr char kHelpFileName[] = "qolmar.hlp";
+
+// The limits a loaded spectrum's parameters are brought within; the offset's (kMinOffsetHz,
+// kMaxOffsetHz) are the view's, which keeps a typed reference offset within them too.
+constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;   // MHz
+constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;  // Hz
+
+// The message item a reader status is shown with; 0 for success.
+int messageItemFor(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::Success:
+            return 0;
+        case ReadStatus::IoError:
+            return kCannotReadItem;
+        case ReadStatus::NoMemory:
+            return kNoMemoryItem;
+        case ReadStatus::InvalidFile:
+            return kInvalidFileItem;
+        case ReadStatus::NoFormat:
+            return kNoFormatItem;
+    }
+    return kUnknownLoadFailureItem;  // status 4, which no reader gives
+}
 
 std::string chosenProgramDirectory(const StartOptions& options) {
     return options.programDirectory.empty() ? programDirectory() : options.programDirectory;
@@ -60,9 +86,8 @@ Application::Application(Platform& platform, StartOptions options)
         plot, 0, [this](int x, int y) { view_.ShowHorizontalCursor(x, y); },
         [this](int x, int y) { view_.HideHorizontalCursor(x, y); }, NoPointerProc);
 
-    // Loading a chosen file is not built yet: choosing one does nothing.
     directory_.Create(
-        startDirectory_, "*.*", [](const std::string&) {},
+        startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
         [this](const std::string&) { messages_.IoError(kCannotReadItem); }, SortOrder::Name);
     view_.markState = MarkState::AwaitingFirstMark;
 }
@@ -140,8 +165,66 @@ void Application::readSettingsFile() {
     // The settings file is not read yet: the built-in settings stay.
 }
 
-void Application::loadFromCommandLine(const std::string&) {
-    // Loading a spectrum is not built yet: the argument is accepted and nothing is loaded.
+bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
+    ReadStatus status = ReadStatus::NoFormat;
+    if (format != FileFormat::Default) {
+        // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
+        view_.DropMark();
+        // A path beyond the host's limit is refused by the file services (status 1), never cut.
+        status = readSpectrum(spectrum_, path, format);
+    }
+    if (status != ReadStatus::Success) {
+        messages_.Warning(messageItemFor(status));
+        return false;
+    }
+    SpectrumHeader& h = spectrum_.header;
+    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
+    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
+    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
+    if (width != h.widthHz && h.size > 1) {
+        // The step, the width and the shown step agree again: the axis, the boxes and the
+        // read-out all follow the clamped width.
+        spectrum_.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
+    }
+    h.widthHz = width;
+    view_.UpdateStatusValues();
+    RefreshFileNameLine();
+    view_.markState = MarkState::AwaitingFirstMark;
+    view_.markerColumn = 0;
+    return true;
+}
+
+void Application::drawLoaded() {
+    view_.ClearPlot();
+    view_.RedrawView(true);
+}
+
+void Application::FileChosen(const std::string& path) {
+    fileList_.rebuildAfterActivation = false;
+    const DirEntry& entry = directory_.entry(fileList_.list().CurrentItem());
+    if (LoadSpectrum(path, static_cast<FileFormat>(entry.formatCode)))
+        drawLoaded();
+    buttonBar_.ShowParameterBoxes();
+}
+
+void Application::RefreshFileNameLine() {
+    fileList_.ShowFileName(spectrum_.statusText());
+}
+
+void Application::loadFromCommandLine(const std::string& name) {
+    // The file is looked up as named (relative to the directory the program started in), its
+    // size taken from the file itself; a name the list's directory does not hold yields no format.
+    const std::string path = directory_.fullName(name);
+    FileFormat format = FileFormat::Default;
+    HostFile file;
+    if (file.open(path)) {
+        const std::int64_t size = file.size();
+        file.close();
+        if (size >= 0)
+            format = detectFormat(path, size);
+    }
+    if (LoadSpectrum(path, format))
+        drawLoaded();
 }
 
 void Application::MainLoopPass() {

@@ -83,6 +83,18 @@ class Application {
     // Back to the start directory and the graphics mode closed; the exit code, 0.
     int ShutDown();
 
+    // Loading. LoadSpectrum reads the file with the reader of its format; a failure shows the
+    // "Warning" message of its status (1: item 2, 2: 5, 3: 6, 4: 11, 5: 7) and changes nothing
+    // else; on success the frequency, width and offset are brought within their limits, the
+    // read-out and the file-name line updated and the plot click set to take a first mark. The
+    // caller redraws. A first mark still pending is dropped as soon as a reader runs.
+    bool LoadSpectrum(const std::string& path, FileFormat format);
+    // The directory list's file-chosen handler: loads the chosen entry, redraws on success and
+    // shows the parameter boxes in every case, leaving the list as it is.
+    void FileChosen(const std::string& path);
+    // The file-name line from the spectrum: its file name, or "no spectrum in RAM".
+    void RefreshFileNameLine();
+
     // The commands of the button bar that belong to the application (the view's are PlotView's).
     void HelpCommand();
     void QuitCommand();
@@ -123,6 +135,7 @@ class Application {
     std::vector<ValueRef> configurationTable();
     void readSettingsFile();
     void loadFromCommandLine(const std::string& name);
+    void drawLoaded();
 
     Platform& platform_;
     StartOptions options_;

@@ -13,6 +13,8 @@ Messages::Messages(Toolkit& toolkit, HelpFile& text)
 
 void Messages::show(MessageWindow& window, int item) {
     const PointerHidden hidden(toolkit_.input());
+    lastWindow_ = &window;
+    lastItem_ = item;
     window.Show(text_, item);
 }
 

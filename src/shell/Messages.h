@@ -13,6 +13,10 @@ class Toolkit;
 // Help items of the messages.
 inline constexpr int kQuitQuestionItem = 1;
 inline constexpr int kCannotReadItem = 2;
+inline constexpr int kNoMemoryItem = 5;
+inline constexpr int kInvalidFileItem = 6;
+inline constexpr int kNoFormatItem = 7;
+inline constexpr int kUnknownLoadFailureItem = 11;
 inline constexpr int kNoSpectrumItem = 9;
 
 class Messages {
@@ -29,6 +33,10 @@ class Messages {
     MessageWindow& warningWindow() { return warning_; }
     MessageWindow& ioErrorWindow() { return ioError_; }
 
+    // The last message shown: its window (null before any) and its item.
+    const MessageWindow* lastWindow() const { return lastWindow_; }
+    int lastItem() const { return lastItem_; }
+
   private:
     void show(MessageWindow& window, int item);
 
@@ -36,6 +44,8 @@ class Messages {
     HelpFile& text_;
     MessageWindow warning_;
     MessageWindow ioError_;
+    const MessageWindow* lastWindow_ = nullptr;
+    int lastItem_ = 0;
 };
 
 }  // namespace qolmar

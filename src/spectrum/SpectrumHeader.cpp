@@ -42,9 +42,11 @@ bool headerPasses(const SpectrumHeader& h) {
     // Width and step are handed on as singles (window ends, cursor read-out).
     if (!fitsFloat32(h.widthHz) || !fitsFloat32(h.hzPerPoint))
         return false;
+    return h.size > 0 && stepMatchesSize(h);
+}
+
+bool stepMatchesSize(const SpectrumHeader& h) {
     if (!(std::fabs(h.hzPerPoint) > 0.0001))
-        return false;
-    if (h.size <= 0)
         return false;
     const auto points = nearestInt32(h.widthHz / h.hzPerPoint);
     if (!points)

@@ -42,5 +42,9 @@ struct SpectrumHeader {
 // finite number and width and step fit single precision. A quotient outside the 32-bit range
 // fails.
 bool headerPasses(const SpectrumHeader& header);
+// The part of the check that ties the step to the size: |hzPerPoint| > 0.0001 and
+// nearest(widthHz / hzPerPoint) is size - 1 or size, the quotient within 32 bits. Detection of
+// a CALM header applies it on its own.
+bool stepMatchesSize(const SpectrumHeader& header);
 
 }  // namespace qolmar

@@ -84,8 +84,15 @@ void InputManager::SetPosition(int px, int py) {
     newX_ = px;
     newY_ = py;
     toolkit().backend().setMousePosition(px, py);
-    if (shown_)
+    if (shown_) {
         move();
+    } else {
+        // Nothing is drawn for a hidden pointer: it is at the new place at once, so the next
+        // show draws it there and whatever reads the position meanwhile (the cursor read-out of
+        // a spectrum loaded at start-up) sees where it really is.
+        x_ = px;
+        y_ = py;
+    }
 }
 
 void InputManager::PlacePointer(int px, int py) {

@@ -1,6 +1,7 @@
 #include "browser/DirectoryList.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -155,8 +156,7 @@ TEST_F(DirectoryListTest, ActivatingDirectoriesChangesThePathButNotTheProcessDir
     EXPECT_TRUE(failed.empty());
 }
 
-TEST_F(DirectoryListTest, ADirectoryThatCannotBeEnteredOrReadLeavesTheListAsItWas) {
-    fs::create_directory(dir.path() / "locked");
+TEST_F(DirectoryListTest, ADirectoryThatCannotBeEnteredLeavesTheListAsItWas) {
     writeCalm(dir, "spec.clm");
     open(dir.path());
     const auto before = names();
@@ -164,13 +164,41 @@ TEST_F(DirectoryListTest, ADirectoryThatCannotBeEnteredOrReadLeavesTheListAsItWa
     EXPECT_EQ(failed, std::vector<std::string>{"missing"});
     EXPECT_EQ(names(), before);
     EXPECT_EQ(currentDirectory(), home);
+}
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: a directory without read permission stays readable";
-    fs::permissions(dir.path() / "locked", fs::perms::owner_exec);
-    EXPECT_FALSE(list.ChangeDirectory("locked"));  // enterable, not readable
-    EXPECT_EQ(failed.back(), "locked");
-    EXPECT_EQ(names(), before);
+// A directory that can be entered but not read (execute permission only) counts as one that
+// cannot be entered. The superuser reads everything, so under it the check runs as an ordinary
+// user in a child process.
+TEST_F(DirectoryListTest, ADirectoryThatCannotBeReadCountsAsNotEntered) {
+    fs::create_directory(dir.path() / "locked");
+    writeCalm(dir, "spec.clm");
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    fs::permissions(dir.file("spec.clm"), fs::perms::all);
+    fs::permissions(dir.path() / "locked",
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    const auto check = [&]() -> bool {
+        open(dir.path());
+        const auto before = names();
+        return !list.ChangeDirectory("locked") && failed == std::vector<std::string>{"locked"} &&
+               names() == before && before.size() == 3;
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(DirectoryListTest, TheListHoldsAtMost512Entries) {

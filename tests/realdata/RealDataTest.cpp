@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
+#include "RenderCommand.h"
 #include "import/DetectFormat.h"
 #include "import/uxnmr/UxnmrReader.h"
+#include "platform/HostDirectory.h"
+#include "platform/PngFile.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -90,6 +94,45 @@ TEST_F(RealData, AcqusWithoutItsTitleLineIsTakenForBinary) {
     text.replace(0, 7, "##NAMED");
     std::ofstream(acqus, std::ios::binary | std::ios::trunc) << text;
     EXPECT_EQ(detect("fid"), FileFormat::UxnmrBinary);
+}
+
+}  // namespace
+}  // namespace qolmar
+
+namespace qolmar {
+namespace {
+
+// The viewer's screen with the menthol spectrum named on the command line: the trace's highest
+// point lies among the methyl lines near 0.9 ppm.
+TEST_F(RealData, RenderedMentholShowsItsMethylLinesHighest) {
+    copy("pdata/1/1r");
+    copy("pdata/1/procs");
+    copy("acqus");
+    const std::string png = dir.file("screen.png");
+    const std::string home = currentDirectory();
+    ASSERT_TRUE(changeDirectory(dir.path().string()));
+    std::ostringstream err;
+    const int rc =
+        runRender(err, {.file = "1r", .output = png, .programDirectory = QOLMAR_PROGRAM_DIR});
+    changeDirectory(home);
+    ASSERT_EQ(rc, 0) << err.str();
+    Framebuffer screen;
+    ASSERT_TRUE(readPng(png, screen));
+    // The highest curve pixel (colour 3) in the plot rows above the zero line.
+    int topRow = 1000, topColumn = -1;
+    for (int y = 15; y < 240 && topColumn < 0; ++y) {
+        for (int x = 138; x < 637; ++x) {
+            if (screen.pixel(x, y) == 3) {
+                topRow = y;
+                topColumn = x;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(topColumn, 0) << "no trace above the zero line";
+    // Columns map linearly from 15.187 ppm (left) to -2.837 ppm (right) over 499 pixels.
+    const double ppm = 15.187 - (topColumn - 138) * (15.187 + 2.837) / 499.0;
+    EXPECT_NEAR(ppm, 0.9, 0.3) << "row " << topRow;
 }
 
 }  // namespace

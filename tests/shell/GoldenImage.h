@@ -19,16 +19,19 @@
 namespace qolmar::test {
 
 // The path line's value box: the Files List body at (0, 12), the line at (3, 2) in it, its box
-// at (1, 1), 127 x 12.
-inline Framebuffer maskedPathLine(Framebuffer screen) {
+// at (1, 1), 127 x 12. With a spectrum loaded from the temporary directory the file-name line
+// below it (at (3, 17)) shows that directory too.
+inline Framebuffer maskedPathLine(Framebuffer screen, bool fileNameToo = false) {
     for (int y = 15; y < 15 + 12; ++y)
+        screen.putRow(4, y, 127, 15);
+    for (int y = 30; fileNameToo && y < 30 + 12; ++y)
         screen.putRow(4, y, 127, 15);
     return screen;
 }
 
-inline ::testing::AssertionResult matchesGolden(const Framebuffer& screen,
-                                                const std::string& name) {
-    const Framebuffer picture = maskedPathLine(screen);
+inline ::testing::AssertionResult matchesGolden(const Framebuffer& screen, const std::string& name,
+                                                bool maskFileName = false) {
+    const Framebuffer picture = maskedPathLine(screen, maskFileName);
     const std::filesystem::path golden = std::filesystem::path(QOLMAR_GOLDEN_DIR) / (name + ".png");
     const char* update = std::getenv("QOLMAR_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
