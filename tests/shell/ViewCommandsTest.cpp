@@ -14,7 +14,6 @@
 
 #include "SessionFixture.h"
 #include "common/Numeric.h"
-#include "import/Readers.h"
 #include "shell/PlotView.h"
 #include "support/FamilyFixtures.h"
 
@@ -30,6 +29,8 @@ using test::SessionTest;
 // The keyless glyph buttons of the bar.
 constexpr Point kZoomInButton{376, 338};
 constexpr Point kZoomOutButton{404, 338};
+// The second row of the Files List, under "..": the spectrum file.
+constexpr Point kSpectrumRow{50, 62};
 
 struct Window {
     std::int32_t first = 0;
@@ -45,8 +46,16 @@ class ViewSession : public SessionTest {
   protected:
     // A CALM file of size samples at 400 MHz, hzPerPoint apart from offsetHz at the right end up
     // (by default 1024 samples, 4 Hz apart: 0 .. 4092 Hz, 10.23 ppm at the left end), with a
-    // peak at sample 256 on a zero line; started, loaded and drawn.
+    // peak at sample 256 on a zero line. The program started beside it, the file chosen with a
+    // click on its row of the Files List and the pointer back over the plot.
     void startWith(std::int32_t size = 1024, double hzPerPoint = 4.0, double offsetHz = 0.0) {
+        writeSpectrum(size, hzPerPoint, offsetHz);
+        start();
+        clickAt(kSpectrumRow);
+        ASSERT_TRUE(spectrum().loaded);
+        pointerBack();
+    }
+    void writeSpectrum(std::int32_t size = 1024, double hzPerPoint = 4.0, double offsetHz = 0.0) {
         std::vector<std::int16_t> samples(static_cast<std::size_t>(size));
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double d = (static_cast<double>(i) - 256.0) / 6.0;
@@ -59,12 +68,6 @@ class ViewSession : public SessionTest {
         h.widthHz = hzPerPoint * (size - 1);
         h.offsetHz = offsetHz;
         dir.write("spectrum.cal", test::calmFile(h, samples));
-        start();
-        Spectrum& s = app->spectrum();
-        ASSERT_EQ(readSpectrum(s, dir.file("spectrum.cal"), FileFormat::Calm), ReadStatus::Success);
-        app->view().UpdateStatusValues();
-        app->view().RedrawView(true);
-        app->buttonBar().ShowParameterBoxes();
     }
 
     Spectrum& spectrum() { return app->spectrum(); }
@@ -481,7 +484,9 @@ TEST_F(ViewSession, BaseLinePutsTheZeroLineWhereTheLeftButtonIsHeld) {
 
 TEST_F(ViewSession, BaseLineDoesNothingWithoutAMouse) {
     script().setMousePresent(false);
-    startWith();
+    writeSpectrum();
+    start({"spectrum.cal"});  // loaded from the command line: no click without a mouse
+    ASSERT_TRUE(spectrum().loaded);
     const Framebuffer before = screen();
     key('b');  // would never end if it waited for a button
     EXPECT_TRUE(sameScreen(screen(), before));
