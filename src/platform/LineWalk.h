@@ -39,6 +39,39 @@ template <typename Plot>
 void walkLine(int x0, int y0, int x1, int y1, const PixelBox& box, Plot&& plot) {
     if (box.empty())
         return;
+    // Both ends in the box: so is every pixel between them, and the walk needs neither the
+    // clipping nor 64 bits. This is the common case (the plot's trace, the captions), and the
+    // setup below would cost more than a short line.
+    if (box.contains(x0, y0) && box.contains(x1, y1)) {
+        const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+        const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        int x = x0, y = y0;
+        if (adx >= ady) {
+            std::int64_t error = 2 * ady - adx;
+            for (std::int64_t i = 0; i <= adx; ++i, x += sx) {
+                plot(x, y, static_cast<int>(i));
+                if (error >= 0) {
+                    y += sy;
+                    error += 2 * (ady - adx);
+                } else {
+                    error += 2 * ady;
+                }
+            }
+        } else {
+            std::int64_t error = 2 * adx - ady;
+            for (std::int64_t i = 0; i <= ady; ++i, y += sy) {
+                plot(x, y, static_cast<int>(i));
+                if (error >= 0) {
+                    x += sx;
+                    error += 2 * (adx - ady);
+                } else {
+                    error += 2 * adx;
+                }
+            }
+        }
+        return;
+    }
     const auto pull = [](int v) {
         return static_cast<std::int64_t>(
             std::clamp(v, -kLineCoordinateLimit, kLineCoordinateLimit));

@@ -15,10 +15,10 @@ namespace {
 
 constexpr char kHelpFileName[] = "qolmar.hlp";
 
-// The limits a loaded spectrum's parameters are brought within.
-constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;           // MHz
-constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;          // Hz
-constexpr double kMinOffsetHz = -1000000.0, kMaxOffsetHz = 1000000.0;  // Hz
+// The limits a loaded spectrum's parameters are brought within; the offset's (kMinOffsetHz,
+// kMaxOffsetHz) are the view's, which keeps a typed reference offset within them too.
+constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;   // MHz
+constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;  // Hz
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -63,7 +63,8 @@ Application::Application(Platform& platform, StartOptions options)
       parameters_(toolkit_),
       directory_(platform.drives()),
       fileList_(toolkit_, directory_),
-      view_(toolkit_, platform.screen(), spectrum_, settings_, status_, messages_),
+      view_(toolkit_, platform.screen(), spectrum_, settings_, status_, messages_, dialogs_,
+            buttonBar_),
       helpWindow_(toolkit_, help_),
       wholeScreen_(toolkit_, {0, 0, Graphics::getMaxX(), Graphics::getMaxY()}, nullptr) {
     toolkit_.BindDelays(&settings_.mouseDelay, &settings_.beepDelay);
@@ -82,8 +83,8 @@ Application::Application(Platform& platform, StartOptions options)
         [this](int x, int y) { view_.FollowCursor(x, y); });
     input.AddDriverRegion(wholeScreen_, 0);
     input.AddRegion(
-        plot, 0, [this](int x, int y) { view_.HorizontalCursor(x, y); },
-        [this](int x, int y) { view_.HorizontalCursor(x, y); }, NoPointerProc);
+        plot, 0, [this](int x, int y) { view_.ShowHorizontalCursor(x, y); },
+        [this](int x, int y) { view_.HideHorizontalCursor(x, y); }, NoPointerProc);
 
     directory_.Create(
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
@@ -168,11 +169,7 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     ReadStatus status = ReadStatus::NoFormat;
     if (format != FileFormat::Default) {
         // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
-        if (view_.markState == MarkState::AwaitingSecondMark) {
-            view_.ToggleMarkLine();
-            view_.markState = MarkState::AwaitingFirstMark;
-            view_.markerColumn = 0;
-        }
+        view_.DropMark();
         // A path beyond the host's limit is refused by the file services (status 1), never cut.
         status = readSpectrum(spectrum_, path, format);
     }

@@ -18,6 +18,12 @@
 //             updates the cursor read-out;
 //   region 2: the horizontal cursor line, XOR across columns 138..636, the pointer pinned to
 //             column 300 (placing the zero line).
+//
+// The two-click zoom: a click on the plot sets the first mark (a line in the mark colour at its
+// column) and the next click zooms to the columns between the two; the read-out shows the
+// distance in Hz from the mark meanwhile. Zooming, the full spectrum, Mode, loading and the
+// right button drop a pending mark. A command that clears the plot while a mark is pending
+// draws its line again, so the screen always shows the mark the next click zooms to.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +34,8 @@
 
 namespace qolmar {
 
+class ButtonBar;
+class EntryDialogs;
 class Messages;
 class Spectrum;
 class StatusLine;
@@ -44,6 +52,15 @@ inline constexpr int kInitialBaselineY = 240;  // the zero line at start
 inline constexpr float kInitialVerticalScale = 180.0f;
 inline constexpr int kCursorLineHeight = 291;     // rows 15 .. 305
 inline constexpr int kPinnedPointerColumn = 300;  // where the horizontal cursor keeps the pointer
+// The pointer region of the horizontal cursor line, live alone while BaseLine runs.
+inline constexpr int kBaselineRegion = 2;
+// The vertical zoom stops halving at 1/256 of its start, so it can always be zoomed back; it
+// stops doubling at 32767.
+inline constexpr float kMinVerticalScale = kInitialVerticalScale / 256;
+inline constexpr float kMaxVerticalScale = 32767.0f;
+// The reference offset (Hz) stays within the limits a loaded spectrum is held to.
+inline constexpr double kMinOffsetHz = -1000000.0;
+inline constexpr double kMaxOffsetHz = 1000000.0;
 
 // What a click on the plot does next: set the first mark, or zoom to the second.
 enum class MarkState : std::uint8_t { AwaitingFirstMark, AwaitingSecondMark };
@@ -51,7 +68,7 @@ enum class MarkState : std::uint8_t { AwaitingFirstMark, AwaitingSecondMark };
 class PlotView : public PointerHider {
   public:
     PlotView(Toolkit& toolkit, Framebuffer& screen, Spectrum& spectrum, Settings& settings,
-             StatusLine& status, Messages& messages);
+             StatusLine& status, Messages& messages, EntryDialogs& dialogs, ButtonBar& buttonBar);
     PlotView(const PlotView&) = delete;
     PlotView& operator=(const PlotView&) = delete;
 
@@ -67,21 +84,40 @@ class PlotView : public PointerHider {
     void DrawAxis(std::uint8_t colour);
 
     // The view commands of the button bar. Each needs a loaded spectrum and shows the
-    // no-spectrum message without one; beyond that they are not built yet.
+    // no-spectrum message without one (changing nothing).
+    //
+    // "+" and "-": the vertical scale doubled or halved, within kMinVerticalScale ..
+    // kMaxVerticalScale (a step that would leave the range changes nothing).
     void VerticalZoomIn();
     void VerticalZoomOut();
+    // The window narrowed or widened by a step on each side: a quarter of its width (last -
+    // first), rounded and made even, at least 2. Zooming in needs the width to exceed the two
+    // steps by more than 4 words; zooming out clamps to the data. Both drop a pending mark.
     void ZoomIn();
     void ZoomOut();
+    // All points shown (the vertical scale stays); drops a pending mark.
     void FullSpectrum();
+    // Axis labels in Hz or in ppm, in turn.
     void HzPpm();
+    // Joined points or dots, in turn; drops a pending mark.
     void Mode();
+    // Places the zero line with the mouse: the pointer becomes a horizontal line pinned to column
+    // 300 and the trace follows its row while the left button is held; the middle or right
+    // button, Esc or Enter end it. Without a mouse it does nothing.
     void BaseLine();
+    // "Reference Point Offset": asks for the value (ppm, or Hz with an "h") the point under the
+    // cursor is to have and moves the offset by the difference, kept within kMinOffsetHz ..
+    // kMaxOffsetHz; Esc or text that is not a number changes nothing.
     void Offset();
-    // The click on the plot: the click handler of the mark state (below).
+    // The click on the plot: the first click sets the mark at the pointer's column, the second
+    // zooms to the columns between the mark and the pointer (in either order; a span too narrow
+    // leaves the window as it was) and clears the mark.
     void PlotClick();
     // The right button: drops a pending first mark (its line removed, the next click sets a first
     // mark again) and waits "Mouse Delay"; nothing while no mark is pending.
     void CancelMark();
+    // Drops a pending mark without waiting: its line removed, the next click sets a first mark.
+    void DropMark();
     // Draws or removes the mark line: XOR in the mark colour at the marker column over the plot
     // height.
     void ToggleMarkLine();
@@ -92,7 +128,11 @@ class PlotView : public PointerHider {
     // The pointer region procedures (see above).
     void VerticalCursor(int x, int y);
     void FollowCursor(int x, int y);
-    void HorizontalCursor(int x, int y);
+    // The horizontal line is pinned to its column when it is shown. Erasing it leaves the pointer
+    // alone: a move erases at the old row before it shows at the new one, and pinning to the old
+    // row there would undo the move.
+    void ShowHorizontalCursor(int x, int y);
+    void HideHorizontalCursor(int x, int y);
 
     // The plot rectangle as a view: the pointer regions over the plot.
     View& plotArea() { return plotArea_; }
@@ -109,12 +149,19 @@ class PlotView : public PointerHider {
     void showPointerAfterDrawing() override;
 
   private:
+    void setMark();
+    void zoomToMark();
+    // After the plot was cleared: the line of a pending mark drawn again.
+    void redrawPendingMark();
+
     Toolkit& toolkit_;
     Framebuffer& screen_;
     Spectrum& spectrum_;
     Settings& settings_;
     StatusLine& status_;
     Messages& messages_;
+    EntryDialogs& dialogs_;
+    ButtonBar& buttonBar_;
     View plotArea_;
 };
 

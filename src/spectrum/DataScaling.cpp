@@ -1,5 +1,7 @@
 #include "spectrum/DataScaling.h"
 
+#include <cstring>
+
 #include "common/ByteOrder.h"
 
 // The per-sample loops run on every load and redraw. Where the compiler can, it builds them
@@ -33,31 +35,123 @@ int boundedShift(int s) {
     return s < 0 ? 0 : (s > 15 ? 15 : s);
 }
 
+// One pair of minMaxPairs: the two extremes of a run of n samples in the order a scan reaches
+// them last. The scan raises the maximum only on a strictly greater sample and lowers the
+// minimum on a sample that is not greater than it; the first sample starts both.
 template <std::size_t Stride>
-void minMaxPairsImpl(const std::int16_t* src, std::int16_t* dst, std::size_t group,
-                     std::size_t groups) {
-    if (group == 0)
-        return;
-    const std::size_t span = 2 * group;
-    for (std::size_t pair = 0; pair < groups / 2; ++pair) {
-        const std::int16_t* p = src + pair * span * Stride;
-        std::int16_t max = p[0];
-        std::int16_t min = p[0];
-        bool lastWasMax = false;
-        for (std::size_t k = 1; k < span; ++k) {
-            const std::int16_t s = p[k * Stride];
-            if (s > max) {
-                max = s;
-                lastWasMax = true;
-            } else if (s <= min) {
-                min = s;
-                lastWasMax = false;
-            }
+void summariseRunScan(const std::int16_t* p, std::size_t n, std::int16_t* out) {
+    std::int16_t max = p[0];
+    std::int16_t min = p[0];
+    bool lastWasMax = false;
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::int16_t s = p[k * Stride];
+        if (s > max) {
+            max = s;
+            lastWasMax = true;
+        } else if (s <= min) {
+            min = s;
+            lastWasMax = false;
         }
-        dst[2 * pair] = lastWasMax ? min : max;
-        dst[2 * pair + 1] = lastWasMax ? max : min;
     }
+    out[0] = lastWasMax ? min : max;
+    out[1] = lastWasMax ? max : min;
 }
+
+#if defined(__GNUC__)
+// The same for consecutive samples, 16 lanes at a time. The scan ends on the maximum exactly
+// when the first sample equal to the maximum comes after the last sample equal to the minimum,
+// and the first sample does not count as reaching either. Each lane keeps its extremes and the
+// step at which it first reached its maximum and last reached its minimum; the lanes are then
+// merged by those positions and the samples after the last full step are scanned one by one.
+using Lanes = std::int16_t __attribute__((vector_size(32)));
+constexpr std::size_t kLanes = 16;
+
+__attribute__((always_inline)) inline void summariseRun(const std::int16_t* p, std::size_t n,
+                                                        std::int16_t* out) {
+    // The step counter is 16 bits wide.
+    if (n < 2 * kLanes || n / kLanes > 32767) {
+        summariseRunScan<1>(p, n, out);
+        return;
+    }
+    // Two sets of lanes, for alternate steps, so that consecutive steps do not wait for each
+    // other; set a holds the even steps (the first included), set b the odd ones.
+    Lanes hiA;
+    std::memcpy(&hiA, p, sizeof hiA);
+    Lanes loA = hiA, hiB = hiA, loB = hiA;
+    Lanes stepA{}, stepB{};
+    Lanes hiStepA{}, loStepA{}, hiStepB{}, loStepB{};
+    // Each set raises its maximum on a strictly greater sample and moves its minimum on one not
+    // greater, noting the step; comparisons give all ones where they hold.
+    const auto take = [p](std::size_t at, const Lanes& step, Lanes& hi, Lanes& lo, Lanes& hiStep,
+                          Lanes& loStep) {
+        Lanes v;
+        std::memcpy(&v, p + at * kLanes, sizeof v);
+        const Lanes up = v > hi;
+        hi = v > hi ? v : hi;
+        hiStep = (step & up) | (hiStep & ~up);
+        const Lanes above = v > lo;
+        lo = v < lo ? v : lo;
+        loStep = (loStep & above) | (step & ~above);
+    };
+    std::size_t i = 1;
+    stepB += 1;
+    for (; (i + 2) * kLanes <= n; i += 2) {
+        take(i, stepB, hiB, loB, hiStepB, loStepB);
+        stepA += 2;
+        take(i + 1, stepA, hiA, loA, hiStepA, loStepA);
+        stepB += 2;
+    }
+    if ((i + 1) * kLanes <= n) {
+        take(i, stepB, hiB, loB, hiStepB, loStepB);
+        ++i;
+    }
+    // Set b started from the first step too; its positions of that step are set a's.
+    Lanes hi = hiA, lo = loA, hiStep = hiStepA, loStep = loStepA;
+    {
+        // The first maximum: b's where it is greater, or equal at an earlier step.
+        const Lanes pickB = (hiB > hiA) | ((hiB == hiA) & (hiStepB < hiStepA));
+        hi = (hiB & pickB) | (hiA & ~pickB);
+        hiStep = (hiStepB & pickB) | (hiStepA & ~pickB);
+        // The last minimum: b's where it is smaller, or equal at a later step.
+        const Lanes pickLoB = (loB < loA) | ((loB == loA) & (loStepB > loStepA));
+        lo = (loB & pickLoB) | (loA & ~pickLoB);
+        loStep = (loStepB & pickLoB) | (loStepA & ~pickLoB);
+    }
+    std::int16_t max = hi[0];
+    std::int16_t min = lo[0];
+    std::size_t firstMax = static_cast<std::size_t>(hiStep[0]) * kLanes;
+    std::size_t lastMin = static_cast<std::size_t>(loStep[0]) * kLanes;
+    for (std::size_t j = 1; j < kLanes; ++j) {
+        const std::size_t maxAt = static_cast<std::size_t>(hiStep[j]) * kLanes + j;
+        if (hi[j] > max || (hi[j] == max && maxAt < firstMax)) {
+            max = hi[j];
+            firstMax = maxAt;
+        }
+        const std::size_t minAt = static_cast<std::size_t>(loStep[j]) * kLanes + j;
+        if (lo[j] < min || (lo[j] == min && minAt > lastMin)) {
+            min = lo[j];
+            lastMin = minAt;
+        }
+    }
+    for (std::size_t k = i * kLanes; k < n; ++k) {
+        if (p[k] > max) {
+            max = p[k];
+            firstMax = k;
+        }
+        if (p[k] <= min) {
+            min = p[k];
+            lastMin = k;
+        }
+    }
+    const bool endsOnMax = firstMax != 0 && (lastMin == 0 || firstMax > lastMin);
+    out[0] = endsOnMax ? min : max;
+    out[1] = endsOnMax ? max : min;
+}
+#else
+inline void summariseRun(const std::int16_t* p, std::size_t n, std::int16_t* out) {
+    summariseRunScan<1>(p, n, out);
+}
+#endif
 
 }  // namespace
 
@@ -189,14 +283,22 @@ void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std
     }
 }
 
-void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group,
-                 std::size_t groups) {
-    minMaxPairsImpl<1>(src, dst, group, groups);
+QOLMAR_HOT_LOOP void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group,
+                                 std::size_t groups) {
+    if (group == 0)
+        return;
+    const std::size_t span = 2 * group;
+    for (std::size_t pair = 0; pair < groups / 2; ++pair)
+        summariseRun(src + pair * span, span, dst + 2 * pair);
 }
 
 void minMaxPairsStride2(const std::int16_t* src, std::int16_t* dst, std::size_t group,
                         std::size_t groups) {
-    minMaxPairsImpl<2>(src, dst, group, groups);
+    if (group == 0)
+        return;
+    const std::size_t span = 2 * group;
+    for (std::size_t pair = 0; pair < groups / 2; ++pair)
+        summariseRunScan<2>(src + pair * span * 2, span, dst + 2 * pair);
 }
 
 }  // namespace qolmar

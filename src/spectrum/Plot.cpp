@@ -113,18 +113,30 @@ void drawPolyline(Framebuffer& screen, const std::int16_t* e, int x0, int y0, in
     const int span = width - 1;
     const int step = span / (n - 1);
     const int remainder = span % (n - 1);
-    int x = x0;
-    int acc = 0;
-    const auto plot = [&](int px, int py, int) { screen.putPixel(px, py, color, function); };
-    for (int i = 0; i + 1 < n; ++i) {
-        int next = x + step;
-        acc += remainder;
-        if (acc >= n - 1) {
-            acc -= n - 1;
-            ++next;
+    const auto walk = [&](const auto& plot) {
+        int x = x0;
+        int acc = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            int next = x + step;
+            acc += remainder;
+            if (acc >= n - 1) {
+                acc -= n - 1;
+                ++next;
+            }
+            walkLine(x, y0 - e[i], next, y0 - e[i + 1], kScreenBox, plot);
+            x = next;
         }
-        walkLine(x, y0 - e[i], next, y0 - e[i + 1], kScreenBox, plot);
-        x = next;
+    };
+    if (function == PixelOp::Replace) {
+        // The walk keeps to the screen, so the pixels are written in place.
+        const auto pixels = screen.pixels();
+        const auto c = static_cast<std::uint8_t>(color & 0x0F);
+        walk([&](int px, int py, int) {
+            pixels[static_cast<std::size_t>(py) * Framebuffer::kWidth +
+                   static_cast<std::size_t>(px)] = c;
+        });
+    } else {
+        walk([&](int px, int py, int) { screen.putPixel(px, py, color, function); });
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace qolmar {
@@ -78,6 +80,36 @@ TEST(LineWalk, FarEndsCostOnlyTheVisiblePart) {
     for (const Step& s : diagonal)
         EXPECT_EQ(s.x, s.y);
     EXPECT_TRUE(walk(0, 0, 10, 10, PixelBox{}).empty());
+}
+
+TEST(LineWalk, EveryPixelFollowsTheClosedFormOfTheRule) {
+    // Pixel i lies floor((2 minor i + major) / (2 major)) minor steps from the first end, whether
+    // the line lies inside the box (walked directly) or is clipped.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-40, 680);
+    const PixelBox boxes[] = {kWide, {0, 0, 639, 349}};
+    for (int n = 0; n < 2000; ++n) {
+        const int x0 = coordinate(random), y0 = coordinate(random) / 2;
+        const int x1 = coordinate(random), y1 = coordinate(random) / 2;
+        const std::int64_t dx = x1 - x0, dy = y1 - y0;
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const std::int64_t major = xMajor ? std::abs(dx) : std::abs(dy);
+        const std::int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
+        for (const PixelBox& box : boxes) {
+            std::vector<Step> expected;
+            for (std::int64_t i = 0; i <= major; ++i) {
+                const std::int64_t taken = major == 0 ? 0 : (2 * minor * i + major) / (2 * major);
+                const auto along = static_cast<int>((xMajor ? dx : dy) < 0 ? -i : i);
+                const auto across = static_cast<int>((xMajor ? dy : dx) < 0 ? -taken : taken);
+                const int x = x0 + (xMajor ? along : across);
+                const int y = y0 + (xMajor ? across : along);
+                if (box.contains(x, y))
+                    expected.push_back({x, y, static_cast<int>(i)});
+            }
+            ASSERT_EQ(walk(x0, y0, x1, y1, box), expected)
+                << x0 << "," << y0 << "-" << x1 << "," << y1 << " in " << box.left;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "common/ByteOrder.h"
@@ -103,6 +104,53 @@ TEST(DataScaling, MinMaxPairsKeepTheOrderTheExtremesWereReached) {
     EXPECT_EQ(r[0], 0);
     EXPECT_EQ(r[1], 599);
     EXPECT_EQ(r[2], -9);
+}
+
+TEST(DataScaling, MinMaxPairsAgreeWithAPlainScanOnRunsOfAnyLengthAndTies) {
+    // The scan: the first sample starts both extremes; a strictly greater sample raises the
+    // maximum, one not greater than the minimum lowers it; the pair ends on the last one moved.
+    const auto scan = [](const std::int16_t* p, std::size_t n, std::int16_t* out) {
+        std::int16_t max = p[0], min = p[0];
+        bool lastWasMax = false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (p[k] > max) {
+                max = p[k];
+                lastWasMax = true;
+            } else if (p[k] <= min) {
+                min = p[k];
+                lastWasMax = false;
+            }
+        }
+        out[0] = lastWasMax ? min : max;
+        out[1] = lastWasMax ? max : min;
+    };
+    std::mt19937 random(11);
+    struct Case {
+        std::size_t group;
+        int values;   // the samples lie in -values .. values: few make ties everywhere
+        int planted;  // the extremes are values + 1 and -values - 1, each at this many places
+    };
+    const Case cases[] = {{1, 2, 0},    {15, 1, 0},     {16, 2, 1},      {17, 30000, 0},
+                          {40, 1, 2},   {300, 3, 1},    {333, 5, 3},     {1024, 2, 1},
+                          {1024, 9, 2}, {4096, 100, 1}, {4096, 30000, 0}};
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 50; ++trial) {
+            std::vector<std::int16_t> src(4 * c.group);
+            for (auto& v : src)
+                v = static_cast<std::int16_t>(static_cast<int>(random() % (2 * c.values + 1)) -
+                                              c.values);
+            for (int k = 0; k < c.planted; ++k) {
+                src[random() % src.size()] = static_cast<std::int16_t>(c.values + 1);
+                src[random() % src.size()] = static_cast<std::int16_t>(-c.values - 1);
+            }
+            std::vector<std::int16_t> dst(4);
+            minMaxPairs(src.data(), dst.data(), c.group, 4);  // two pairs
+            std::vector<std::int16_t> expected(4);
+            scan(src.data(), 2 * c.group, expected.data());
+            scan(src.data() + 2 * c.group, 2 * c.group, expected.data() + 2);
+            ASSERT_EQ(dst, expected) << "group " << c.group << ", values " << c.values;
+        }
+    }
 }
 
 TEST(DataScaling, Stride2ReadsTheFirstWordOfEachPair) {

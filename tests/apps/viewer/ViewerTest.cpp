@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,7 +16,9 @@
 
 #include "ViewerProcess.h"
 #include "XWindowProbe.h"
+#include "platform/Letterbox.h"
 #include "platform/PngFile.h"
+#include "support/FamilyFixtures.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -118,6 +121,127 @@ TEST_F(Viewer, ShowsTheRenderedScreenAndQuitsOnQThenEnter) {
         return test::screenFromWindow(probe->capture(window), shown) && shown.pixel(160, 142) == 12;
     })) << "no \"Quit Program\" window";
     ASSERT_TRUE(test::xdotool("key " + target + "Return"));
+    const std::optional<int> code = viewer.waitForExit(kWaitMs);
+    ASSERT_TRUE(code.has_value()) << "the viewer did not end";
+    EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
+}
+
+// Colour counts of a screen column over the plot's height.
+int inColumn(const Framebuffer& screen, int x, std::uint8_t colour) {
+    int n = 0;
+    for (int y = 15; y <= 305; ++y)
+        n += screen.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// The column of the trace's highest pixel in the plot, or -1.
+int peakColumn(const Framebuffer& screen) {
+    for (int y = 15; y <= 306; ++y) {
+        for (int x = 138; x <= 636; ++x) {
+            if (screen.pixel(x, y) == 3)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// A user's session: a spectrum chosen with a click in the Files List, a zoom with two clicks on
+// the plot, the axis switched to Hz, and "q" Enter. Each step's screen, as the window shows it,
+// is written to the build tree's review folder (session-*.png) for a person to look at.
+TEST_F(Viewer, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
+    // 1024 samples 4 Hz apart at 400 MHz (0 .. 10.23 ppm), a line at sample 256.
+    std::vector<std::int16_t> samples(1024);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double d = (static_cast<double>(i) - 256.0) / 6.0;
+        samples[i] = static_cast<std::int16_t>(20000.0 / (1.0 + d * d));
+    }
+    start.write("spectrum.cal", test::calmFile({.size = 1024,
+                                                .specFreq = 400.0,
+                                                .widthHz = 4092.0,
+                                                .offsetHz = 0.0,
+                                                .hzPerPoint = 4.0},
+                                               samples));
+    const std::string review = QOLMAR_REVIEW_DIR;
+    std::filesystem::create_directories(review);
+
+    test::xdotool("mousemove 0 0");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), work.file("viewer.err"),
+                         {noLeakCheck});
+    ASSERT_GT(viewer.pid(), 0);
+    unsigned long window = 0;
+    Framebuffer shown;
+    // The window's screen once it satisfies done (looked up again each time: SDL may replace
+    // its first window), written for review as session-<name>.png.
+    const auto await = [&](const std::string& name, const std::function<bool()>& done) {
+        const bool ok = waitFor([&] {
+            window = probe->findWindow("qolmar", viewer.pid());
+            return window != 0 && test::screenFromWindow(probe->capture(window), shown) && done();
+        });
+        writePng(shown, review + "/session-" + name + ".png");
+        return ok;
+    };
+    // Moves the host pointer over screen pixel (x, y) of the window's picture, and clicks there.
+    const auto clickAt = [&](int x, int y) {
+        int w = 0, h = 0;
+        probe->size(window, w, h);
+        const ScreenPoint p = Letterbox::fit(w, h).toWindow(x, y);
+        return test::xdotool("mousemove --window " + std::to_string(window) + " " +
+                             std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+    };
+    const auto key = [&](const std::string& name) {
+        return test::xdotool("key --window " + std::to_string(window) + " " + name);
+    };
+
+    // Started: the Files List shows the spectrum under "..", the plot is empty.
+    ASSERT_TRUE(await("1-started", [&] { return shown.pixel(5, 5) == 9; }))
+        << slurp(work.file("viewer.err"));
+    probe->focus(window);
+
+    // A click on its row loads it: the trace (cyan) with its line a quarter of the way in.
+    ASSERT_TRUE(clickAt(50, 62));
+    ASSERT_TRUE(await("2-loaded", [&] { return peakColumn(shown) > 0; }));
+    const Framebuffer loaded = shown;
+    EXPECT_NEAR(peakColumn(loaded), 138 + 499 / 4, 3);
+
+    // The first click on the plot sets the mark: a yellow line at column 250, crossed by the
+    // magenta cursor line the pointer left there (the two give light cyan).
+    ASSERT_TRUE(clickAt(250, 100));
+    EXPECT_TRUE(await(
+        "3-marked", [&] { return inColumn(shown, 250, 14) + inColumn(shown, 250, 14 ^ 5) > 250; }));
+
+    // The second, at column 450, zooms to words 230 .. 640: the line moves to column 170, the
+    // mark line has gone.
+    ASSERT_TRUE(clickAt(450, 100));
+    EXPECT_TRUE(await("4-zoomed", [&] {
+        const int peak = peakColumn(shown);
+        return peak > 160 && peak < 180 &&
+               inColumn(shown, 250, 14) + inColumn(shown, 250, 14 ^ 5) == 0;
+    }));
+    const Framebuffer zoomed = shown;
+
+    // Hz/PPM: the axis labels under the axis line change to Hz (3172 .. 1532 Hz: 1600 .. 3000
+    // every 200 Hz in place of 4.00 .. 7.20 every 0.8 ppm). The cursor line at column 450 and
+    // the button's pressed look aside, the first picture that differs there is the new axis.
+    const auto labelsChanged = [&](const Framebuffer& f) {
+        int differ = 0;
+        for (int y = 294; y <= 305; ++y) {
+            for (int x = 138; x <= 637; ++x) {
+                if (x != 450 && f.pixel(x, y) != zoomed.pixel(x, y))
+                    ++differ;
+            }
+        }
+        return differ > 100;
+    };
+    ASSERT_TRUE(key("z"));
+    EXPECT_TRUE(await("5-hz", [&] { return labelsChanged(shown); }));
+
+    // "q" opens "Quit Program", Enter ends the viewer.
+    ASSERT_TRUE(key("q"));
+    EXPECT_TRUE(await("6-quit", [&] { return shown.pixel(160, 142) == 12; }));
+    ASSERT_TRUE(key("Return"));
     const std::optional<int> code = viewer.waitForExit(kWaitMs);
     ASSERT_TRUE(code.has_value()) << "the viewer did not end";
     EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
