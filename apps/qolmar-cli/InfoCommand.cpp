@@ -59,7 +59,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     out << "peakIndex: " << peak << '\n';
     if (peak >= 0) {
         const double hz =
-            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint + h.offsetHz;
+            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint +
+            h.offsetHz;
         out << "peakPpm: " << fixed6(hz / h.specFreq) << '\n';
     } else {
         out << "peakPpm: none\n";
