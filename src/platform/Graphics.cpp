@@ -139,6 +139,16 @@ bool Graphics::drawing() {
     return false;
 }
 
+PixelBox Graphics::screenRect(int left, int top, int right, int bottom) const {
+    int l = toScreen(left, viewport_.left), t = toScreen(top, viewport_.top);
+    int r = toScreen(right, viewport_.left), b = toScreen(bottom, viewport_.top);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    return {l, t, r, b};
+}
+
 PixelBox Graphics::clipBox() const {
     if (viewport_.clip)
         return {viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
@@ -269,12 +279,7 @@ void Graphics::frame(int left, int top, int right, int bottom, const PixelBox& b
 void Graphics::rectangle(int left, int top, int right, int bottom) {
     if (!drawing())
         return;
-    int l = toScreen(left, viewport_.left), t = toScreen(top, viewport_.top);
-    int r = toScreen(right, viewport_.left), b = toScreen(bottom, viewport_.top);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    auto [l, t, r, b] = screenRect(left, top, right, bottom);
     const PixelBox box = clipBox();
     if (thickness_ != kThickWidth) {
         frame(l, t, r, b, box);
@@ -290,12 +295,7 @@ void Graphics::rectangle(int left, int top, int right, int bottom) {
 void Graphics::bar(int left, int top, int right, int bottom) {
     if (!drawing())
         return;
-    int l = toScreen(left, viewport_.left), t = toScreen(top, viewport_.top);
-    int r = toScreen(right, viewport_.left), b = toScreen(bottom, viewport_.top);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    auto [l, t, r, b] = screenRect(left, top, right, bottom);
     const PixelBox box = clipBox();
     l = std::max(l, box.left);
     t = std::max(t, box.top);

@@ -219,6 +219,8 @@ class Graphics {
 
   private:
     PixelBox clipBox() const;
+    // The corners of a rectangle given in viewport coordinates, on the screen and in order.
+    PixelBox screenRect(int left, int top, int right, int bottom) const;
     bool drawing();
     std::uint16_t linePattern() const;
     void patternLine(int x1, int y1, int x2, int y2, const PixelBox& box);
