@@ -90,10 +90,7 @@ MouseReset HeadlessBackend::resetMouse() {
     if (!mousePresent_)
         return {};
     hideCount_ = -1;
-    xMin_ = 0;
-    xMax_ = Framebuffer::kWidth - 1;
-    yMin_ = 0;
-    yMax_ = Framebuffer::kHeight - 1;
+    range_.reset();
     mouse_ = {Framebuffer::kWidth / 2, Framebuffer::kHeight / 2, 0};
     return {true, mouseButtons_};
 }
@@ -139,20 +136,12 @@ void HeadlessBackend::setMousePosition(int x, int y) {
 void HeadlessBackend::setMouseRange(int xMin, int xMax, int yMin, int yMax) {
     if (!mousePresent_)
         return;
-    if (xMin > xMax)
-        std::swap(xMin, xMax);
-    if (yMin > yMax)
-        std::swap(yMin, yMax);
-    xMin_ = std::clamp(xMin, 0, Framebuffer::kWidth - 1);
-    xMax_ = std::clamp(xMax, 0, Framebuffer::kWidth - 1);
-    yMin_ = std::clamp(yMin, 0, Framebuffer::kHeight - 1);
-    yMax_ = std::clamp(yMax, 0, Framebuffer::kHeight - 1);
+    range_.set(xMin, xMax, yMin, yMax);
     clampMouse();
 }
 
 void HeadlessBackend::clampMouse() {
-    mouse_.x = std::clamp(mouse_.x, xMin_, xMax_);
-    mouse_.y = std::clamp(mouse_.y, yMin_, yMax_);
+    range_.clamp(mouse_.x, mouse_.y);
 }
 
 bool HeadlessBackend::keyWaiting() {

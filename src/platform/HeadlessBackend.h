@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/MouseRange.h"
 
 namespace qolmar {
 
@@ -123,7 +124,7 @@ class HeadlessBackend final : public Backend {
     int mouseButtons_ = 3;
     MouseState mouse_;
     int hideCount_ = -1;
-    int xMin_ = 0, xMax_ = 639, yMin_ = 0, yMax_ = 349;
+    MouseRange range_;
 
     std::uint64_t clock_ = 0;
     std::vector<BeepRecord> beeps_;

@@ -335,8 +335,7 @@ void SdlBackend::moveTo(int windowX, int windowY) {
 }
 
 void SdlBackend::clampMouse() {
-    mouse_.x = std::clamp(mouse_.x, xMin_, xMax_);
-    mouse_.y = std::clamp(mouse_.y, yMin_, yMax_);
+    range_.clamp(mouse_.x, mouse_.y);
 }
 
 void SdlBackend::updateCursor() {
@@ -350,10 +349,7 @@ bool SdlBackend::windowHasFocus() const {
 MouseReset SdlBackend::resetMouse() {
     hideCount_ = -1;
     updateCursor();
-    xMin_ = 0;
-    xMax_ = Framebuffer::kWidth - 1;
-    yMin_ = 0;
-    yMax_ = Framebuffer::kHeight - 1;
+    range_.reset();
     setMousePosition(Framebuffer::kWidth / 2, Framebuffer::kHeight / 2);
     return {true, 3};
 }
@@ -394,14 +390,7 @@ void SdlBackend::setMousePosition(int x, int y) {
 }
 
 void SdlBackend::setMouseRange(int xMin, int xMax, int yMin, int yMax) {
-    if (xMin > xMax)
-        std::swap(xMin, xMax);
-    if (yMin > yMax)
-        std::swap(yMin, yMax);
-    xMin_ = std::clamp(xMin, 0, Framebuffer::kWidth - 1);
-    xMax_ = std::clamp(xMax, 0, Framebuffer::kWidth - 1);
-    yMin_ = std::clamp(yMin, 0, Framebuffer::kHeight - 1);
-    yMax_ = std::clamp(yMax, 0, Framebuffer::kHeight - 1);
+    range_.set(xMin, xMax, yMin, yMax);
     clampMouse();
 }
 

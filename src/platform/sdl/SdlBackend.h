@@ -33,6 +33,7 @@
 #include "platform/Backend.h"
 #include "platform/KeyBuffer.h"
 #include "platform/Letterbox.h"
+#include "platform/MouseRange.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -121,7 +122,7 @@ class SdlBackend final : public Backend {
     std::uint8_t held_ = 0;     // buttons down now
     std::uint8_t latched_ = 0;  // buttons pressed since the last read
     int hideCount_ = -1;
-    int xMin_ = 0, xMax_ = 639, yMin_ = 0, yMax_ = 349;
+    MouseRange range_;
     bool warped_ = false;  // the host cursor was put at warpedTo_ and has not moved since
     ScreenPoint warpedTo_;
 };
