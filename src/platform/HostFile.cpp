@@ -4,6 +4,11 @@
 #include "common/TextCase.h"
 
 #include <filesystem>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #include <system_error>
 #include <utility>
 
@@ -173,6 +178,18 @@ bool HostFile::create(std::string_view path) {
     return true;
 }
 
+bool HostFile::createNew(std::string_view path) {
+    close();
+    if (tooLong(path))
+        return false;
+    const std::string target(path);
+    file_ = std::fopen(target.c_str(), "wbx");
+    if (file_ == nullptr)
+        return false;
+    path_ = target;
+    return true;
+}
+
 void HostFile::close() {
     if (file_ != nullptr)
         std::fclose(file_);
@@ -195,6 +212,16 @@ bool HostFile::write(const void* buffer, std::size_t count) {
     if (file_ == nullptr)
         return false;
     return std::fwrite(buffer, 1, count, file_) == count;
+}
+
+bool HostFile::sync() {
+    if (file_ == nullptr || std::fflush(file_) != 0)
+        return false;
+#ifdef _WIN32
+    return _commit(_fileno(file_)) == 0;
+#else
+    return fsync(fileno(file_)) == 0;
+#endif
 }
 
 bool HostFile::seek(std::int64_t offset) {

@@ -60,6 +60,8 @@ class HostFile {
     // Creates the file, or empties it when it exists, for writing. An existing file is found
     // through the letter-case rule; a new one keeps the spelling it was given.
     bool create(std::string_view path);
+    // Creates a file that must not exist yet, with exactly this spelling; false when it exists.
+    bool createNew(std::string_view path);
     void close();
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -67,6 +69,8 @@ class HostFile {
     // Reads up to count bytes; the number read (0 at the end), or -1 on an input/output error.
     std::int64_t read(void* buffer, std::size_t count);
     bool write(const void* buffer, std::size_t count);
+    // Flushes what was written through to the disk; false when that fails.
+    bool sync();
     bool seek(std::int64_t offset);
     // Size in bytes, or -1 when it cannot be told.
     std::int64_t size();

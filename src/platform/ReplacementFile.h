@@ -1,0 +1,61 @@
+// A file that takes the place of another in one step: it is written under a temporary name in
+// the target's directory that no other run can share (created exclusively, hidden by its leading
+// dot), flushed to disk, and put onto the target by one atomic rename. Until then the target keeps
+// its old contents; a replacement that is dropped without being committed removes its temporary.
+//
+// A set of files that must appear together (a parameter file and its data files) is written as
+// one ReplacementFile each: every one is finished (written, flushed, closed) before the first is
+// committed, so a failure while writing leaves every target as it was, and a run killed during
+// the renames leaves each target with either its old or its complete new contents.
+//
+//   ReplacementFile out;
+//   if (!out.create(target) || !out.file().write(bytes, n) || !out.finish() || !out.commit())
+//       ... the target is unchanged (or, after a failed commit, still the old file) ...
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+class ReplacementFile {
+  public:
+    ReplacementFile() = default;
+    ReplacementFile(ReplacementFile&& other) noexcept;
+    ReplacementFile& operator=(ReplacementFile&& other) noexcept;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile() { discard(); }
+
+    // Creates the temporary for target (the file to replace or to create). An existing target is
+    // found through the letter-case rule, and a symbolic link is followed, so the file it names is
+    // replaced and the link stays; a new target keeps the spelling it was given. False when the
+    // path is too long or empty, names a directory, or the directory cannot take a new file.
+    bool create(std::string_view target);
+    // The temporary, open for writing, while the replacement is created and not yet finished.
+    HostFile& file() { return file_; }
+    // Flushes the temporary to disk, gives it the permissions of the file it replaces (or the
+    // ordinary ones for a new file) and closes it. False when any of that fails; the temporary
+    // is removed then.
+    bool finish();
+    // Renames the finished temporary onto the target in one step. False when the rename fails;
+    // the temporary is removed and the target keeps its old contents.
+    bool commit();
+    // Closes and removes the temporary unless it has been committed. Nothing happens otherwise.
+    void discard();
+
+    // The path the temporary will be renamed onto, and the temporary's own path (empty before
+    // create and after commit or discard).
+    const std::string& target() const { return target_; }
+    const std::string& temporaryPath() const { return temporary_; }
+
+  private:
+    HostFile file_;
+    std::string target_;
+    std::string temporary_;
+    bool finished_ = false;
+};
+
+}  // namespace qolmar
