@@ -44,19 +44,19 @@ std::string chosenProgramDirectory(const StartOptions& options) {
 }  // namespace
 
 Application::Application(Platform& platform, StartOptions options)
-    : sortOrderText(qolmar::sortOrderName(SortOrder::Name)),
-      platform_(platform),
+    : platform_(platform),
       options_(std::move(options)),
       programDirectory_(chosenProgramDirectory(options_)),
       startedWithArgument_(options_.arguments.size() == 1),
+      settingsLocation_(qolmar::settingsLocation(programDirectory_)),
       toolkit_(platform),
       dialogs_(toolkit_),
       help_(toolkit_),
       spectrum_(platform.heap()),
       status_(toolkit_),
       messages_(toolkit_, help_),
-      configurationTable_(configurationTable()),
-      configuration_(toolkit_, configurationTable_),
+      settingsFile_(spectrum_, settings_),
+      configuration_(toolkit_, settingsFile_.configuration()),
       quit_(toolkit_, "Quit Program", kQuitCancelKeys),
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
       buttonBar_(toolkit_, spectrum_, commands()),
@@ -90,6 +90,19 @@ Application::Application(Platform& platform, StartOptions options)
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
         [this](const std::string&) { messages_.IoError(kCannotReadItem); }, SortOrder::Name);
     view_.markState = MarkState::AwaitingFirstMark;
+
+    configuration_.list().itemAction = [this](int row) { configurationRow(row); };
+    configuration_.save().action = [this](int) { configurationSaved_ = true; };
+    configuration_.saveToFile().action = [this](int) { saveSettingsToFile(); };
+    configuration_.restore().action = [this](int) {
+        if (restoreSettings(false))
+            configurationSaved_ = true;
+    };
+    configuration_.cancel().action = [this](int) {
+        settingsFile_.RestoreSnapshot(configurationSnapshot_);
+        directory_.SetSortOrder(settingsFile_.sortOrder());
+        toolkit_.EndModal();
+    };
 }
 
 ButtonBarCommands Application::commands() {
@@ -113,20 +126,6 @@ ButtonBarCommands Application::commands() {
     return c;
 }
 
-std::vector<ValueRef> Application::configurationTable() {
-    std::vector<ValueRef> t;
-    t.push_back({ValueType::Color, &spectrum_.spectrumColor});
-    t.push_back({ValueType::Color, &settings_.cursorColor});
-    t.push_back({ValueType::Color, &settings_.scaleColor});
-    t.push_back({ValueType::Color, &settings_.markColor});
-    t.push_back({ValueType::Word, &settings_.mouseDelay});
-    t.push_back({ValueType::Word, &settings_.beepDelay});
-    t.push_back({ValueType::String, &sortOrderText});
-    t.push_back({ValueType::ExportStandard, &settings_.exportStandard});
-    t.push_back({ValueType::Byte, &sortOrderCode});
-    return t;
-}
-
 void Application::StartUp() {
     Graphics& g = toolkit_.graphics();
     g.initGraph();
@@ -147,7 +146,7 @@ void Application::StartUp() {
     fileList_.Refresh();
     status_.ShowValues();
 
-    readSettingsFile();
+    restoreSettings(true);
     startedWithArgument_ = false;
 
     InputManager& input = toolkit_.input();
@@ -159,10 +158,6 @@ void Application::StartUp() {
         loadFromCommandLine(options_.arguments.front());
         buttonBar_.ShowParameterBoxes();
     }
-}
-
-void Application::readSettingsFile() {
-    // The settings file is not read yet: the built-in settings stay.
 }
 
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
@@ -271,10 +266,6 @@ void Application::ParamCommand() {
 }
 
 void Application::ExportCommand() {
-    view_.RequireSpectrum();
-}
-
-void Application::ConfigCommand() {
     view_.RequireSpectrum();
 }
 
