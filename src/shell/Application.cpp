@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include <array>
 #include <utility>
 
 #include "common/Numeric.h"
@@ -19,6 +20,12 @@ constexpr char kHelpFileName[] = "qolmar.hlp";
 // kMaxOffsetHz) are the view's, which keeps a typed reference offset within them too.
 constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;   // MHz
 constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;  // Hz
+
+// The parameter boxes' dialogs, by position, and where they open.
+constexpr std::array<const char*, ButtonBar::kParameterBoxes> kParameterBoxTitles = {
+    "SpSize", "SFreq", "SpWidth", "SPOffset", "Hz/point"};
+constexpr int kParameterDialogX = 150;
+constexpr int kParameterDialogY = 100;
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -172,6 +179,15 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
         messages_.Warning(messageItemFor(status));
         return false;
     }
+    holdParametersInLimits();
+    view_.UpdateStatusValues();
+    RefreshFileNameLine();
+    view_.markState = MarkState::AwaitingFirstMark;
+    view_.markerColumn = 0;
+    return true;
+}
+
+void Application::holdParametersInLimits() {
     SpectrumHeader& h = spectrum_.header;
     h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
     h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
@@ -182,11 +198,6 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
         spectrum_.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
     }
     h.widthHz = width;
-    view_.UpdateStatusValues();
-    RefreshFileNameLine();
-    view_.markState = MarkState::AwaitingFirstMark;
-    view_.markerColumn = 0;
-    return true;
 }
 
 void Application::drawLoaded() {
@@ -269,8 +280,67 @@ void Application::ExportCommand() {
     view_.RequireSpectrum();
 }
 
-void Application::ParameterBoxCommand(int) {
-    view_.RequireSpectrum();
+void Application::ParameterBoxCommand(int position) {
+    if (!view_.RequireSpectrum() || position < 0 || position >= ButtonBar::kParameterBoxes)
+        return;
+    const auto box = static_cast<ParameterBox>(position);
+    const PointerHidden hidden(toolkit_.input());
+    SpectrumHeader& h = spectrum_.header;
+    std::uint8_t key = kKeyEsc;
+    bool windowReset = false;
+    switch (box) {
+        case ParameterBox::SpSize: {
+            std::int32_t size = h.size;
+            key = dialogs_.TextEntry({ValueType::LongInt, &size}, kParameterBoxTitles[0], 3,
+                                     kParameterDialogX, kParameterDialogY);
+            if (key != kKeyEnter || size <= h.size)
+                break;
+            // Zero filling either takes the whole new size or leaves the spectrum as it was.
+            if (!spectrum_.extendTo(size)) {
+                messages_.Warning(kNoMemoryItem);
+                return;
+            }
+            windowReset = true;
+            break;
+        }
+        case ParameterBox::SFreq:
+            key = dialogs_.TextEntry({ValueType::Double, &h.specFreq}, kParameterBoxTitles[1], 3,
+                                     kParameterDialogX, kParameterDialogY);
+            break;
+        case ParameterBox::SpWidth:
+        case ParameterBox::Offset:
+        case ParameterBox::HzPerPoint: {
+            double* field = box == ParameterBox::SpWidth  ? &h.widthHz
+                            : box == ParameterBox::Offset ? &h.offsetHz
+                                                          : &h.hzPerPoint;
+            key = dialogs_.NumberEntry({ValueType::Double, field},
+                                       kParameterBoxTitles[static_cast<std::size_t>(position)],
+                                       kParameterDialogX, kParameterDialogY, h.specFreq,
+                                       FrequencyUnit::Hz, FrequencyUnit::Hz, FrequencyUnit::Hz);
+            break;
+        }
+    }
+    if (key != kKeyEnter)
+        return;
+    if (box == ParameterBox::SpWidth && h.size > 1)
+        spectrum_.setHzPerPoint(h.widthHz / (static_cast<double>(h.size) - 1.0));
+    if (box == ParameterBox::HzPerPoint) {
+        // An interleaved spectrum shows two words a point: the box's step is twice the
+        // stored one.
+        if (spectrum_.layout != 2)
+            h.hzPerPoint /= 2;
+        spectrum_.setHzPerPoint(h.hzPerPoint);
+    }
+    holdParametersInLimits();
+    if (windowReset) {
+        view_.DropMark();
+        spectrum_.resetWindow();
+    }
+    view_.UpdateStatusValues();
+    view_.ClearPlot();
+    view_.RedrawView(box == ParameterBox::SpSize);
+    view_.RedrawPendingMark();
+    buttonBar_.ShowParameterBoxes();
 }
 
 }  // namespace qolmar

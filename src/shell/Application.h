@@ -118,6 +118,14 @@ class Application {
     // Applying redraws a loaded spectrum with its display data rebuilt, rescans the Files List
     // in the sort order and shows it again.
     void ConfigCommand();
+    // The parameter box at position p (ParameterBox) edits its value of the spectrum in a
+    // dialog at (150, 100): SPSIZE and SFREQ as text, SPWIDTH, OFFSET and HZ/PNT as a number in
+    // Hz or ppm. A larger SPSIZE fills the data with zeros up to it and shows it all (a size the
+    // memory cannot hold shows the "not enough memory" message and changes nothing); a smaller
+    // or equal one changes nothing. SPWIDTH sets the step to width / (size - 1); HZ/PNT the step,
+    // halved for an interleaved spectrum whose box shows two words a point. The edited values
+    // are held to the limits a loaded spectrum is held to. Esc, or text that is not a number,
+    // changes nothing; an accepted edit redraws the plot and the boxes.
     void ParameterBoxCommand(int position);
 
     Platform& platform() { return platform_; }
@@ -162,6 +170,9 @@ class Application {
     void saveSettingsToFile();
     void loadFromCommandLine(const std::string& name);
     void drawLoaded();
+    // The frequency, the offset and the width brought within the limits a spectrum is held to,
+    // the step following a clamped width.
+    void holdParametersInLimits();
 
     Platform& platform_;
     StartOptions options_;
