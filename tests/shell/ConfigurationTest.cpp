@@ -109,6 +109,27 @@ TEST_F(Configuration, EachRowStepsItsValueAndWrapsPastItsEnds) {
     finish();
 }
 
+TEST_F(Configuration, HoldingTheButtonOnARowStepsItAtTheMouseDelayPace) {
+    start();
+    settings().beepDelay = 0;
+    const Point row = kRows[5];  // "Beep Delay"
+    std::uint64_t held = 0;
+    inWindow({[&](HeadlessBackend& s) {
+                  // Pressed, then four polls more with the button still down, then released.
+                  held = s.milliseconds();
+                  for (int i = 0; i < 5; ++i)
+                      s.pushMouse(row.x, row.y, kLeftButton);
+                  s.pushMouse(row.x, row.y, 0);
+              },
+              [&](HeadlessBackend& s) {
+                  held = s.milliseconds() - held;
+                  s.pushChar(kKeyEnter);
+              }});
+    EXPECT_EQ(settings().beepDelay, 50);
+    EXPECT_GE(held, 5u * settings().mouseDelay);
+    finish();
+}
+
 TEST_F(Configuration, CancelPutsBackAllEightRowsAndTheScreen) {
     start();
     const Bytes before = app->settingsFile().Snapshot();
@@ -354,6 +375,18 @@ TEST_F(StartUpSettings, TheFileIsPutInForceAndTheListGoesToItsDirectory) {
     EXPECT_GT(inPlot(1), 100);
     EXPECT_EQ(inPlot(3), 0);
     EXPECT_EQ(screen().pixel(kPlotLeft + 10, 300), 4);
+    finish();
+}
+
+TEST_F(StartUpSettings, ASavedDirectoryThatIsGoneShowsTheErrorAndTheListStays) {
+    settingsDir.write("qolmar.sta",
+                      settingsBytes({.spectrumColor = 12, .directory = startPath() + "/gone"}));
+    start();
+    EXPECT_EQ(spectrum().spectrumColor, 12);  // the rest of the file is taken
+    EXPECT_EQ(messages().lastWindow(), &app->messages().ioErrorWindow());
+    EXPECT_EQ(messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(app->directory().path(), startPath());
+    EXPECT_TRUE(notices.empty());
     finish();
 }
 
