@@ -299,7 +299,7 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
         {"a directory past the end",
          [&] {
              Bytes b = good();
-             b.resize(b.size() - 2);
+             b.erase(b.end() - 2, b.end());
              settingsDir.write("qolmar.sta", b);
          }},
         {"a sort order name over its field",
