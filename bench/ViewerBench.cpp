@@ -7,7 +7,9 @@
 //   bench_viewer idle-cpu [SECONDS]   the CPU time the started viewer takes while left alone for
 //                                     SECONDS (10), as a share of one core. Goal: under 1%.
 //
-// Each run starts the viewer in an empty temporary directory and ends it with q and Enter.
+// Each run starts the viewer in an empty temporary directory, with its settings file in that
+// directory (there is none, so the user's own settings play no part), and ends it with q and
+// Enter.
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +54,10 @@ struct Session {
     Framebuffer expected;
 };
 
+std::string settingsVariable(const Session& s) {
+    return "QOLMAR_SETTINGS=" + (s.dir / "qolmar.sta").string();
+}
+
 bool prepare(Session& s) {
     char name[] = "/tmp/qolmar-bench-XXXXXX";
     if (mkdtemp(name) == nullptr)
@@ -59,7 +65,8 @@ bool prepare(Session& s) {
     s.dir = name;
     std::filesystem::create_directories(s.dir / "start");
     ViewerProcess render(QOLMAR_CLI, {"render", (s.dir / "expected.png").string()},
-                         (s.dir / "start").string(), (s.dir / "render.err").string());
+                         (s.dir / "start").string(), (s.dir / "render.err").string(),
+                         {settingsVariable(s)});
     return render.waitForExit(static_cast<int>(kTimeoutMs)) == 0 &&
            qolmar::readPng((s.dir / "expected.png").string(), s.expected);
 }
@@ -70,9 +77,9 @@ long startViewer(const Session& s, XWindowProbe& probe, std::unique_ptr<ViewerPr
                  unsigned long& window) {
     qolmar::test::xdotool("mousemove 0 0");
     const std::uint64_t t0 = monotonicMs();
-    viewer = std::make_unique<ViewerProcess>(QOLMAR_VIEWER, std::vector<std::string>{},
-                                             (s.dir / "start").string(),
-                                             (s.dir / "viewer.err").string());
+    viewer = std::make_unique<ViewerProcess>(
+        QOLMAR_VIEWER, std::vector<std::string>{}, (s.dir / "start").string(),
+        (s.dir / "viewer.err").string(), std::vector<std::string>{settingsVariable(s)});
     Framebuffer shown;
     std::string why;
     window = 0;

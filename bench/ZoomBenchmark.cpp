@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 #include "BenchSupport.h"
@@ -49,6 +50,8 @@ struct Viewer {
     Viewer() : home(qolmar::currentDirectory()) {
         fs::create_directories(dir);
         qolmar::changeDirectory(dir.string());
+        // No settings file: the built-in settings, whatever the user has saved.
+        setenv("QOLMAR_SETTINGS", (dir / "qolmar.sta").string().c_str(), 1);
         app = std::make_unique<qolmar::Application>(platform, qolmar::StartOptions{});
         app->StartUp();
         fill(app->spectrum());

@@ -2,7 +2,7 @@
 // made by the test fixture writers, in the input form each target expects.
 //
 //   qolmar-fuzz-seeds DIR   writes DIR/<target>/<n> for the targets calm, disnmr, pcnmr,
-//                           winnmr, uxnmr, detect and help
+//                           winnmr, uxnmr, detect, help and settings
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 
 #include "Parts.h"
 #include "support/FamilyFixtures.h"
+#include "support/SettingsFixture.h"
 #include "support/UxnmrFixture.h"
 #include "ui/HelpItem.h"
 
@@ -189,6 +190,15 @@ int main(int argc, char** argv) {
                    detect(3, 4 | 16, {ints, {}, {}, textAcq, {}, textProc}),
                    detect(5, 2, {ints, {}, recordsAcq})});
     ok = ok && writeAll(root / "help", {help(3), help(180)});
+    ok = ok && writeAll(root / "settings",
+                        {test::settingsBytes({.directory = "/home/user/spectra"}),
+                         test::settingsBytes({.spectrumColor = 15,
+                                              .sortOrderName = "Extension",
+                                              .exportStandard = 8,
+                                              .sortOrderCode = 2,
+                                              .axisUnit = 0,
+                                              .directory = std::string(255, 'd')}),
+                         test::settingsBytes({.sortOrderName = "Unsorted", .sortOrderCode = 0})});
     if (!ok) {
         std::fprintf(stderr, "qolmar-fuzz-seeds: cannot write the seeds into %s\n", argv[1]);
         return 1;

@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "platform/HeadlessPlatform.h"
@@ -19,6 +20,9 @@ int runRender(std::ostream& err, const RenderRequest& request) {
     if (!request.file.empty())
         options.arguments.push_back(request.file);
     options.programDirectory = request.programDirectory;
+    options.notice = [&err](const std::string& line) {
+        err << "qolmar-cli render: " << line << '\n';
+    };
     Application app(platform, std::move(options));
     app.StartUp();
     // The viewer's first pass of the main loop takes the pointer to where start-up put it (the

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     CLI::App* render = app.add_subcommand(
         "render",
         "Draw the viewer's screen right after start-up in the current directory as a PNG, without "
-        "a display. FILE is taken as the viewer's one argument; loading is not built yet, so FILE "
-        "is accepted and nothing is loaded");
+        "a display, with the viewer's settings file. FILE is loaded as the viewer's one argument "
+        "is");
     render->add_option("PATHS", renderPaths, "[FILE] OUT.png")->required()->expected(1, 2);
     render->add_option("--scale", renderRequest.scale, "pixels per screen pixel, 1 to 8")
         ->default_val(1);

@@ -1,6 +1,7 @@
 // qolmar: the spectrum viewer in a window. With exactly one argument that file is loaded once the
 // main screen is up; any other number of arguments is ignored. Without a display it says why on
-// one line and ends with exit code 1.
+// one line and ends with exit code 1. A settings file it refuses at start-up is said on one line of
+// standard error too.
 #include <iostream>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     qolmar::Platform platform(std::move(backend));
     qolmar::StartOptions options;
     options.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    options.notice = [](const std::string& line) { std::cerr << "qolmar: " << line << '\n'; };
     qolmar::Application app(platform, std::move(options));
     return app.Run();
 }

@@ -15,15 +15,11 @@ constexpr T clampTo(T value, T low, T high) {
     return value < low ? low : (high < value ? high : value);
 }
 
-// Steps value by delta within low .. high, wrapping to the other end when it leaves the range.
+// Steps value by delta within low .. high: a result above high becomes low and one below low
+// becomes high, whatever the size of the step (a delay at 500 stepped by 10 becomes 0, not 9).
 constexpr int cyclicStep(int value, int delta, int low, int high) {
-    const int span = high - low + 1;
-    if (span <= 0)
-        return low;
-    int v = (value - low + delta) % span;
-    if (v < 0)
-        v += span;
-    return low + v;
+    const int v = value + delta;
+    return v > high ? low : (v < low ? high : v);
 }
 
 // Nearest integer with halves to even, as the floating-point unit rounds by default.

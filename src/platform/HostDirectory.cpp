@@ -31,6 +31,14 @@ bool changeDirectory(std::string_view path) {
     return !ec;
 }
 
+bool createDirectories(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPathLength)
+        return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(path), ec);
+    return fs::is_directory(fs::path(path), ec);
+}
+
 bool isRootDirectory(std::string_view path) {
 #ifdef _WIN32
     return path.size() == 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');

@@ -1,6 +1,6 @@
 // The process's directories: the current directory (read and changed, as the file browser does
-// when it walks the disk), the file-system root test, and the directory of the program itself,
-// where the help and settings files live.
+// when it walks the disk), making a directory (the settings file's folder), the file-system root
+// test, and the directory of the program itself, where the help file lives.
 #pragma once
 
 #include <string>
@@ -16,6 +16,11 @@ std::string currentDirectory();
 // Makes path the current directory. The path goes through the letter-case rule; one over the path
 // limit is refused. False, and the current directory unchanged, when it cannot be entered.
 bool changeDirectory(std::string_view path);
+
+// Creates the directory and every missing directory above it. True when it exists as a directory
+// afterwards; false for a path over the path limit or one that cannot be made (a file in the way,
+// no permission).
+bool createDirectories(std::string_view path);
 
 // True for the root of a file system: "/" on POSIX, a drive root such as "C:\" on Windows. This is
 // the test where the program asks whether it is at the top of a drive.

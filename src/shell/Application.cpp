@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include <array>
 #include <utility>
 
 #include "common/Numeric.h"
@@ -19,6 +20,12 @@ constexpr char kHelpFileName[] = "qolmar.hlp";
 // kMaxOffsetHz) are the view's, which keeps a typed reference offset within them too.
 constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;   // MHz
 constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;  // Hz
+
+// The parameter boxes' dialogs, by position, and where they open.
+constexpr std::array<const char*, ButtonBar::kParameterBoxes> kParameterBoxTitles = {
+    "SpSize", "SFreq", "SpWidth", "SPOffset", "Hz/point"};
+constexpr int kParameterDialogX = 150;
+constexpr int kParameterDialogY = 100;
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -44,19 +51,19 @@ std::string chosenProgramDirectory(const StartOptions& options) {
 }  // namespace
 
 Application::Application(Platform& platform, StartOptions options)
-    : sortOrderText(qolmar::sortOrderName(SortOrder::Name)),
-      platform_(platform),
+    : platform_(platform),
       options_(std::move(options)),
       programDirectory_(chosenProgramDirectory(options_)),
       startedWithArgument_(options_.arguments.size() == 1),
+      settingsLocation_(qolmar::settingsLocation(programDirectory_)),
       toolkit_(platform),
       dialogs_(toolkit_),
       help_(toolkit_),
       spectrum_(platform.heap()),
       status_(toolkit_),
       messages_(toolkit_, help_),
-      configurationTable_(configurationTable()),
-      configuration_(toolkit_, configurationTable_),
+      settingsFile_(spectrum_, settings_),
+      configuration_(toolkit_, settingsFile_.configuration()),
       quit_(toolkit_, "Quit Program", kQuitCancelKeys),
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
       buttonBar_(toolkit_, spectrum_, commands()),
@@ -90,6 +97,19 @@ Application::Application(Platform& platform, StartOptions options)
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
         [this](const std::string&) { messages_.IoError(kCannotReadItem); }, SortOrder::Name);
     view_.markState = MarkState::AwaitingFirstMark;
+
+    configuration_.list().itemAction = [this](int row) { configurationRow(row); };
+    configuration_.save().action = [this](int) { configurationSaved_ = true; };
+    configuration_.saveToFile().action = [this](int) { saveSettingsToFile(); };
+    configuration_.restore().action = [this](int) {
+        if (restoreSettings(false))
+            configurationSaved_ = true;
+    };
+    configuration_.cancel().action = [this](int) {
+        settingsFile_.RestoreSnapshot(configurationSnapshot_);
+        directory_.SetSortOrder(settingsFile_.sortOrder());
+        toolkit_.EndModal();
+    };
 }
 
 ButtonBarCommands Application::commands() {
@@ -113,20 +133,6 @@ ButtonBarCommands Application::commands() {
     return c;
 }
 
-std::vector<ValueRef> Application::configurationTable() {
-    std::vector<ValueRef> t;
-    t.push_back({ValueType::Color, &spectrum_.spectrumColor});
-    t.push_back({ValueType::Color, &settings_.cursorColor});
-    t.push_back({ValueType::Color, &settings_.scaleColor});
-    t.push_back({ValueType::Color, &settings_.markColor});
-    t.push_back({ValueType::Word, &settings_.mouseDelay});
-    t.push_back({ValueType::Word, &settings_.beepDelay});
-    t.push_back({ValueType::String, &sortOrderText});
-    t.push_back({ValueType::ExportStandard, &settings_.exportStandard});
-    t.push_back({ValueType::Byte, &sortOrderCode});
-    return t;
-}
-
 void Application::StartUp() {
     Graphics& g = toolkit_.graphics();
     g.initGraph();
@@ -147,7 +153,7 @@ void Application::StartUp() {
     fileList_.Refresh();
     status_.ShowValues();
 
-    readSettingsFile();
+    restoreSettings(true);
     startedWithArgument_ = false;
 
     InputManager& input = toolkit_.input();
@@ -159,10 +165,6 @@ void Application::StartUp() {
         loadFromCommandLine(options_.arguments.front());
         buttonBar_.ShowParameterBoxes();
     }
-}
-
-void Application::readSettingsFile() {
-    // The settings file is not read yet: the built-in settings stay.
 }
 
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
@@ -177,6 +179,15 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
         messages_.Warning(messageItemFor(status));
         return false;
     }
+    holdParametersInLimits();
+    view_.UpdateStatusValues();
+    RefreshFileNameLine();
+    view_.markState = MarkState::AwaitingFirstMark;
+    view_.markerColumn = 0;
+    return true;
+}
+
+void Application::holdParametersInLimits() {
     SpectrumHeader& h = spectrum_.header;
     h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
     h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
@@ -187,11 +198,6 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
         spectrum_.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
     }
     h.widthHz = width;
-    view_.UpdateStatusValues();
-    RefreshFileNameLine();
-    view_.markState = MarkState::AwaitingFirstMark;
-    view_.markerColumn = 0;
-    return true;
 }
 
 void Application::drawLoaded() {
@@ -274,12 +280,67 @@ void Application::ExportCommand() {
     view_.RequireSpectrum();
 }
 
-void Application::ConfigCommand() {
-    view_.RequireSpectrum();
-}
-
-void Application::ParameterBoxCommand(int) {
-    view_.RequireSpectrum();
+void Application::ParameterBoxCommand(int position) {
+    if (!view_.RequireSpectrum() || position < 0 || position >= ButtonBar::kParameterBoxes)
+        return;
+    const auto box = static_cast<ParameterBox>(position);
+    const PointerHidden hidden(toolkit_.input());
+    SpectrumHeader& h = spectrum_.header;
+    std::uint8_t key = kKeyEsc;
+    bool windowReset = false;
+    switch (box) {
+        case ParameterBox::SpSize: {
+            std::int32_t size = h.size;
+            key = dialogs_.TextEntry({ValueType::LongInt, &size}, kParameterBoxTitles[0], 3,
+                                     kParameterDialogX, kParameterDialogY);
+            if (key != kKeyEnter || size <= h.size)
+                break;
+            // Zero filling either takes the whole new size or leaves the spectrum as it was.
+            if (!spectrum_.extendTo(size)) {
+                messages_.Warning(kNoMemoryItem);
+                return;
+            }
+            windowReset = true;
+            break;
+        }
+        case ParameterBox::SFreq:
+            key = dialogs_.TextEntry({ValueType::Double, &h.specFreq}, kParameterBoxTitles[1], 3,
+                                     kParameterDialogX, kParameterDialogY);
+            break;
+        case ParameterBox::SpWidth:
+        case ParameterBox::Offset:
+        case ParameterBox::HzPerPoint: {
+            double* field = box == ParameterBox::SpWidth  ? &h.widthHz
+                            : box == ParameterBox::Offset ? &h.offsetHz
+                                                          : &h.hzPerPoint;
+            key = dialogs_.NumberEntry({ValueType::Double, field},
+                                       kParameterBoxTitles[static_cast<std::size_t>(position)],
+                                       kParameterDialogX, kParameterDialogY, h.specFreq,
+                                       FrequencyUnit::Hz, FrequencyUnit::Hz, FrequencyUnit::Hz);
+            break;
+        }
+    }
+    if (key != kKeyEnter)
+        return;
+    if (box == ParameterBox::SpWidth && h.size > 1)
+        spectrum_.setHzPerPoint(h.widthHz / (static_cast<double>(h.size) - 1.0));
+    if (box == ParameterBox::HzPerPoint) {
+        // An interleaved spectrum shows two words a point: the box's step is twice the
+        // stored one.
+        if (spectrum_.layout != 2)
+            h.hzPerPoint /= 2;
+        spectrum_.setHzPerPoint(h.hzPerPoint);
+    }
+    holdParametersInLimits();
+    if (windowReset) {
+        view_.DropMark();
+        spectrum_.resetWindow();
+    }
+    view_.UpdateStatusValues();
+    view_.ClearPlot();
+    view_.RedrawView(box == ParameterBox::SpSize);
+    view_.RedrawPendingMark();
+    buttonBar_.ShowParameterBoxes();
 }
 
 }  // namespace qolmar

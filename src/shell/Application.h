@@ -17,18 +17,22 @@
 // Start-up (StartUp), in this order: the graphics mode opens; the white line down the right edge;
 // the button bar, the status line and the Files List drawn (the list's scroll thumb keeping the
 // trough under it); the two path lines; "no spectrum in RAM" in the file-name line, the start
-// directory scanned into the list, the status values shown; the settings; the pointer regions
+// directory scanned into the list, the status values shown; the settings file read (see
+// SettingsLocation.h for where it is) and put in force, the list rescanned; the pointer regions
 // over the plot and the screen live and the pointer shown at (150, 150); a file named as the one
 // argument loaded. Then the main loop (MainLoopPass, over and over) until "Quit Program" is
 // confirmed, and shutdown: back to the start directory, the graphics mode closed, exit code 0.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "browser/DirectoryList.h"
 #include "browser/FileListWindow.h"
 #include "platform/Platform.h"
+#include "platform/SettingsLocation.h"
 #include "shell/ButtonBar.h"
 #include "shell/ConfigurationWindow.h"
 #include "shell/ConfirmWindow.h"
@@ -37,6 +41,7 @@
 #include "shell/ParametersWindow.h"
 #include "shell/PlotView.h"
 #include "shell/Settings.h"
+#include "shell/SettingsFile.h"
 #include "shell/StatusLine.h"
 #include "spectrum/Spectrum.h"
 #include "ui/HelpFile.h"
@@ -49,9 +54,12 @@ struct StartOptions {
     // The command-line arguments after the program's name. Exactly one names a spectrum file to
     // load once the main screen is up; any other number is ignored.
     std::vector<std::string> arguments;
-    // Where "qolmar.hlp" (and the settings file) are found, ending in the separator; empty for
-    // the directory of the running program.
+    // Where "qolmar.hlp" and the site's default settings file are found, ending in the
+    // separator; empty for the directory of the running program.
     std::string programDirectory;
+    // Where start-up reports a problem no window shows (a settings file it refuses), one line a
+    // call; null for nowhere.
+    std::function<void(const std::string& line)> notice;
 };
 
 // Where the pointer is put when the main screen is up.
@@ -100,7 +108,24 @@ class Application {
     void QuitCommand();
     void ParamCommand();
     void ExportCommand();
+    // "System Configuration": the eight rows step their values while the left button is held on
+    // them (colours 0..15, delays 0..500 by 10, the sort order, the export standard 1..8; past
+    // either end to the other end); "Save" applies the values, "Save To File" writes all twelve
+    // settings to the user's settings file and closes without applying (a file that cannot be
+    // written shows the "Input/Output Error" message), "Restore" reads the settings file and
+    // applies it (a file that exists but is refused shows the same message and the window
+    // stays), "Cancel" puts the eight rows' values back as they were when the window opened.
+    // Applying redraws a loaded spectrum with its display data rebuilt, rescans the Files List
+    // in the sort order and shows it again.
     void ConfigCommand();
+    // The parameter box at position p (ParameterBox) edits its value of the spectrum in a
+    // dialog at (150, 100): SPSIZE and SFREQ as text, SPWIDTH, OFFSET and HZ/PNT as a number in
+    // Hz or ppm. A larger SPSIZE fills the data with zeros up to it and shows it all (a size the
+    // memory cannot hold shows the "not enough memory" message and changes nothing); a smaller
+    // or equal one changes nothing. SPWIDTH sets the step to width / (size - 1); HZ/PNT the step,
+    // halved for an interleaved spectrum whose box shows two words a point. The edited values
+    // are held to the limits a loaded spectrum is held to. Esc, or text that is not a number,
+    // changes nothing; an accepted edit redraws the plot and the boxes.
     void ParameterBoxCommand(int position);
 
     Platform& platform() { return platform_; }
@@ -125,31 +150,48 @@ class Application {
     // True from building until the settings have been read at start-up, when the program was
     // given exactly one argument (the settings then keep the file list where it started).
     bool startedWithArgument() const { return startedWithArgument_; }
-
-    // The sort order as the configuration rows show it: its name, and its code beside it.
-    std::string sortOrderText;
-    std::uint8_t sortOrderCode = static_cast<std::uint8_t>(SortOrder::Name);
+    SettingsFile& settingsFile() { return settingsFile_; }
+    // Where the settings file is read from and written to, as the host's rule found it when the
+    // application was built.
+    const SettingsLocation& settingsLocation() const { return settingsLocation_; }
 
   private:
     ButtonBarCommands commands();
-    std::vector<ValueRef> configurationTable();
-    void readSettingsFile();
+    // Reads the settings file (the user's, else the site's default) and puts its values in
+    // force: the sort order, and the Files List back in the directory saved there, except at
+    // start-up with a command-line file, where the list stays in the current directory. True
+    // when the file was taken; a file that exists but is refused changes nothing and is
+    // reported (at start-up through the notice, else with the "Input/Output Error" message).
+    bool restoreSettings(bool atStartUp);
+    // After "Save" or "Restore": a loaded spectrum redrawn with its display data rebuilt (new
+    // colours and axis), the Files List rescanned in the sort order and shown again.
+    void applySettings();
+    void configurationRow(int row);
+    void saveSettingsToFile();
     void loadFromCommandLine(const std::string& name);
     void drawLoaded();
+    // The frequency, the offset and the width brought within the limits a spectrum is held to,
+    // the step following a clamped width.
+    void holdParametersInLimits();
 
     Platform& platform_;
     StartOptions options_;
     std::string programDirectory_;
     bool startedWithArgument_;
     Settings settings_;
+    SettingsLocation settingsLocation_;
     Toolkit toolkit_;
     EntryDialogs dialogs_;
     HelpFile help_;
     Spectrum spectrum_;
     StatusLine status_;
     Messages messages_;
-    std::vector<ValueRef> configurationTable_;
+    SettingsFile settingsFile_;
     ConfigurationWindow configuration_;
+    // While the System Configuration window is open: its values as they were when it opened,
+    // and whether it ends by applying them.
+    std::vector<std::uint8_t> configurationSnapshot_;
+    bool configurationSaved_ = false;
     ConfirmWindow quit_;
     ConfirmWindow confirm_;
     ButtonBar buttonBar_;

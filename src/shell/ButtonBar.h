@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +32,15 @@ namespace qolmar {
 
 class Spectrum;
 class Toolkit;
+
+// The parameter boxes by position, left to right (the shortcut button's child index minus 15).
+enum class ParameterBox : std::uint8_t {
+    SpSize = 0,
+    SFreq = 1,
+    SpWidth = 2,
+    Offset = 3,
+    HzPerPoint = 4
+};
 
 // What each button runs. An empty command does nothing.
 struct ButtonBarCommands {

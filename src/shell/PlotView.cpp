@@ -239,7 +239,7 @@ void PlotView::BaseLine() {
             ClearPlot();
             spectrum_.baselineY = static_cast<std::int16_t>(input.Y());
             RedrawView(false);
-            redrawPendingMark();
+            RedrawPendingMark();
         }
         // The middle or right button ends it; Esc and Enter too, for a mouse with one button.
         if (e.middle || e.right || e.character == kKeyEsc || e.character == kKeyEnter)
@@ -269,7 +269,7 @@ void PlotView::Offset() {
     UpdateStatusValues();
     ClearPlot();
     RedrawView(false);
-    redrawPendingMark();
+    RedrawPendingMark();
     buttonBar_.ShowParameterBoxes();
 }
 
@@ -317,7 +317,7 @@ void PlotView::DropMark() {
     markerColumn = 0;
 }
 
-void PlotView::redrawPendingMark() {
+void PlotView::RedrawPendingMark() {
     if (markerColumn != 0)
         ToggleMarkLine();
 }

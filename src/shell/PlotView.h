@@ -121,6 +121,8 @@ class PlotView : public PointerHider {
     // Draws or removes the mark line: XOR in the mark colour at the marker column over the plot
     // height.
     void ToggleMarkLine();
+    // After the plot was cleared: the line of a pending mark drawn again.
+    void RedrawPendingMark();
 
     // True when a spectrum is loaded; otherwise shows the no-spectrum message.
     bool RequireSpectrum();
@@ -151,8 +153,6 @@ class PlotView : public PointerHider {
   private:
     void setMark();
     void zoomToMark();
-    // After the plot was cleared: the line of a pending mark drawn again.
-    void redrawPendingMark();
 
     Toolkit& toolkit_;
     Framebuffer& screen_;

@@ -1,10 +1,8 @@
 // The user's configuration values that the settings own, with their built-in values: what the
 // program uses until a settings file is read. The spectrum colour lives with the spectrum
 // (Spectrum::spectrumColor), the sort order and the browsed directory with the directory list;
-// everything else that reads a setting reads it here.
-//
-// The three colours and the two delays are consecutive fields of one type, so a value table can
-// reach each group with one stride.
+// everything else that reads a setting reads it here. The settings file (SettingsFile.h) reaches
+// all of them through one value table.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +17,12 @@ inline constexpr std::uint8_t kDefaultSpectrumColor = 3;
 // Axis labels in Hz or in ppm.
 inline constexpr std::uint8_t kAxisHz = 0;
 inline constexpr std::uint8_t kAxisPpm = 1;
+
+// The colours are palette indexes; the delays are stepped in the System Configuration window
+// from 0 to 500 ms, 10 ms at a time.
+inline constexpr int kMaxColor = 15;
+inline constexpr int kMaxDelayMs = 500;
+inline constexpr int kDelayStepMs = 10;
 
 struct Settings {
     std::uint8_t cursorColor = 5;    // the cursor lines (Magenta)

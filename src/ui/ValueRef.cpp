@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace qolmar {
@@ -114,6 +115,60 @@ std::vector<ValueRef> ValueTable(void* first, ValueType type, std::size_t stride
     for (std::size_t i = 0; i < n; ++i)
         table[i] = {type, p == nullptr ? nullptr : p + i * stride};
     return table;
+}
+
+std::optional<std::int64_t> IntegerValue(const ValueRef& ref) {
+    if (ref.value == nullptr)
+        return std::nullopt;
+    switch (ref.type) {
+        case ValueType::Byte:
+        case ValueType::Color:
+        case ValueType::Switch:
+        case ValueType::ExportStandard:
+            return *static_cast<const std::uint8_t*>(ref.value);
+        case ValueType::Word:
+            return *static_cast<const std::uint16_t*>(ref.value);
+        case ValueType::Integer:
+            return *static_cast<const std::int16_t*>(ref.value);
+        case ValueType::LongInt:
+            return *static_cast<const std::int32_t*>(ref.value);
+        case ValueType::String:
+            return static_cast<std::int64_t>(static_cast<const std::string*>(ref.value)->size());
+        default:
+            return std::nullopt;
+    }
+}
+
+namespace {
+
+template <typename T>
+bool storeIfFits(void* variable, std::int64_t v) {
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+        return false;
+    *static_cast<T*>(variable) = static_cast<T>(v);
+    return true;
+}
+
+}  // namespace
+
+bool SetIntegerValue(const ValueRef& ref, std::int64_t v) {
+    if (ref.value == nullptr)
+        return false;
+    switch (ref.type) {
+        case ValueType::Byte:
+        case ValueType::Color:
+        case ValueType::Switch:
+        case ValueType::ExportStandard:
+            return storeIfFits<std::uint8_t>(ref.value, v);
+        case ValueType::Word:
+            return storeIfFits<std::uint16_t>(ref.value, v);
+        case ValueType::Integer:
+            return storeIfFits<std::int16_t>(ref.value, v);
+        case ValueType::LongInt:
+            return storeIfFits<std::int32_t>(ref.value, v);
+        default:
+            return false;
+    }
 }
 
 std::size_t PackedSize(const ValueRef& ref) {

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,13 @@ template <typename T>
 std::vector<ValueRef> ValueTable(std::span<T> values, ValueType type) {
     return ValueTable(values.data(), type, sizeof(T), values.size());
 }
+
+// The value of an integer variable (codes 0, 1, 2, 3, 8, 9, 13) or the length of a string (7);
+// nothing for the other codes and a null reference.
+std::optional<std::int64_t> IntegerValue(const ValueRef& ref);
+// Stores v into an integer variable; false (the variable unchanged) when the code is not an
+// integer code, the reference is null or v does not fit the variable's type.
+bool SetIntegerValue(const ValueRef& ref, std::int64_t v);
 
 // Bytes a value of the type takes in packed form; for a string, 1 + its length (cut to 255).
 std::size_t PackedSize(const ValueRef& ref);

@@ -1,6 +1,6 @@
 // "qolmar-cli render": the picture is the main screen as the viewer shows it after start-up (the
-// golden image), with or without a file argument, and a picture that cannot be written is a
-// failure with a message.
+// golden image), with or without a file argument, with the viewer's settings file; a picture
+// that cannot be written is a failure with a message.
 #include "RenderCommand.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,9 @@
 #include "platform/HostDirectory.h"
 #include "platform/PngFile.h"
 #include "shell/GoldenImage.h"
+#include "support/FamilyFixtures.h"
+#include "support/ScopedVariable.h"
+#include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -20,8 +23,20 @@ class RenderCommand : public ::testing::Test {
     RenderCommand() : home_(currentDirectory()) { changeDirectory(dir.path().string()); }
     ~RenderCommand() override { changeDirectory(home_); }
 
+    // The picture with a file argument (or none), and what the command said.
+    Framebuffer render(const std::string& file, std::string& said) {
+        std::ostringstream err;
+        EXPECT_EQ(runRender(err, {file, outDir.file("screen.png"), 1, QOLMAR_PROGRAM_DIR}), 0);
+        said = err.str();
+        Framebuffer picture;
+        EXPECT_TRUE(readPng(outDir.file("screen.png"), picture));
+        return picture;
+    }
+
     test::TempDir dir;
     test::TempDir outDir;  // apart, so the picture does not show up in the Files List
+    test::TempDir settingsDir;
+    test::ScopedVariable settings{"QOLMAR_SETTINGS", settingsDir.file("qolmar.sta")};
 
   private:
     std::string home_;
@@ -49,6 +64,46 @@ TEST_F(RenderCommand, DrawsTheMainScreenOfTheCurrentDirectory) {
         plain.putRow(0, y, 640, 0);
     }
     EXPECT_TRUE(test::sameScreen(withFile, plain));
+}
+
+TEST_F(RenderCommand, TheSettingsFileIsTheViewers) {
+    std::vector<std::int16_t> samples(256);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i % 32 == 0 ? 20000 : 0);
+    const test::CalmHeader h{.size = 256, .widthHz = 255.0, .hzPerPoint = 1.0};
+    dir.write("s.cal", test::calmFile(h, samples));
+    std::filesystem::create_directory(dir.path() / "saved");
+    std::string said;
+    const Framebuffer here = render("", said);  // no settings file: the list of this directory
+    settingsDir.write(
+        "qolmar.sta",
+        test::settingsBytes(
+            {.spectrumColor = 12, .scaleColor = 14, .directory = (dir.path() / "saved").string()}));
+    // The Files List's rows below the path lines.
+    const auto rows = [](const Framebuffer& f) { return test::pixelsOf(f, 0, 45, 118, 36); };
+    const auto count = [](const Framebuffer& f, int colour) {
+        int n = 0;
+        for (const std::uint8_t p : test::pixelsOf(f, 138, 15, 500, 292))
+            n += p == colour ? 1 : 0;
+        return n;
+    };
+    // Without FILE the list is in the saved directory, which holds nothing but "..".
+    const Framebuffer saved = render("", said);
+    EXPECT_EQ(said, "");
+    EXPECT_NE(rows(saved), rows(here));
+    // With FILE the list stays here, and the spectrum is drawn in the saved colours.
+    const Framebuffer drawn = render("s.cal", said);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(rows(drawn), rows(here));
+    EXPECT_GT(count(drawn, 12), 50);
+    EXPECT_EQ(count(drawn, 3), 0);
+    EXPECT_GT(count(drawn, 14), 50);  // the axis
+
+    // A file it refuses is said on one line, and the built-in settings draw the picture.
+    settingsDir.write("qolmar.sta", std::string_view("x"));
+    EXPECT_TRUE(test::sameScreen(render("", said), here));
+    EXPECT_EQ(said.rfind("qolmar-cli render: the settings file ", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 TEST_F(RenderCommand, APictureThatCannotBeWrittenFails) {

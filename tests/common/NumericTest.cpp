@@ -37,10 +37,19 @@ TEST(Numeric, SingleNarrowingSaturatesInsteadOfOverflowing) {
     EXPECT_TRUE(fitsFloat32(3e38));
 }
 
-TEST(Numeric, CyclicStepWrapsAtBothEnds) {
-    EXPECT_EQ(cyclicStep(15, 1, 0, 15), 0);
-    EXPECT_EQ(cyclicStep(0, -1, 0, 15), 15);
-    EXPECT_EQ(cyclicStep(3, 1, 1, 8), 4);
+TEST(Numeric, CyclicStepGoesToTheOtherEndPastEitherEnd) {
+    struct Case {
+        int value, delta, low, high, expected;
+    };
+    const Case cases[] = {
+        {15, 1, 0, 15, 0},    {0, -1, 0, 15, 15},     {3, 1, 1, 8, 4},
+        {500, 10, 0, 500, 0},  // not 9: the result past the end is the other end itself
+        {495, 10, 0, 500, 0}, {490, 10, 0, 500, 500}, {5, -10, 0, 500, 500},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cyclicStep(c.value, c.delta, c.low, c.high), c.expected)
+            << c.value << " + " << c.delta << " in " << c.low << ".." << c.high;
+    }
 }
 
 TEST(TextCase, OnlyAsciiLettersChange) {

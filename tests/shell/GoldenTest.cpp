@@ -1,5 +1,5 @@
-// The main screen as it stands after start-up with no spectrum, and the "Quit Program" window
-// over it, compared with their golden images.
+// The main screen as it stands after start-up with no spectrum, and the "Quit Program" and
+// "System Configuration" windows over it, compared with their golden images.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -32,6 +32,19 @@ TEST_F(Golden, QuitProgramOverTheMainScreen) {
     passUntilDry();
     ASSERT_TRUE(during.has_value());
     EXPECT_TRUE(matchesGolden(*during, "quit-program"));
+}
+
+TEST_F(Golden, SystemConfigurationOverTheMainScreen) {
+    start();
+    std::optional<Framebuffer> during;
+    whenIdle({nudge, [&](HeadlessBackend& s) {
+                  during = screen();
+                  s.pushChar(kKeyEsc);
+              }});
+    script().pushChar('c');
+    passUntilDry();
+    ASSERT_TRUE(during.has_value());
+    EXPECT_TRUE(matchesGolden(*during, "system-configuration"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A whole program session on the headless backend: a fresh application started in a temporary
 // directory of its own (the start directory), with the help file the build makes, driven through
-// the real main loop and modal loops by scripted keys and clicks.
+// the real main loop and modal loops by scripted keys and clicks. The settings file is
+// settingsFile(), in a temporary directory of its own (none there unless a test writes one), so
+// no session touches the user's own settings; what start-up reports goes to notices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/HostDirectory.h"
 #include "shell/Application.h"
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 #include "ui/ToolkitFixture.h"
 
@@ -57,10 +60,13 @@ class SessionTest : public ::testing::Test {
     Framebuffer& screen() { return platform.screen(); }
 
     // Builds the application and runs start-up and one pass of the main loop, so the pointer is
-    // where start-up put it: the screen as the viewer shows it when it is up.
-    Application& start(std::vector<std::string> arguments = {}) {
-        app = std::make_unique<Application>(platform,
-                                            StartOptions{std::move(arguments), QOLMAR_PROGRAM_DIR});
+    // where start-up put it: the screen as the viewer shows it when it is up. The program
+    // directory is the build's (with the help file) unless another is given.
+    Application& start(std::vector<std::string> arguments = {},
+                       std::string programDirectory = QOLMAR_PROGRAM_DIR) {
+        app = std::make_unique<Application>(
+            platform, StartOptions{std::move(arguments), std::move(programDirectory),
+                                   [this](const std::string& line) { notices.push_back(line); }});
         app->StartUp();
         app->MainLoopPass();
         return *app;
@@ -91,9 +97,15 @@ class SessionTest : public ::testing::Test {
             });
     }
 
+    // Where the session's settings file is (it does not exist unless the test writes it).
+    std::string settingsFile() const { return settingsDir.file("qolmar.sta"); }
+
     TempDir dir;
+    TempDir settingsDir;
+    ScopedVariable settingsVariable{"QOLMAR_SETTINGS", settingsDir.file("qolmar.sta")};
     HeadlessPlatform platform;
     std::unique_ptr<Application> app;
+    std::vector<std::string> notices;
 
   private:
     std::string home_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,42 @@ TEST(ValueRef, EveryStoredFormPacksInItsSizeAndComesBack) {
     EXPECT_EQ(real, -0.001);
     EXPECT_EQ(float48, (Bytes6{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(longText, std::string(255, 'q'));
+}
+
+TEST(ValueRef, IntegerVariablesAreReadAndSetWithinTheirTypes) {
+    std::uint8_t colour = 7;
+    std::uint16_t word = 65535;
+    std::int16_t integer = -3;
+    std::int32_t longInt = -70000;
+    std::string text = "Name";
+    double real = 1.5;
+    struct Case {
+        ValueRef ref;
+        std::optional<std::int64_t> value;  // what IntegerValue gives
+        std::int64_t fits;                  // stored by SetIntegerValue
+        std::int64_t doesNotFit;            // refused
+    };
+    const Case cases[] = {
+        {{ValueType::Color, &colour}, 7, 255, 256},
+        {{ValueType::Word, &word}, 65535, 0, -1},
+        {{ValueType::Integer, &integer}, -3, -32768, 32768},
+        {{ValueType::LongInt, &longInt}, -70000, 2147483647, 2147483648},
+        {{ValueType::String, &text}, 4, 0, 0},  // a string's length; never set this way
+        {{ValueType::Double, &real}, std::nullopt, 0, 0},
+        {{ValueType::Byte, nullptr}, std::nullopt, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ref.type));
+        EXPECT_EQ(IntegerValue(c.ref), c.value);
+        if (!c.value || c.ref.type == ValueType::String) {
+            EXPECT_FALSE(SetIntegerValue(c.ref, 0));
+            continue;
+        }
+        EXPECT_FALSE(SetIntegerValue(c.ref, c.doesNotFit));
+        EXPECT_EQ(IntegerValue(c.ref), c.value);  // a refused value changes nothing
+        EXPECT_TRUE(SetIntegerValue(c.ref, c.fits));
+        EXPECT_EQ(IntegerValue(c.ref), c.fits);
+    }
 }
 
 }  // namespace

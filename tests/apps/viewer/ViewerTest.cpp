@@ -1,7 +1,8 @@
 // The viewer end to end, on the X server named by DISPLAY (scripts/test starts a virtual one):
 // started with no argument in a directory, its window shows what "qolmar-cli render" draws for
 // that directory (the cursor line aside, which follows the host pointer), and "q" then Enter end
-// it with exit code 0. Without a display or xdotool the test says why and is skipped.
+// it with exit code 0. Without a display or xdotool the test says why and is skipped. Every
+// program started here has its settings file in a temporary directory of the test's.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -66,29 +67,35 @@ class Viewer : public ::testing::Test {
         return true;
     }
 
+    // The environment of a program started by the test: the settings file in settingsDir, and
+    // for the viewer in the sanitizer build the leak check off (the host's graphics driver,
+    // unloaded when the window closes, leaves memory that the leak check can no longer name; the
+    // viewer's own code is leak-checked in the headless sessions; memory errors still end it).
+    std::vector<std::string> environment() const {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        return {"QOLMAR_SETTINGS=" + settingsFile(),
+                "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"};
+    }
+    std::string settingsFile() const { return settingsDir.file("qolmar.sta"); }
+
     std::unique_ptr<XWindowProbe> probe;
-    test::TempDir start;  // where the viewer starts: its Files List shows this directory
-    test::TempDir work;   // the rendered picture and the viewer's error output
+    test::TempDir start;        // where the viewer starts: its Files List shows this directory
+    test::TempDir work;         // the rendered picture and the viewer's error output
+    test::TempDir settingsDir;  // the settings file of every program the test starts
 };
 
 TEST_F(Viewer, ShowsTheRenderedScreenAndQuitsOnQThenEnter) {
     const std::string expectedPng = work.file("expected.png");
     ViewerProcess render(QOLMAR_CLI, {"render", expectedPng}, start.path().string(),
-                         work.file("render.err"));
+                         work.file("render.err"), environment());
     ASSERT_EQ(render.waitForExit(kWaitMs), 0) << slurp(work.file("render.err"));
     Framebuffer expected;
     ASSERT_TRUE(readPng(expectedPng, expected));
 
     // The host pointer out of the window's way, so the cursor line stays where start-up put it.
     test::xdotool("mousemove 0 0");
-    // In the sanitizer build the host's graphics driver, unloaded when the window closes, leaves
-    // memory that the leak check can no longer name; the viewer's own code is leak-checked in the
-    // headless sessions, so the leak check is off here (memory errors still end the viewer).
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string noLeakCheck =
-        "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
     ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), work.file("viewer.err"),
-                         {noLeakCheck});
+                         environment());
     ASSERT_GT(viewer.pid(), 0);
     unsigned long window = 0;
     ASSERT_TRUE(waitFor([&] {
@@ -134,71 +141,91 @@ int inColumn(const Framebuffer& screen, int x, std::uint8_t colour) {
     return n;
 }
 
-// The column of the trace's highest pixel in the plot, or -1.
-int peakColumn(const Framebuffer& screen) {
+// The column of the trace's highest pixel in the plot, or -1; the trace is cyan unless the
+// settings say otherwise.
+int peakColumn(const Framebuffer& screen, std::uint8_t colour = 3) {
     for (int y = 15; y <= 306; ++y) {
         for (int x = 138; x <= 636; ++x) {
-            if (screen.pixel(x, y) == 3)
+            if (screen.pixel(x, y) == colour)
                 return x;
         }
     }
     return -1;
 }
 
-// A user's session: a spectrum chosen with a click in the Files List, a zoom with two clicks on
-// the plot, the axis switched to Hz, and "q" Enter. Each step's screen, as the window shows it,
-// is written to the build tree's review folder (session-*.png) for a person to look at.
-TEST_F(Viewer, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
-    // 1024 samples 4 Hz apart at 400 MHz (0 .. 10.23 ppm), a line at sample 256.
-    std::vector<std::int16_t> samples(1024);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double d = (static_cast<double>(i) - 256.0) / 6.0;
-        samples[i] = static_cast<std::int16_t>(20000.0 / (1.0 + d * d));
+// A user's session with the viewer: started in the test's directory, its window's screen
+// awaited after each step and written to the build tree's review folder (<prefix>-<name>.png)
+// for a person to look at, clicks and keys sent to the window.
+class ViewerSession : public Viewer {
+  protected:
+    // 1024 samples 4 Hz apart at 400 MHz (0 .. 10.23 ppm), a line at sample 256, as
+    // spectrum.cal in the start directory.
+    void writeSpectrum() {
+        std::vector<std::int16_t> samples(1024);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double d = (static_cast<double>(i) - 256.0) / 6.0;
+            samples[i] = static_cast<std::int16_t>(20000.0 / (1.0 + d * d));
+        }
+        start.write("spectrum.cal", test::calmFile({.size = 1024,
+                                                    .specFreq = 400.0,
+                                                    .widthHz = 4092.0,
+                                                    .offsetHz = 0.0,
+                                                    .hzPerPoint = 4.0},
+                                                   samples));
     }
-    start.write("spectrum.cal", test::calmFile({.size = 1024,
-                                                .specFreq = 400.0,
-                                                .widthHz = 4092.0,
-                                                .offsetHz = 0.0,
-                                                .hzPerPoint = 4.0},
-                                               samples));
-    const std::string review = QOLMAR_REVIEW_DIR;
-    std::filesystem::create_directories(review);
-
-    test::xdotool("mousemove 0 0");
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string noLeakCheck =
-        "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), work.file("viewer.err"),
-                         {noLeakCheck});
-    ASSERT_GT(viewer.pid(), 0);
-    unsigned long window = 0;
-    Framebuffer shown;
+    // Starts the viewer; true once its window shows the Files List.
+    bool launch() {
+        std::filesystem::create_directories(QOLMAR_REVIEW_DIR);
+        test::xdotool("mousemove 0 0");
+        viewer = std::make_unique<ViewerProcess>(QOLMAR_VIEWER, std::vector<std::string>{},
+                                                 start.path().string(), work.file("viewer.err"),
+                                                 environment());
+        if (viewer->pid() <= 0 || !await("started", [&] { return shown.pixel(5, 5) == 9; }))
+            return false;
+        probe->focus(window);
+        return true;
+    }
     // The window's screen once it satisfies done (looked up again each time: SDL may replace
-    // its first window), written for review as session-<name>.png.
-    const auto await = [&](const std::string& name, const std::function<bool()>& done) {
+    // its first window), written for review.
+    bool await(const std::string& name, const std::function<bool()>& done) {
         const bool ok = waitFor([&] {
-            window = probe->findWindow("qolmar", viewer.pid());
+            window = probe->findWindow("qolmar", viewer->pid());
             return window != 0 && test::screenFromWindow(probe->capture(window), shown) && done();
         });
-        writePng(shown, review + "/session-" + name + ".png");
+        writePng(shown, std::string(QOLMAR_REVIEW_DIR) + "/" + prefix + "-" + name + ".png");
         return ok;
-    };
+    }
     // Moves the host pointer over screen pixel (x, y) of the window's picture, and clicks there.
-    const auto clickAt = [&](int x, int y) {
+    bool clickAt(int x, int y) {
         int w = 0, h = 0;
         probe->size(window, w, h);
         const ScreenPoint p = Letterbox::fit(w, h).toWindow(x, y);
         return test::xdotool("mousemove --window " + std::to_string(window) + " " +
                              std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-    };
-    const auto key = [&](const std::string& name) {
+    }
+    bool key(const std::string& name) {
         return test::xdotool("key --window " + std::to_string(window) + " " + name);
-    };
+    }
+    // "q" opens "Quit Program", Enter ends the viewer: its exit code.
+    std::optional<int> quit() {
+        if (!key("q") || !await("quit", [&] { return shown.pixel(160, 142) == 12; }) ||
+            !key("Return"))
+            return std::nullopt;
+        return viewer->waitForExit(kWaitMs);
+    }
 
+    std::string prefix = "session";
+    std::unique_ptr<ViewerProcess> viewer;
+    unsigned long window = 0;
+    Framebuffer shown;
+};
+
+// A spectrum chosen with a click in the Files List, a zoom with two clicks on the plot, the axis
+// switched to Hz, and "q" Enter.
+TEST_F(ViewerSession, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
+    writeSpectrum();
     // Started: the Files List shows the spectrum under "..", the plot is empty.
-    ASSERT_TRUE(await("1-started", [&] { return shown.pixel(5, 5) == 9; }))
-        << slurp(work.file("viewer.err"));
-    probe->focus(window);
+    ASSERT_TRUE(launch()) << slurp(work.file("viewer.err"));
 
     // A click on its row loads it: the trace (cyan) with its line a quarter of the way in.
     ASSERT_TRUE(clickAt(50, 62));
@@ -238,21 +265,63 @@ TEST_F(Viewer, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
     ASSERT_TRUE(key("z"));
     EXPECT_TRUE(await("5-hz", [&] { return labelsChanged(shown); }));
 
-    // "q" opens "Quit Program", Enter ends the viewer.
-    ASSERT_TRUE(key("q"));
-    EXPECT_TRUE(await("6-quit", [&] { return shown.pixel(160, 142) == 12; }));
+    const std::optional<int> code = quit();
+    ASSERT_TRUE(code.has_value()) << "the viewer did not end";
+    EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
+}
+
+// The settings: "System Configuration", the spectrum colour stepped on from cyan to red, "Save"
+// (the trace is drawn again in red), "Save To File"; after a restart the trace is red again.
+TEST_F(ViewerSession, AColourSavedToTheSettingsFileIsKeptAfterARestart) {
+    prefix = "settings";
+    writeSpectrum();
+    ASSERT_TRUE(launch()) << slurp(work.file("viewer.err"));
+    ASSERT_TRUE(clickAt(50, 62));
+    ASSERT_TRUE(await("1-loaded", [&] { return peakColumn(shown) > 0; }));
+
+    // "c" opens the window (its green title bar); a click on "Spectra Color" steps it to Red.
+    ASSERT_TRUE(key("c"));
+    ASSERT_TRUE(await("2-configuration", [&] { return shown.pixel(152, 90) == 2; }));
+    ASSERT_TRUE(clickAt(250, 118));
+    // Enter is "Save": the window closes and the trace is drawn in red, none in cyan.
     ASSERT_TRUE(key("Return"));
-    const std::optional<int> code = viewer.waitForExit(kWaitMs);
+    EXPECT_TRUE(await("3-saved", [&] {
+        return shown.pixel(152, 90) != 2 && peakColumn(shown, 4) > 0 && peakColumn(shown) < 0;
+    }));
+
+    // "c", then "f" for "Save To File": the settings file holds the new colour.
+    ASSERT_TRUE(key("c"));
+    ASSERT_TRUE(await("4-configuration", [&] { return shown.pixel(152, 90) == 2; }));
+    ASSERT_TRUE(key("f"));
+    ASSERT_TRUE(await("5-written", [&] { return shown.pixel(152, 90) != 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        const std::string bytes = slurp(settingsFile());
+        return !bytes.empty() && bytes[0] == 4;
+    })) << "no settings file with the new colour at "
+        << settingsFile();
+    std::optional<int> code = quit();
+    ASSERT_TRUE(code.has_value()) << "the viewer did not end";
+    EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
+
+    // Started again, the spectrum is drawn in red.
+    prefix = "settings-restarted";
+    ASSERT_TRUE(launch()) << slurp(work.file("viewer.err"));
+    ASSERT_TRUE(clickAt(50, 62));
+    EXPECT_TRUE(
+        await("1-loaded", [&] { return peakColumn(shown, 4) > 0 && peakColumn(shown) < 0; }));
+    code = quit();
     ASSERT_TRUE(code.has_value()) << "the viewer did not end";
     EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
 }
 
 TEST(ViewerWithoutDisplay, SaysSoOnOneLineAndEndsWithExitCode1) {
     test::TempDir start;
+    test::TempDir settings;
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
     unsetenv("DISPLAY");
-    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"));
+    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"),
+                         {"QOLMAR_SETTINGS=" + settings.file("qolmar.sta")});
     const std::optional<int> code = viewer.waitForExit(kWaitMs);
     if (!saved.empty())
         setenv("DISPLAY", saved.c_str(), 1);
