@@ -67,7 +67,7 @@ ReadStatus readCalm(Spectrum& spectrum, std::string_view path) {
         spectrum.blockCount = 0;
     }
     spectrum.sourceFormat = FileFormat::Calm;
-    spectrum.layout = 2;
+    spectrum.layout = OneWordPerPoint;
     spectrum.finishLoad(status);
     return status;
 }

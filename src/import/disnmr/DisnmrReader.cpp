@@ -96,7 +96,7 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path) {
         spectrum.acquiredPoints = acquiredPoints;
         status = readSamples(spectrum, file, transfer.data());
         spectrum.sourceFormat = FileFormat::Disnmr;
-        spectrum.layout = h.ftDone == 1 ? 0 : 2;
+        spectrum.layout = h.ftDone == 1 ? InterleavedPairs : OneWordPerPoint;
         spectrum.finishLoad(status);
     }
     if (status != ReadStatus::Success) {

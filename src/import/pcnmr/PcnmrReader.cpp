@@ -89,7 +89,7 @@ ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path) {
         spectrum.header = h;
         status = readInt32Data(spectrum, path, dataOffset);
         spectrum.sourceFormat = FileFormat::Pcnmr;
-        spectrum.layout = h.ftDone == 1 ? 0 : 2;
+        spectrum.layout = h.ftDone == 1 ? InterleavedPairs : OneWordPerPoint;
         spectrum.finishLoad(status);
     }
     if (status != ReadStatus::Success) {

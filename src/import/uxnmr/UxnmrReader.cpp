@@ -46,7 +46,7 @@ ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat varia
             spectrum.header = h;
             status = readInt32Data(spectrum, parts.dir + parts.name + parts.ext, 0);
             spectrum.sourceFormat = variant;
-            spectrum.layout = 2;
+            spectrum.layout = OneWordPerPoint;
             spectrum.finishLoad(status);
             spectrum.fileName = std::string(path);
         }

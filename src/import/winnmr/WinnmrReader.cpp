@@ -40,7 +40,7 @@ ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat vari
             spectrum.header = h;
             status = readFloat32Data(spectrum, base + parts.ext);
             spectrum.sourceFormat = variant;
-            spectrum.layout = 2;
+            spectrum.layout = OneWordPerPoint;
             spectrum.fileName = std::string(path);
             spectrum.finishLoad(status);
         }
