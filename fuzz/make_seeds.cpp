@@ -104,6 +104,24 @@ Bytes uxnmr(std::uint8_t flags, bool text, std::int32_t scale) {
     return out;
 }
 
+// A processed text set whose procs declares big-endian data: 64-bit floats, or 32-bit integers
+// (written little-endian, so they read as other values), as uxnmr_fuzzer.cpp reads it.
+Bytes uxnmrFloat64(bool floats) {
+    test::Params proc = kProc;
+    proc.bytordp = 1;
+    proc.dtypp = floats ? 2 : 0;
+    std::vector<double> values;
+    for (const std::int32_t v : wave(128, 5000))
+        values.push_back(v);
+    const Bytes data =
+        floats ? test::float64Bytes(values, true) : test::int32Bytes(wave(128, 5000));
+    Bytes out{0x01};
+    const Bytes joined = qolmar::fuzz::joinParts(
+        {data, ::text(test::jcampText(kAcq)), ::text(test::jcampText(proc))});
+    out.insert(out.end(), joined.begin(), joined.end());
+    return out;
+}
+
 // Name indexes and companion bits as detect_fuzzer.cpp reads them.
 Bytes detect(std::uint8_t name, std::uint8_t present, const std::vector<Bytes>& parts) {
     Bytes out{name, present};
@@ -178,8 +196,10 @@ int main(int argc, char** argv) {
                                    pcnmr(2, false, false, true), pcnmr(9, false, false, false)});
     ok = ok && writeAll(root / "winnmr", {winnmr(0x01 | 0x10, true, 1.0f),
                                           winnmr(0x02, false, 1e6f), winnmr(0x05, true, 100.0f)});
-    ok = ok && writeAll(root / "uxnmr", {uxnmr(0x01, true, 100), uxnmr(0x02 | 0x04, false, 1000000),
-                                         uxnmr(0x01 | 0x20 | 0x08, true, 70000)});
+    ok = ok && writeAll(root / "uxnmr",
+                        {uxnmr(0x01, true, 100), uxnmr(0x02 | 0x04, false, 1000000),
+                         uxnmr(0x01 | 0x20 | 0x08, true, 70000), uxnmr(0x01 | 0x40, true, 100),
+                         uxnmrFloat64(true), uxnmrFloat64(false)});
     // Names: 0 s.fid, 1 S.1R, 2 s.dat, 3 1r, 4 FID, 5 fid. Companions: 1 s.aqs, 2 acqu,
     // 4 ACQUS, 8 s.fqs, 16 procs.
     ok = ok &&

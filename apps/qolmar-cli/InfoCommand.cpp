@@ -6,6 +6,7 @@
 
 #include "DetectCommand.h"
 #include "import/Readers.h"
+#include "import/UxnmrFiles.h"
 
 namespace qolmar {
 
@@ -20,12 +21,17 @@ std::string fixed6(double v) {
 }  // namespace
 
 int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, FileFormat format,
-              ReadStatus status, const Spectrum& s) {
+              ReadStatus status, const Spectrum& s, const LoadReport& report) {
     out << "file: " << path << '\n';
     out << "format: " << static_cast<int>(format) << ' ' << formatName(format) << '\n';
     out << "status: " << static_cast<int>(status) << '\n';
     if (status != ReadStatus::Success) {
-        err << "qolmar-cli: " << path << ": " << statusText(status) << '\n';
+        err << "qolmar-cli: ";
+        // A file that cannot be read at all is not a question of its format: the problem,
+        // which names the file, is the whole message.
+        if (status != ReadStatus::NoFormat || !report.problem)
+            err << path << ": " << statusText(status) << (report.problem ? ": " : "");
+        err << describe(report.problem) << '\n';
         return 2;
     }
     const SpectrumHeader& h = s.header;
@@ -67,15 +73,28 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     }
     out << "scaleReference: " << fixed6(s.scaleReference) << '\n';
     out << "blocks: " << static_cast<int>(s.blockCount) << '\n';
+    out << "byteOrder: " << byteOrderName(report.samples.order) << '\n';
+    out << "sampleType: " << sampleTypeName(report.samples.type) << '\n';
+    out << "referenceFreq: " << fixed6(h.specFreq) << " (" << report.frequencySource << ")\n";
+    if (h.ftDone == 0) {
+        // The viewer's time axis: one point every 1 / (2 x width) seconds.
+        const double dwell = 1.0 / (2.0 * h.widthHz);
+        out << "dwellUs: " << fixed6(dwell * 1e6) << '\n';
+        out << "acquisitionTimeS: " << fixed6(dwell * h.size) << '\n';
+    }
+    if (report.problem.kind == ProblemKind::ShortData)
+        out << "warning: " << describe(report.problem) << '\n';
     return 0;
 }
 
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
     Spectrum spectrum(heap);
     spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
-    const FileFormat format = detectFile(path);
-    const ReadStatus status = readSpectrum(spectrum, path, format);
-    return writeInfo(out, err, path, format, status, spectrum);
+    const std::string file = experimentDataFile(path);
+    const FileFormat format = detectFile(file);
+    LoadReport report;
+    const ReadStatus status = readSpectrum(spectrum, file, format, &report);
+    return writeInfo(out, err, file, format, status, spectrum, report);
 }
 
 }  // namespace qolmar

@@ -5,18 +5,21 @@
 #include <iosfwd>
 #include <string>
 
+#include "import/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
 // Writes the description of a load. After a failed load only the lines up to "status" are
-// written. Returns the process exit code: 0 when the file loaded, 2 otherwise.
+// written, and the error names what is wrong when the report knows it. A load that succeeded
+// with a data file shorter than its parameters announce ends with a "warning:" line. Returns
+// the process exit code: 0 when the file loaded, 2 otherwise.
 int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, FileFormat format,
-              ReadStatus status, const Spectrum& spectrum);
+              ReadStatus status, const Spectrum& spectrum, const LoadReport& report = LoadReport{});
 
-// Detects, loads and describes path: the whole command. A file of no known family gives
-// status 5.
+// Detects, loads and describes path: the whole command. An experiment directory stands for its
+// processed spectrum or its fid (import/UxnmrFiles.h). A file of no known family gives status 5.
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap);
 
 }  // namespace qolmar

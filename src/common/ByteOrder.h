@@ -45,11 +45,21 @@ inline std::uint64_t loadLe64(const std::uint8_t* p) {
 inline std::int32_t loadBe24(const std::uint8_t* p) {
     return static_cast<std::int32_t>(static_cast<std::int8_t>(p[0])) * 65536 + p[1] * 256 + p[2];
 }
+inline std::uint32_t loadBe32(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+inline std::uint64_t loadBe64(const std::uint8_t* p) {
+    return (static_cast<std::uint64_t>(loadBe32(p)) << 32) | loadBe32(p + 4);
+}
 inline float loadLeF32(const std::uint8_t* p) {
     return std::bit_cast<float>(loadLe32(p));
 }
 inline double loadLeF64(const std::uint8_t* p) {
     return std::bit_cast<double>(loadLe64(p));
+}
+inline double loadBeF64(const std::uint8_t* p) {
+    return std::bit_cast<double>(loadBe64(p));
 }
 
 inline void storeLe16(std::uint8_t* p, std::uint16_t v) {
@@ -71,11 +81,22 @@ inline void storeBe24(std::uint8_t* p, std::int32_t v) {
     p[1] = static_cast<std::uint8_t>(u >> 8);
     p[2] = static_cast<std::uint8_t>(u);
 }
+inline void storeBe32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+inline void storeBe64(std::uint8_t* p, std::uint64_t v) {
+    storeBe32(p, static_cast<std::uint32_t>(v >> 32));
+    storeBe32(p + 4, static_cast<std::uint32_t>(v));
+}
 inline void storeLeF32(std::uint8_t* p, float v) {
     storeLe32(p, std::bit_cast<std::uint32_t>(v));
 }
 inline void storeLeF64(std::uint8_t* p, double v) {
     storeLe64(p, std::bit_cast<std::uint64_t>(v));
+}
+inline void storeBeF64(std::uint8_t* p, double v) {
+    storeBe64(p, std::bit_cast<std::uint64_t>(v));
 }
 
 // A read-only window on bytes that knows its length.

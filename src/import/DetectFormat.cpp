@@ -8,6 +8,7 @@
 #include "common/Numeric.h"
 #include "common/TextCase.h"
 #include "import/KeywordHeader.h"
+#include "import/UxnmrFiles.h"
 #include "platform/HostFile.h"
 #include "spectrum/SpectrumHeader.h"
 
@@ -76,13 +77,13 @@ FileFormat detectFormat(std::string_view path, std::int64_t fileSize) {
     if (looksLikeCalm(head.data()))
         return FileFormat::Calm;
 
+    // A 1i counts only where the spectrometer puts it, in an experiment's pdata directory.
     const std::string whole = upper(parts.name + parts.ext);
-    if (whole == "1R" || whole == "FID") {
-        std::string acqu = parts.dir + "ACQU";
-        if (!fileExists(acqu))
-            acqu = parts.dir + "ACQUS";
-        if (fileExists(acqu)) {
-            return startsWithTitle(acqu) ? FileFormat::UxnmrAscii : FileFormat::UxnmrBinary;
+    if (whole == "1R" || whole == "FID" || whole == "1I") {
+        const AcquisitionFile acquisition = acquisitionFileOf(path);
+        if (!acquisition.path.empty() && (whole != "1I" || acquisition.fromExperiment)) {
+            return startsWithTitle(acquisition.path) ? FileFormat::UxnmrAscii
+                                                     : FileFormat::UxnmrBinary;
         }
     }
     return FileFormat::Default;

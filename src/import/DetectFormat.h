@@ -7,9 +7,13 @@
 //   4  WINNMR        extension ".1R" or ".FID", and name + ".AQS" exists
 //   5  CALM          the first 38 bytes as a SpectrumHeader: dataType 1, |hzPerPoint| > 0.0001,
 //                    nearest(widthHz / hzPerPoint) is size - 1 or size
-//   6  UXNMR ASCII   the whole name is "1R" or "FID", "ACQU" or "ACQUS" is beside it, and the
-//                    first of those that exists starts "##TITLE"
-//   7  UXNMR BINARY  the whole name is "1R" or "FID", and "ACQU" or "ACQUS" is beside it
+//   6  UXNMR ASCII   the whole name is "1R" or "FID", it has an acquisition file, and that
+//                    file starts "##TITLE"
+//   7  UXNMR BINARY  the whole name is "1R" or "FID", and it has an acquisition file
+//
+// The acquisition file is the one the UXNMR reader reads (import/UxnmrFiles.h): "ACQUS" or,
+// alone, "ACQU" beside the data file; for a "1R" or "1I" in an experiment's pdata directory
+// (a processing file beside it, no acquisition file) the experiment's, two levels up.
 //
 // Names compare without regard to letter case ("##title" counts as a title too), and companion
 // files are found through the letter-case rule of the host file services. Detection reads at

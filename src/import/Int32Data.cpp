@@ -27,7 +27,8 @@ HeapArray<std::uint8_t> transferBuffer(Spectrum& spectrum) {
 
 }  // namespace
 
-ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int64_t startOffset) {
+ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int64_t startOffset,
+                         ByteOrder order) {
     if (!spectrum.hasRoomFor(kChunkBytes))
         return ReadStatus::NoMemory;
     HeapArray<std::uint8_t> transfer = transferBuffer(spectrum);
@@ -50,6 +51,10 @@ ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int
         }
         const auto bytes = static_cast<std::size_t>(got);
         more = bytes == transfer.size();
+        // Big-endian words are turned round where they lie; the conversion then reads them as
+        // every other file.
+        if (order == ByteOrder::Big)
+            swapBytes32(transfer.data(), bytes / 4);
         for (std::size_t at = 0; at < bytes && status == ReadStatus::Success; at += kChunkBytes) {
             const std::uint8_t* chunk = transfer.data() + at;
             const std::size_t samples = std::min(kChunkBytes, bytes - at) / 4;

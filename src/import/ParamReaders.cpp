@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "common/ByteOrder.h"
 #include "common/Numeric.h"
@@ -172,26 +173,97 @@ class TextFile {
     ByteView bytes_;
 };
 
+// The keys of one kind of parameter file. The processed width and the axis frequency, where a
+// table has them, are taken before the width and the frequency; the byte order and sample type
+// of the data file are looked up only where a table names them.
 struct Keys {
     std::string_view width, points, size, freq, offset;
+    std::string_view processedWidth = {}, axisFreq = {};
+    std::string_view byteOrder = {}, sampleType = {};
 };
 constexpr Keys kRecordKeys{"SW_h", "TD", "SI", "SF", "OFFSET"};
 constexpr Keys kTextKeys{"$SW_h", "$TD", "$SI", "$SFO1", "$OFFSET"};
+constexpr Keys kFidAcquisitionRecords{"SW_h", "TD", "SI",      "SF",   "OFFSET",
+                                      {},     {},   "BYTORDA", "DTYPA"};
+constexpr Keys kFidAcquisitionText{"$SW_h", "$TD", "$SI",      "$SFO1", "$OFFSET",
+                                   {},      {},    "$BYTORDA", "$DTYPA"};
+constexpr Keys kProcessingRecords{"SW_h", "TD", "SI",      "SF",   "OFFSET",
+                                  "SW_p", "SF", "BYTORDP", "DTYPP"};
+constexpr Keys kProcessingText{"$SW_h", "$TD", "$SI",      "$SFO1", "$OFFSET",
+                               "$SW_p", "$SF", "$BYTORDP", "$DTYPP"};
+
+const Keys& keysFor(ParamRole role, bool text) {
+    switch (role) {
+        case ParamRole::UxnmrFidAcquisition:
+            return text ? kFidAcquisitionText : kFidAcquisitionRecords;
+        case ParamRole::UxnmrProcessing:
+            return text ? kProcessingText : kProcessingRecords;
+        case ParamRole::WinnmrFile:
+        case ParamRole::UxnmrSpectrumAcquisition:
+            break;
+    }
+    return text ? kTextKeys : kRecordKeys;
+}
+
+// The first of the keys (an empty one is skipped) that the file holds, with its value.
+template <typename T, typename Lookup>
+std::optional<T> firstOf(std::string_view preferred, std::string_view key, std::string_view& from,
+                         Lookup lookup) {
+    for (const std::string_view k : {preferred, key}) {
+        if (k.empty())
+            continue;
+        if (const std::optional<T> v = lookup(k)) {
+            from = k;
+            return v;
+        }
+    }
+    return std::nullopt;
+}
 
 template <typename Source>
-void applyKeys(const Source& source, const Keys& keys, Spectrum& spectrum, SpectrumHeader& h) {
-    if (const auto v = source.f64(keys.width))
+void applyKeys(const Source& source, const Keys& keys, std::string_view file, Spectrum& spectrum,
+               SpectrumHeader& h, ParamFindings& found) {
+    const auto noteSource = [file](ParamSource& into, std::string_view key) {
+        into.key = std::string(key);
+        into.file = std::string(file);
+    };
+    const auto f64 = [&source](std::string_view k) { return source.f64(k); };
+    std::string_view key;
+    if (const auto v = firstOf<double>(keys.processedWidth, keys.width, key, f64)) {
         h.widthHz = *v;
-    if (const auto v = source.i32(keys.points))
+        noteSource(found.width, key);
+    }
+    if (const auto v = source.i32(keys.points)) {
         spectrum.acquiredPoints = *v;
+        noteSource(found.size, keys.points);
+    }
     h.size = spectrum.acquiredPoints;
-    if (const auto v = source.i32(keys.size))
+    if (const auto v = source.i32(keys.size)) {
         h.size = *v;
-    if (const auto v = source.f64(keys.freq))
+        noteSource(found.size, keys.size);
+    }
+    if (const auto v = firstOf<double>(keys.axisFreq, keys.freq, key, f64)) {
         h.specFreq = *v;
+        noteSource(found.freq, key);
+    }
     float offsetPpm = 0.0f;
-    if (const auto v = source.f32(keys.offset))
+    if (const auto v = source.f32(keys.offset)) {
         offsetPpm = *v;
+        noteSource(found.offset, keys.offset);
+    }
+    if (const auto v = keys.byteOrder.empty() ? std::nullopt : source.i32(keys.byteOrder)) {
+        found.byteOrder = *v;
+        noteSource(found.byteOrderSource, keys.byteOrder);
+    }
+    if (const auto v = keys.sampleType.empty() ? std::nullopt : source.i32(keys.sampleType)) {
+        found.sampleType = *v;
+        noteSource(found.sampleTypeSource, keys.sampleType);
+    }
+    // What a check names when a value never came: the width of the first file, the size of
+    // the last (a fid's TD, a processed spectrum's SI).
+    if (found.widthLookedFor.key.empty())
+        noteSource(found.widthLookedFor, keys.width);
+    noteSource(found.sizeLookedFor, h.ftDone == 0 ? keys.points : keys.size);
     if (h.size != 1)
         h.hzPerPoint = h.widthHz / (static_cast<double>(h.size) - 1.0);
     h.offsetHz = static_cast<double>(offsetPpm) * h.specFreq - h.widthHz;
@@ -199,27 +271,61 @@ void applyKeys(const Source& source, const Keys& keys, Spectrum& spectrum, Spect
 
 template <typename Source>
 ReadStatus readParams(Spectrum& spectrum, std::string_view paramPath, std::string_view dataTag,
-                      SpectrumHeader& h, const Keys& keys) {
+                      SpectrumHeader& h, const Keys& keys, ParamFindings& found) {
     FileBytes file;
     const ReadStatus status = readWholeFile(spectrum, paramPath, file);
     if (status != ReadStatus::Success)
         return status;
     h.ftDone = upper(dataTag.substr(0, 4)) == ".FID" ? 0 : 1;
     h.dataType = 1;
-    applyKeys(Source(file.view()), keys, spectrum, h);
+    applyKeys(Source(file.view()), keys, paramPath, spectrum, h, found);
     return ReadStatus::Success;
 }
 
 }  // namespace
 
+ReadStatus readParamFile(Spectrum& spectrum, std::string_view paramPath, bool text, ParamRole role,
+                         std::string_view dataTag, SpectrumHeader& header, ParamFindings& found) {
+    const Keys& keys = keysFor(role, text);
+    return text ? readParams<TextFile>(spectrum, paramPath, dataTag, header, keys, found)
+                : readParams<RecordFile>(spectrum, paramPath, dataTag, header, keys, found);
+}
+
 ReadStatus readParamRecords(Spectrum& spectrum, std::string_view paramPath,
                             std::string_view dataTag, SpectrumHeader& header) {
-    return readParams<RecordFile>(spectrum, paramPath, dataTag, header, kRecordKeys);
+    ParamFindings found;
+    return readParamFile(spectrum, paramPath, false, ParamRole::WinnmrFile, dataTag, header, found);
 }
 
 ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath, std::string_view dataTag,
                          SpectrumHeader& header) {
-    return readParams<TextFile>(spectrum, paramPath, dataTag, header, kTextKeys);
+    ParamFindings found;
+    return readParamFile(spectrum, paramPath, true, ParamRole::WinnmrFile, dataTag, header, found);
+}
+
+ReadStatus checkParamHeader(LoadFrame& load, const SpectrumHeader& h, const ParamFindings& found) {
+    if (headerPasses(h))
+        return ReadStatus::Success;
+    LoadProblem missing;
+    missing.kind = ProblemKind::ParameterMissing;
+    if (!found.width) {
+        missing.parameter = found.widthLookedFor.key;
+        missing.file = found.widthLookedFor.file;
+        return load.fail(ReadStatus::InvalidFile, std::move(missing));
+    }
+    if (!found.size && h.size == 0) {
+        missing.parameter = found.sizeLookedFor.key;
+        missing.file = found.sizeLookedFor.file;
+        return load.fail(ReadStatus::InvalidFile, std::move(missing));
+    }
+    const HeaderNames names{found.size.key,  found.freq.key,  found.offset.key,
+                            found.width.key, found.width.key, true};
+    const HeaderFault fault = headerFault(h);
+    const ParamSource& culprit = fault == HeaderFault::Size || h.size == 1 ? found.size
+                                 : fault == HeaderFault::SpecFreq          ? found.freq
+                                 : fault == HeaderFault::Offset            ? found.offset
+                                                                           : found.width;
+    return load.invalidHeader(culprit.file, h, names);
 }
 
 }  // namespace qolmar

@@ -11,23 +11,74 @@
 // A missing key leaves its target unchanged. Then hzPerPoint := widthHz / (size - 1) unless
 // size is 1, and offsetHz := OFFSET x specFreq - widthHz (the frequency of the last word).
 //
+// The parameter files of a UXNMR set carry more, which the UXNMR reader takes by the role of
+// the file:
+//
+//   role                          records   text       target
+//   acquisition file of a fid     BYTORDA   $BYTORDA   byte order of the fid (int32)
+//                                 DTYPA     $DTYPA     sample type of the fid (int32)
+//   processing file               SW_p      $SW_p      widthHz, before SW_h: the processed width
+//                                 SF        $SF        specFreq, before $SFO1: the axis frequency
+//                                 BYTORDP   $BYTORDP   byte order of the 1r / 1i (int32)
+//                                 DTYPP     $DTYPP     sample type of the 1r / 1i (int32)
+//
 // Binary files are sequences of 28-byte records: an 8-byte key padded with zero bytes, and the
 // value little-endian from byte 20 on. Text files are JCAMP-DX labelled records "##label= value".
 #pragma once
 
 #include <string_view>
 
+#include <cstdint>
+#include <string>
+
+#include "import/LoadFrame.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 #include "spectrum/SpectrumHeader.h"
 
 namespace qolmar {
 
-// dataTag names the data file's kind (".FID", ".1R"); only its first 4 characters count, and
-// ".FID" in any letter case makes the header a FID (ftDone 0).
+// Which keys a parameter file is read with.
+enum class ParamRole : std::uint8_t {
+    WinnmrFile,                // a WIN-NMR .aqs or .fqs: the keys of the first table
+    UxnmrFidAcquisition,       // the acquisition file of a fid: also the fid's byte order and type
+    UxnmrSpectrumAcquisition,  // the acquisition file of a processed spectrum
+    UxnmrProcessing,           // a processing file: also the keys of the processed data
+};
+
+// The key and file a value came from; empty when no file gave one.
+struct ParamSource {
+    std::string key;
+    std::string file;
+    explicit operator bool() const { return !key.empty(); }
+};
+
+// What the parameter files of one data file gave, gathered over the files read for it, for the
+// checks that follow.
+struct ParamFindings {
+    ParamSource width, size, freq, offset;
+    ParamSource byteOrderSource, sampleTypeSource;
+    std::int32_t byteOrder = 0;
+    std::int32_t sampleType = 0;
+    // What a check names when no file gave the width or the size.
+    ParamSource widthLookedFor, sizeLookedFor;
+};
+
+// Reads one parameter file, JCAMP-DX text or binary records, with the keys of role. dataTag
+// names the data file's kind (".FID", ".1R"); only its first 4 characters count, and ".FID" in
+// any letter case makes the header a FID (ftDone 0).
+ReadStatus readParamFile(Spectrum& spectrum, std::string_view paramPath, bool text, ParamRole role,
+                         std::string_view dataTag, SpectrumHeader& header, ParamFindings& found);
+
+// A WIN-NMR parameter file as binary records or as text.
 ReadStatus readParamRecords(Spectrum& spectrum, std::string_view paramPath,
                             std::string_view dataTag, SpectrumHeader& header);
 ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath, std::string_view dataTag,
                          SpectrumHeader& header);
+
+// The header check of a header built from parameter files: Success, or status 3 with the
+// parameter at fault noted in the load, missing (no file gave the width, or the size) or invalid.
+ReadStatus checkParamHeader(LoadFrame& load, const SpectrumHeader& header,
+                            const ParamFindings& found);
 
 }  // namespace qolmar

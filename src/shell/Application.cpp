@@ -6,6 +6,7 @@
 #include "common/Numeric.h"
 #include "import/DetectFormat.h"
 #include "import/Readers.h"
+#include "import/UxnmrFiles.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 #include "ui/InputManager.h"
@@ -168,17 +169,21 @@ void Application::StartUp() {
 }
 
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
-    ReadStatus status = ReadStatus::NoFormat;
-    if (format != FileFormat::Default) {
-        // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
+    // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
+    if (format != FileFormat::Default)
         view_.DropMark();
-        // A path beyond the host's limit is refused by the file services (status 1), never cut.
-        status = readSpectrum(spectrum_, path, format);
-    }
+    // A path beyond the host's limit is refused by the file services (status 1), never cut.
+    LoadReport report;
+    const ReadStatus status = readSpectrum(spectrum_, path, format, &report);
+    loadNotice_ = 0;
     if (status != ReadStatus::Success) {
-        messages_.Warning(messageItemFor(status));
+        const bool missing = report.problem.kind == ProblemKind::FileMissing &&
+                             report.problem.file == report.dataFile;
+        messages_.Warning(missing ? kFileMissingItem : messageItemFor(status));
         return false;
     }
+    if (report.problem.kind == ProblemKind::ShortData)
+        loadNotice_ = kShortDataItem;
     holdParametersInLimits();
     view_.UpdateStatusValues();
     RefreshFileNameLine();
@@ -203,6 +208,8 @@ void Application::holdParametersInLimits() {
 void Application::drawLoaded() {
     view_.ClearPlot();
     view_.RedrawView(true);
+    if (loadNotice_ != 0)
+        messages_.Warning(std::exchange(loadNotice_, 0));
 }
 
 void Application::FileChosen(const std::string& path) {
@@ -220,7 +227,11 @@ void Application::RefreshFileNameLine() {
 void Application::loadFromCommandLine(const std::string& name) {
     // The file is looked up as named (relative to the directory the program started in), its
     // size taken from the file itself; a name the list's directory does not hold yields no format.
-    const std::string path = directory_.fullName(name);
+    // An experiment directory stands for its spectrum, and the list moves to where that lies.
+    const std::string named = directory_.fullName(name);
+    const std::string path = experimentDataFile(named);
+    if (path != named && directory_.ChangeDirectory(splitPath(path).dir))
+        fileList_.Refresh();
     FileFormat format = FileFormat::Default;
     HostFile file;
     if (file.open(path)) {

@@ -92,10 +92,12 @@ class Application {
     int ShutDown();
 
     // Loading. LoadSpectrum reads the file with the reader of its format; a failure shows the
-    // "Warning" message of its status (1: item 2, 2: 5, 3: 6, 4: 11, 5: 7) and changes nothing
-    // else; on success the frequency, width and offset are brought within their limits, the
-    // read-out and the file-name line updated and the plot click set to take a first mark. The
-    // caller redraws. A first mark still pending is dropped as soon as a reader runs.
+    // "Warning" message of its status (1: item 2, 2: 5, 3: 6, 4: 11, 5: 7; a file that does not
+    // exist: 195) and changes nothing else; on success the frequency, width and offset are
+    // brought within their limits, the read-out and the file-name line updated and the plot
+    // click set to take a first mark. The caller redraws; a data file shorter than its
+    // parameters announce is then told with item 196. A first mark still pending is dropped as
+    // soon as a reader runs.
     bool LoadSpectrum(const std::string& path, FileFormat format);
     // The directory list's file-chosen handler: loads the chosen entry, redraws on success and
     // shows the parameter boxes in every case, leaving the list as it is.
@@ -203,6 +205,7 @@ class Application {
     View wholeScreen_;  // pointer region 1: the driver's arrow anywhere on the screen
     std::string startDirectory_;
     bool quitConfirmed_ = false;
+    int loadNotice_ = 0;  // the message the next redraw of a loaded spectrum shows, 0 for none
 };
 
 }  // namespace qolmar

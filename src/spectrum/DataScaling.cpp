@@ -213,6 +213,17 @@ QOLMAR_HOT_LOOP std::uint32_t convert32Max(const std::uint8_t* src, std::int16_t
     return best;
 }
 
+QOLMAR_HOT_LOOP void swapBytes32(std::uint8_t* data, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t* w = data + 4 * i;
+        const std::uint8_t b0 = w[0], b1 = w[1];
+        w[0] = w[3];
+        w[1] = w[2];
+        w[2] = b1;
+        w[3] = b0;
+    }
+}
+
 std::int32_t read24(const std::uint8_t* p) {
     return loadBe24(p);
 }

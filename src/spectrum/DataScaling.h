@@ -27,6 +27,10 @@ void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int bu
 // and converts again.
 std::uint32_t convert32Max(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
 
+// Reverses the byte order of n consecutive 4-byte words in place: big-endian 32-bit values
+// become the little-endian ones the converters take.
+void swapBytes32(std::uint8_t* data, std::size_t n);
+
 std::int32_t read24(const std::uint8_t* p);
 void reverse24(const std::uint8_t* src, std::uint8_t* dst);
 void swapWords(std::int16_t& a, std::int16_t& b);

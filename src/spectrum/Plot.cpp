@@ -52,7 +52,7 @@ void buildPlotBuffer(Spectrum& s) {
         if (groups < 2)
             continue;
         const std::int16_t* src = s.blocks[i].data.data() + r.first;
-        if (s.layout == 0) {
+        if (s.layout == InterleavedPairs) {
             minMaxPairsStride2(src, s.plotBuffer.data() + outPos, static_cast<std::size_t>(group),
                                groups);
         } else {

@@ -23,7 +23,6 @@ void Spectrum::init(std::int16_t left, std::int16_t baseline, std::int16_t width
                     std::int16_t bottom, float scale, std::uint8_t oversample,
                     std::uint8_t layoutCode, std::uint8_t color) {
     clearData();
-    blockCount = 0;
     header = SpectrumHeader{};
     plotLeft = left;
     baselineY = baseline;
@@ -32,7 +31,7 @@ void Spectrum::init(std::int16_t left, std::int16_t baseline, std::int16_t width
     plotBottom = bottom;
     verticalScale = scale;
     plotOversampleShift = oversample;
-    layout = layoutCode;
+    layout = static_cast<SampleLayout>(layoutCode);
     spectrumColor = color;
     connectPoints = true;
     drawn = false;
@@ -47,7 +46,9 @@ void Spectrum::clearData() {
         block.data.reset();
         block.byteCount = 0;
     }
+    blockCount = 0;
     loaded = false;
+    maxAbs = 0;
     scaleReference = 0;
 }
 
@@ -167,7 +168,7 @@ std::optional<CursorInfo> Spectrum::cursorAt(int x) const {
     const double fraction = 1.0 - static_cast<double>(plotLeft + plotWidth - x) / plotWidth;
     const double at = fraction * (static_cast<double>(lastShown) - firstShown) + firstShown;
     std::int32_t point = nearestInt32(at).value_or(at < 0 ? INT32_MIN : INT32_MAX);
-    if (layout == 0)
+    if (layout == InterleavedPairs)
         point &= ~std::int32_t{1};
     CursorInfo c;
     c.point = point;
@@ -192,7 +193,7 @@ void Spectrum::zoomToPixels(int x1, int x2) {
         return;
     std::int64_t first = *newFirst;
     std::int64_t last = static_cast<std::int64_t>(lastShown) - *back;
-    if (layout == 0) {
+    if (layout == InterleavedPairs) {
         first &= ~std::int64_t{1};
         last &= ~std::int64_t{1};
     }

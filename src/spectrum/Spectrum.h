@@ -27,6 +27,12 @@ inline constexpr std::size_t kMaxSamples = kBlockSamples * kMaxBlocks;  // 1,048
 // Every allocation of sample memory leaves at least this much of the heap free.
 inline constexpr std::size_t kMemoryReserve = 65500;
 
+// How the stored words form the displayed points; the byte values are the record's own.
+enum SampleLayout : std::uint8_t {
+    InterleavedPairs = 0,  // the words form pairs and the first word of each pair is the point
+    OneWordPerPoint = 2,   // every stored word is one point
+};
+
 struct DataBlock {
     std::uint16_t byteCount = 0;  // bytes held, 2 per sample
     HeapArray<std::int16_t> data;
@@ -68,6 +74,8 @@ class Spectrum {
               std::int16_t plotTop, std::int16_t plotBottom, float verticalScale,
               std::uint8_t plotOversampleShift, std::uint8_t layout, std::uint8_t spectrumColor);
 
+    // Frees every block and empties the record as a failed load leaves it: no block, nothing
+    // loaded, no magnitude.
     void clearData();
     BlockRange blockRange(std::size_t block) const;
     std::uint16_t maxAbsOf(bool wholeData) const;
@@ -95,8 +103,8 @@ class Spectrum {
     std::size_t storedSamples() const;
     // Sample k of the stored samples (k < storedSamples()).
     std::int16_t sample(std::size_t k) const;
-    int wordsPerPoint() const { return layout == 0 ? 2 : 1; }
-    int minimalSpan() const { return layout == 0 ? 4 : 2; }
+    int wordsPerPoint() const { return layout == InterleavedPairs ? 2 : 1; }
+    int minimalSpan() const { return layout == InterleavedPairs ? 4 : 2; }
     HeapBudget& heap() const { return *heap_; }
 
     SpectrumHeader header;
@@ -116,7 +124,7 @@ class Spectrum {
     float verticalScale = 0;
     std::int32_t firstShown = 0;
     std::int32_t lastShown = 0;
-    std::uint8_t layout = 2;  // 2: one word a point; 0: interleaved pairs, the first word shown
+    SampleLayout layout = OneWordPerPoint;
     bool connectPoints = true;
     std::uint8_t plotOversampleShift = 1;
     bool drawn = false;

@@ -36,13 +36,23 @@ std::array<std::uint8_t, SpectrumHeader::kBytes> SpectrumHeader::bytes() const {
     return out;
 }
 
-bool headerPasses(const SpectrumHeader& h) {
-    if (!std::isfinite(h.specFreq) || !std::isfinite(h.offsetHz))
-        return false;
+HeaderFault headerFault(const SpectrumHeader& h) {
+    if (h.size <= 0)
+        return HeaderFault::Size;
+    if (!std::isfinite(h.specFreq))
+        return HeaderFault::SpecFreq;
+    if (!std::isfinite(h.offsetHz))
+        return HeaderFault::Offset;
     // Width and step are handed on as singles (window ends, cursor read-out).
-    if (!fitsFloat32(h.widthHz) || !fitsFloat32(h.hzPerPoint))
-        return false;
-    return h.size > 0 && stepMatchesSize(h);
+    if (!fitsFloat32(h.widthHz))
+        return HeaderFault::Width;
+    if (!fitsFloat32(h.hzPerPoint) || !(std::fabs(h.hzPerPoint) > 0.0001))
+        return HeaderFault::Step;
+    return stepMatchesSize(h) ? HeaderFault::None : HeaderFault::Width;
+}
+
+bool headerPasses(const SpectrumHeader& h) {
+    return headerFault(h) == HeaderFault::None;
 }
 
 bool stepMatchesSize(const SpectrumHeader& h) {

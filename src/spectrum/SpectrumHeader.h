@@ -37,6 +37,12 @@ struct SpectrumHeader {
     std::array<std::uint8_t, kBytes> bytes() const;
 };
 
+// The field that fails the header check, the first in this order: a size that is not positive,
+// a spectrometer frequency or offset that is not a finite number, a width or step beyond single
+// precision, a step of at most 0.0001 Hz, a width that is not (size - 1) or size steps.
+enum class HeaderFault : std::uint8_t { None, Size, SpecFreq, Offset, Width, Step };
+HeaderFault headerFault(const SpectrumHeader& header);
+
 // The header check every reader applies before it takes a header: |hzPerPoint| > 0.0001,
 // nearest(widthHz / hzPerPoint) is size - 1 or size, size > 0, every frequency field is a
 // finite number and width and step fit single precision. A quotient outside the 32-bit range

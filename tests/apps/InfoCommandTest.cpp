@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "support/UxnmrFixture.h"
@@ -29,7 +35,8 @@ TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
                              "hzPerPoint: 1.000000\nacquiredPoints: 11\nleftHz: 100.000000\n"
                              "rightHz: 90.000000\nleftPpm: 1.000000\nrightPpm: 0.900000\n"
                              "maxAbs: 40\npeakIndex: 3\npeakPpm: 0.970000\n"
-                             "scaleReference: 40.000000\nblocks: 1\n");
+                             "scaleReference: 40.000000\nblocks: 1\nbyteOrder: little-endian\n"
+                             "sampleType: int32\nreferenceFreq: 100.000000 ($SFO1)\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -53,6 +60,160 @@ TEST(InfoCommand, AFailedLoadStopsAtTheStatusAndSaysWhy) {
         EXPECT_EQ(out.str(), "file: " + c.path + "\n" + c.lines);
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+// The lines of out that start with key, each without its key.
+std::vector<std::string> linesOf(const std::string& out, const std::string& key) {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + ": ", 0) == 0)
+            found.push_back(line.substr(key.size() + 2));
+    }
+    return found;
+}
+
+TEST(InfoCommand, AnExperimentDirectoryStandsForItsSpectrumOrItsFid) {
+    test::TempDir dir;
+    // A big-endian fid of 64-bit floats, and a processed spectrum referenced to SF and SW_p.
+    const std::string processed = test::writeUxnmrExperiment(
+        dir, test::int32Bytes(std::vector<std::int32_t>(64, 5)),
+        {.widthHz = 1000.0, .td = 64, .freq = 400.0, .bytorda = 1, .dtypa = 2},
+        {.si = 64, .offsetPpm = 10.0, .sf = 400.0001, .swP = 630.0});
+    const std::string fid = dir.write("fid", test::float64Bytes(std::vector<double>(64, 5), true));
+    struct Case {
+        const char* what;
+        std::string path;
+        std::vector<std::string> expected;  // key, value, ...
+    };
+    const std::vector<Case> cases = {
+        {"the processed spectrum",
+         dir.path().string(),
+         {"file", processed, "byteOrder", "little-endian", "sampleType", "int32", "referenceFreq",
+          "400.000100 ($SF)", "widthHz", "630.000000", "leftPpm", "10.000000"}},
+        {"the fid when there is no processed spectrum",
+         "remove",
+         {"file", fid, "ftDone", "0", "byteOrder", "big-endian", "sampleType", "float64",
+          "referenceFreq", "400.000000 ($SFO1)", "dwellUs", "500.000000", "acquisitionTimeS",
+          "0.032000", "maxAbs", "5"}},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        if (path == "remove") {
+            std::filesystem::remove(processed);
+            path = dir.path().string();
+        }
+        HeapBudget heap;
+        std::ostringstream out, err;
+        ASSERT_EQ(runInfo(out, err, path, heap), 0) << c.what << ": " << err.str();
+        for (std::size_t i = 0; i + 1 < c.expected.size(); i += 2) {
+            EXPECT_EQ(linesOf(out.str(), c.expected[i]),
+                      std::vector<std::string>{c.expected[i + 1]})
+                << c.what << ": " << c.expected[i];
+        }
+        EXPECT_TRUE(linesOf(out.str(), "warning").empty()) << c.what;
+    }
+}
+
+TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
+    test::TempDir dir;
+    const test::Params acq{.widthHz = 63.0, .td = 64, .freq = 400.0};
+    const std::vector<std::int32_t> samples(64, 1);
+    struct Case {
+        const char* what;
+        std::string path;
+        int status;
+        std::string message;  // the whole error line
+    };
+    const std::string noProc = dir.file("noproc/1r");
+    const std::vector<Case> cases = {
+        {"a file that does not exist", dir.file("missing.1r"), 5,
+         "qolmar-cli: " + dir.file("missing.1r") + ": the file does not exist"},
+        {"a directory that is no experiment", dir.path().string(), 5,
+         "qolmar-cli: " + dir.path().string() + ": cannot be read: it is a directory, not a file"},
+        {"a 1r without its processing file",
+         [&] {
+             dir.write("noproc/acqus", test::jcampText(acq));
+             return dir.write("noproc/1r", test::int32Bytes(samples));
+         }(),
+         1,
+         "qolmar-cli: " + noProc +
+             ": input/output error: the file cannot be opened or read: no processing parameters: "
+             "neither procs nor proc in " +
+             dir.file("noproc/")},
+        {"no $SW_h",
+         [&] {
+             dir.write("nowidth/acqus", test::jcampText({.td = 64, .freq = 400.0}));
+             return dir.write("nowidth/fid", test::int32Bytes(samples));
+         }(),
+         3,
+         "qolmar-cli: " + dir.file("nowidth/fid") + ": not a valid file of this format: " +
+             dir.file("nowidth/acqus") + ": the parameter $SW_h is missing"},
+        {"an unknown sample type",
+         [&] {
+             dir.write("dtyp/acqus", test::jcampText(acq));
+             dir.write("dtyp/procs", test::jcampText({.si = 64, .dtypp = 1}));
+             return dir.write("dtyp/1r", test::int32Bytes(samples));
+         }(),
+         3,
+         "qolmar-cli: " + dir.file("dtyp/1r") +
+             ": not a valid file of this format: " + dir.file("dtyp/procs") +
+             ": the parameter $DTYPP is invalid: 1 (the sample type is 0 (32-bit integer) or 2 "
+             "(64-bit float))"},
+    };
+    for (const Case& c : cases) {
+        HeapBudget heap;
+        std::ostringstream out, err;
+        EXPECT_EQ(runInfo(out, err, c.path, heap), 2) << c.what;
+        EXPECT_EQ(linesOf(out.str(), "status"), std::vector<std::string>{std::to_string(c.status)})
+            << c.what;
+        EXPECT_EQ(err.str(), c.message + "\n") << c.what;
+    }
+}
+
+// The superuser reads every file, so under it the check runs as an ordinary user in a child.
+TEST(InfoCommand, AFileWithoutReadPermissionIsNamedSo) {
+    test::TempDir dir;
+    const std::string path = test::writeUxnmrText(dir, std::vector<std::int32_t>(64, 1),
+                                                  {.widthHz = 63.0, .td = 64}, {.si = 64});
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+    const auto check = [&]() -> bool {
+        HeapBudget heap;
+        std::ostringstream out, err;
+        return runInfo(out, err, path, heap) == 2 &&
+               err.str() == "qolmar-cli: " + path + ": cannot be read: permission denied\n";
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(InfoCommand, AShortDataFileLoadsWithAWarning) {
+    test::TempDir dir;
+    // 40 of 131072 samples: more than detection's 128 bytes, far fewer than SI announces.
+    const std::string path = test::writeUxnmrText(
+        dir, std::vector<std::int32_t>(40, 3), {.widthHz = 5000.0, .td = 131072}, {.si = 131072});
+    HeapBudget heap;
+    std::ostringstream out, err;
+    EXPECT_EQ(runInfo(out, err, path, heap), 0);
+    EXPECT_EQ(linesOf(out.str(), "warning"),
+              std::vector<std::string>{
+                  path + " holds 40 samples of the 131072 its parameters announce; the rest of "
+                         "the spectrum is zero"});
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -14,6 +14,15 @@ TEST(ByteOrder, ReadsFieldsLittleEndianAndBigEndian24) {
     EXPECT_EQ(loadBe24(b.data() + 4), -8388608);  // 80 00 00
     const std::array<std::uint8_t, 3> minusTwo = {0xFF, 0xFF, 0xFE};
     EXPECT_EQ(loadBe24(minusTwo.data()), -2);
+    EXPECT_EQ(loadBe32(b.data()), 0x01020304u);
+    EXPECT_EQ(loadBe64(b.data()), 0x01020304800000FFull);
+
+    std::array<std::uint8_t, 8> be{};
+    storeBeF64(be.data(), -2.5);
+    EXPECT_EQ(be[0], 0xC0);  // sign and exponent first
+    EXPECT_EQ(loadBeF64(be.data()), -2.5);
+    storeBe32(be.data(), 0xA1B2C3D4u);
+    EXPECT_EQ(loadLe32(be.data()), 0xD4C3B2A1u);
 }
 
 TEST(ByteOrder, ViewRefusesBytesThatAreNotThere) {

@@ -136,13 +136,26 @@ TEST(DetectFormat, AppliesItsTestsInOrder) {
              return d.write("fid", floats());
          },
          FileFormat::UxnmrBinary},
-        {"ACQU decides before a titled acqus",
+        {"a titled acqus decides before a record ACQU",
          [](const TempDir& d) {
              d.write("ACQU", test::paramRecords(kParams));
              d.write("acqus", test::jcampText(kParams));
              return d.write("1R", floats());
          },
+         FileFormat::UxnmrAscii},
+        {"a record acqus decides before a titled acqu",
+         [](const TempDir& d) {
+             d.write("acqu", test::jcampText(kParams));
+             d.write("acqus", test::paramRecords(kParams));
+             return d.write("fid", floats());
+         },
          FileFormat::UxnmrBinary},
+        {"a titled acqu alone",
+         [](const TempDir& d) {
+             d.write("acqu", test::jcampText(kParams));
+             return d.write("fid", floats());
+         },
+         FileFormat::UxnmrAscii},
         {"1R.DAT is not a UXNMR data file",
          [](const TempDir& d) {
              d.write("acqus", test::jcampText(kParams));
@@ -163,6 +176,37 @@ TEST(DetectFormat, AppliesItsTestsInOrder) {
         TempDir d;
         EXPECT_EQ(detect(c.make(d)), c.expected) << c.what;
     }
+}
+
+TEST(DetectFormat, FindsAProcessedSpectrumInItsExperiment) {
+    struct Case {
+        const char* what;
+        test::ExperimentNames names;
+        FileFormat expected;
+    };
+    const Case cases[] = {
+        {"text", {}, FileFormat::UxnmrAscii},
+        {"text, upper-case names", {"ACQUS", "PROCS", "1R", true}, FileFormat::UxnmrAscii},
+        {"text, acqu and proc alone", {"acqu", "proc", "1r", true}, FileFormat::UxnmrAscii},
+        {"records", {"acqus", "procs", "1r", false}, FileFormat::UxnmrBinary},
+        {"records, upper-case names", {"ACQU", "PROC", "1R", false}, FileFormat::UxnmrBinary},
+        {"the imaginary part", {"acqus", "procs", "1i", true}, FileFormat::UxnmrAscii},
+        {"no processing file beside it", {"acqus", "notes", "1r", true}, FileFormat::Default},
+        {"a fid is not looked for two levels up",
+         {"acqus", "procs", "fid", true},
+         FileFormat::Default},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        EXPECT_EQ(detect(test::writeUxnmrExperiment(d, floats(), kParams, kParams, c.names)),
+                  c.expected)
+            << c.what;
+    }
+    // The 1i of a flat set stays unlisted, as before.
+    TempDir d;
+    d.write("acqus", test::jcampText(kParams));
+    d.write("procs", test::jcampText(kParams));
+    EXPECT_EQ(detect(d.write("1i", floats())), FileFormat::Default);
 }
 
 TEST(DetectFormat, AFileThatCannotBeReadIsNothing) {

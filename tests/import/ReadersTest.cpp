@@ -81,5 +81,75 @@ TEST_F(ReadersTest, NoReaderRunsForAnUnreadableCode) {
     }
 }
 
+TEST_F(ReadersTest, AFileThatDoesNotExistIsNamedWhateverItsFormat) {
+    const std::string gone = dir.file("gone");
+    for (int code = 0; code < kFileFormatCount; ++code) {
+        const auto format = static_cast<FileFormat>(code);
+        LoadReport report;
+        readSpectrum(s, gone, format, &report);
+        if (format == FileFormat::Winnmr || format == FileFormat::WinnmrAscii) {
+            // Its parameter file is looked for first.
+            EXPECT_EQ(report.problem.file, gone + ".AQS");
+        } else if (format == FileFormat::UxnmrAscii || format == FileFormat::UxnmrBinary) {
+            EXPECT_EQ(report.problem.kind, ProblemKind::NoParameterFile);
+        } else {
+            EXPECT_EQ(report.problem.kind, ProblemKind::FileMissing) << formatName(format);
+            EXPECT_EQ(report.problem.file, gone) << formatName(format);
+            EXPECT_EQ(describe(report.problem), gone + ": the file does not exist");
+        }
+    }
+    // A directory is not "no format" but named as what it is.
+    LoadReport report;
+    EXPECT_EQ(readSpectrum(s, dir.path().string(), FileFormat::Default, &report),
+              ReadStatus::NoFormat);
+    EXPECT_EQ(report.problem.kind, ProblemKind::FileUnreadable);
+    EXPECT_NE(describe(report.problem).find("directory"), std::string::npos);
+}
+
+TEST_F(ReadersTest, ADataFileShorterThanItsSizeLoadsWithAWarning) {
+    struct Case {
+        FileFormat format;
+        std::function<std::string(const test::TempDir&)> make;
+        std::int64_t samplesRead;
+    };
+    const Params acq{.widthHz = 999.0, .td = 1000, .freq = 400.0};
+    const Params proc{.si = 1000};
+    const std::vector<Case> cases = {
+        {FileFormat::Calm,
+         [](const test::TempDir& d) {
+             return d.write("s.clm", test::calmFile({.size = 1000, .widthHz = 999.0},
+                                                    std::vector<std::int16_t>(250, 7)));
+         },
+         250},
+        {FileFormat::UxnmrAscii,
+         [&](const test::TempDir& d) {
+             return test::writeUxnmrText(d, std::vector<std::int32_t>(250, 7), acq, proc);
+         },
+         250},
+        {FileFormat::Winnmr,
+         [&](const test::TempDir& d) {
+             return test::writeWinnmr(d, "s.1r", std::vector<float>(1, 7.0f), acq, proc, false);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        test::TempDir d;
+        LoadReport report;
+        const std::string path = c.make(d);
+        ASSERT_EQ(readSpectrum(s, path, c.format, &report), ReadStatus::Success)
+            << formatName(c.format);
+        EXPECT_EQ(s.header.size, 1000);
+        EXPECT_EQ(report.problem.kind, ProblemKind::ShortData) << formatName(c.format);
+        EXPECT_EQ(report.problem.samplesRead, c.samplesRead);
+        EXPECT_EQ(report.problem.samplesAnnounced, 1000);
+    }
+    // Data that fill the size, or more, load without one.
+    LoadReport report;
+    const std::string full =
+        test::writeUxnmrText(dir, std::vector<std::int32_t>(1200, 7), acq, proc);
+    ASSERT_EQ(readSpectrum(s, full, FileFormat::UxnmrAscii, &report), ReadStatus::Success);
+    EXPECT_FALSE(report.problem);
+}
+
 }  // namespace
 }  // namespace qolmar

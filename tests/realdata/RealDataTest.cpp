@@ -9,11 +9,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "InfoCommand.h"
 #include "RenderCommand.h"
 #include "import/DetectFormat.h"
 #include "import/uxnmr/UxnmrReader.h"
 #include "platform/HostDirectory.h"
 #include "platform/PngFile.h"
+#include "shell/SessionFixture.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -38,6 +40,17 @@ class RealData : public ::testing::Test {
         fs::copy_file(experiment() / from, dir.path() / from.filename());
         fs::permissions(dir.path() / from.filename(),
                         fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // The experiment in its own layout under dir/menthol-1h/10; returns that directory.
+    fs::path copyExperiment() {
+        const fs::path to = dir.path() / "menthol-1h" / "10";
+        fs::create_directories(to / "pdata" / "1");
+        for (const char* file : {"acqus", "acqu", "fid", "pdata/1/1r", "pdata/1/1i",
+                                 "pdata/1/procs", "pdata/1/proc"}) {
+            fs::copy_file(experiment() / file, to / file);
+            fs::permissions(to / file, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        return to;
     }
     FileFormat detect(const char* name) const {
         const fs::path p = dir.path() / name;
@@ -96,11 +109,79 @@ TEST_F(RealData, AcqusWithoutItsTitleLineIsTakenForBinary) {
     EXPECT_EQ(detect("fid"), FileFormat::UxnmrBinary);
 }
 
+// The processed spectrum's axis as the spectrometer's software draws it: from OFFSET ppm at
+// the left edge over SW_p Hz, referenced to SF (500.13 MHz, not the transmitter's 500.133).
+constexpr double kLeftPpm = 15.18749;
+constexpr double kRightPpm = 15.18749 - 9014.4230769231 / 500.13;
+
+TEST_F(RealData, ProcessedSpectrumOpensInItsExperiment) {
+    const fs::path pdata = copyExperiment() / "pdata" / "1";
+    const std::string path = (pdata / "1r").string();
+    EXPECT_EQ(detectFormat(path, static_cast<std::int64_t>(fs::file_size(path))),
+              FileFormat::UxnmrAscii);
+    ASSERT_EQ(readUxnmr(s, path, FileFormat::UxnmrAscii), ReadStatus::Success);
+    EXPECT_EQ(s.header.size, 32768);
+    EXPECT_EQ(s.header.specFreq, 500.13);
+    EXPECT_EQ(s.acquiredPoints, 65536);  // TD of acqus; acqu announces another
+    const auto w = s.windowInfo();
+    EXPECT_NEAR(w->leftPpm, kLeftPpm, 1e-5);
+    EXPECT_NEAR(w->rightPpm, kRightPpm, 1e-5);
+}
+
+TEST_F(RealData, InfoOfTheExperimentDirectoryDescribesTheProcessedSpectrum) {
+    const fs::path exp = copyExperiment();
+    HeapBudget budget;
+    std::ostringstream out, err;
+    ASSERT_EQ(runInfo(out, err, exp.string(), budget), 0) << err.str();
+    const std::string text = out.str();
+    for (const std::string& line :
+         {"file: " + (exp / "pdata" / "1" / "1r").string(), std::string("format: 7 UXNMR ASCII"),
+          std::string("size: 32768"), std::string("ftDone: 1"),
+          std::string("referenceFreq: 500.130000 ($SF)"), std::string("leftPpm: 15.187490"),
+          std::string("rightPpm: -2.836669"), std::string("byteOrder: little-endian"),
+          std::string("sampleType: int32")}) {
+        EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_EQ(text.find("warning:"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qolmar
 
 namespace qolmar {
 namespace {
+
+// The experiment opened where it lies, from the Files List: the directories entered one by
+// one, and the processed spectrum (listed as "FT") chosen.
+class RealDataSession : public test::SessionTest {};
+
+TEST_F(RealDataSession, TheProcessedSpectrumIsChosenInsideItsExperiment) {
+    if (!fs::exists(experiment() / "acqus"))
+        GTEST_SKIP() << "real data not found at " << experiment();
+    fs::create_directories(dir.path() / "menthol-1h" / "10" / "pdata" / "1");
+    for (const char* file :
+         {"acqus", "acqu", "fid", "pdata/1/1r", "pdata/1/1i", "pdata/1/procs", "pdata/1/proc"}) {
+        const fs::path to = dir.path() / "menthol-1h" / "10" / file;
+        fs::copy_file(experiment() / file, to);
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    start();
+    for (const char* entry : {"menthol-1h", "10", "pdata", "1"}) {
+        choose(entry);
+        ASSERT_EQ(fs::path(app->directory().path()).filename(), entry);
+    }
+    // Both parts of the processed spectrum are listed; the real part under "FT".
+    EXPECT_EQ(app->directory().entry(app->directory().entryCount() - 1).name, "FT");
+    choose("FT");
+    const Spectrum& spectrum = app->spectrum();
+    ASSERT_TRUE(spectrum.loaded);
+    EXPECT_EQ(app->messages().lastWindow(), nullptr);
+    EXPECT_EQ(spectrum.header.size, 32768);
+    EXPECT_EQ(spectrum.header.specFreq, 500.13);
+    const auto w = spectrum.windowInfo();
+    EXPECT_NEAR(w->leftPpm, kLeftPpm, 1e-5);
+    EXPECT_NEAR(w->rightPpm, kRightPpm, 1e-5);
+}
 
 // The viewer's screen with the menthol spectrum named on the command line: the trace's highest
 // point lies among the methyl lines near 0.9 ppm.

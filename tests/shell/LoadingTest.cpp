@@ -9,6 +9,7 @@
 #include "GoldenImage.h"
 #include "SessionFixture.h"
 #include "spectrum/SpectrumHeader.h"
+#include "support/UxnmrFixture.h"
 
 namespace qolmar {
 namespace {
@@ -38,29 +39,7 @@ void writeCalm(const test::TempDir& dir, const std::string& name, SpectrumHeader
                                    samples));
 }
 
-class Loading : public SessionTest {
-  protected:
-    // Moves the Files List marker to the row of name and presses Enter.
-    void choose(const std::string& name) {
-        FileListWindow& list = app->fileList();
-        int row = -1;
-        for (int i = 0; i < app->directory().entryCount(); ++i) {
-            if (app->directory().entry(i).name == name)
-                row = i;
-        }
-        ASSERT_GE(row, 0) << name << " is not listed";
-        // One key a pass: Enter taken with a Down in the same pass would fire first. A key
-        // scripted behind two mouse steps reaches the program a pass later than the one before.
-        const int from = list.list().cursorRow();
-        for (int i = 0; i < std::abs(row - from); ++i) {
-            script().pushExtended(row > from ? kScanDown : kScanUp);
-            test::nudge(script());
-            test::nudge(script());
-        }
-        script().pushChar(kKeyEnter);
-        passUntilDry();
-    }
-};
+class Loading : public SessionTest {};
 
 TEST_F(Loading, ChoosingASpectrumLoadsAndDrawsItAndLeavesTheList) {
     writeCalm(dir, "a.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
@@ -93,7 +72,7 @@ TEST_F(Loading, AFailedLoadShowsItsMessageAndTheOldTraceStays) {
         const char* file;
         int item;
     };
-    const Case cases[] = {{"gone.clm", 2}, {"spoilt.clm", 6}, {"huge.clm", 5}};
+    const Case cases[] = {{"gone.clm", kFileMissingItem}, {"spoilt.clm", 6}, {"huge.clm", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         choose("good.clm");
@@ -133,7 +112,7 @@ TEST_F(Loading, ExactlyOneArgumentIsLoadedAtStartUp) {
         {{"Spec.clm"}, true, 0},
         {{"SPEC.CLM"}, true, 0},  // found whatever its letter case
         {{"Spec.clm", "other"}, false, 0},
-        {{"missing.clm"}, false, kNoFormatItem},
+        {{"missing.clm"}, false, kFileMissingItem},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -145,6 +124,57 @@ TEST_F(Loading, ExactlyOneArgumentIsLoadedAtStartUp) {
             EXPECT_EQ(app->spectrum().header.size, 300);
             EXPECT_GT(curvePixels(screen(), 3), 100);
         }
+    }
+}
+
+TEST_F(Loading, ADataFileShorterThanItsParametersLoadsAndSaysSo) {
+    dir.write("short.clm", test::calmFile({.size = 4000, .widthHz = 3999.0},
+                                          std::vector<std::int16_t>(1000, 500)));
+    writeCalm(dir, "full.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
+    start();
+    choose("full.clm");
+    EXPECT_EQ(app->messages().lastWindow(), nullptr);
+    choose("short.clm");
+    const Spectrum& s = app->spectrum();
+    ASSERT_TRUE(s.loaded);
+    EXPECT_EQ(s.header.size, 4000);
+    EXPECT_EQ(app->messages().lastWindow(), &app->messages().warningWindow());
+    EXPECT_EQ(app->messages().lastItem(), kShortDataItem);
+    // Shown over the spectrum drawn, which stays once the message has gone.
+    EXPECT_GT(curvePixels(screen(), s.spectrumColor), 50);
+}
+
+TEST_F(Loading, AnExperimentDirectoryArgumentLoadsItsSpectrumWhereItLies) {
+    const test::Params acq{.widthHz = 999.0, .td = 1000, .freq = 400.0};
+    const test::Params proc{.si = 1000, .offsetPpm = 5.0};
+    const std::vector<std::int32_t> samples(1000, 300);
+    test::TempDir experiment;
+    test::writeUxnmrExperiment(experiment, test::int32Bytes(samples), acq, proc);
+    experiment.write("fid", test::int32Bytes(samples));
+    const fs::path pdata = experiment.path() / "pdata" / "1";
+    struct Case {
+        const char* what;
+        std::string argument;
+        fs::path loaded;
+        fs::path listed;
+    };
+    const Case cases[] = {
+        {"the processed spectrum", experiment.path().string(), pdata / "1r", pdata},
+        {"the fid without pdata/1/1r", experiment.path().string() + "/", experiment.path() / "fid",
+         experiment.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.listed == experiment.path())
+            fs::remove(pdata / "1r");
+        app.reset();
+        start({c.argument});
+        const Spectrum& s = app->spectrum();
+        ASSERT_TRUE(s.loaded);
+        EXPECT_EQ(fs::path(s.fileName), c.loaded.lexically_normal());
+        EXPECT_EQ(fs::path(app->directory().path()), c.listed);
+        EXPECT_EQ(app->messages().lastWindow(), nullptr);
+        EXPECT_GT(curvePixels(screen(), s.spectrumColor), 100);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,28 @@ class SessionTest : public ::testing::Test {
         do {
             app->MainLoopPass();
         } while (script().stepsLeft() > 0);
+    }
+
+    // Moves the Files List marker to the row of the entry named name and presses Enter: a
+    // directory is entered, a spectrum loaded.
+    void choose(const std::string& name) {
+        FileListWindow& list = app->fileList();
+        int row = -1;
+        for (int i = 0; i < app->directory().entryCount(); ++i) {
+            if (app->directory().entry(i).name == name)
+                row = i;
+        }
+        ASSERT_GE(row, 0) << name << " is not listed";
+        // One key a pass: Enter taken with a Down in the same pass would fire first. A key
+        // scripted behind two mouse steps reaches the program a pass later than the one before.
+        const int from = list.list().cursorRow();
+        for (int i = 0; i < std::abs(row - from); ++i) {
+            script().pushExtended(row > from ? kScanDown : kScanUp);
+            nudge(script());
+            nudge(script());
+        }
+        script().pushChar(kKeyEnter);
+        passUntilDry();
     }
 
     // Runs each step once, one each time the input script runs dry, in order. The script runs

@@ -125,7 +125,7 @@ TEST_F(SpectrumTest, CursorMapsThePlotEdgesToTheWindowEnds) {
     EXPECT_FLOAT_EQ(c->hz, (1000 - 100 - 1) * 2.0f - 100.0f);
     EXPECT_FLOAT_EQ(c->ppm, c->hz / 400.0f);
 
-    s.layout = 0;
+    s.layout = InterleavedPairs;
     for (int x = s.plotLeft; x <= s.plotLeft + s.plotWidth; x += 7) {
         EXPECT_EQ(s.cursorAt(x)->point % 2, 0) << x;
     }

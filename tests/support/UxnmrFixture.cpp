@@ -2,15 +2,31 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/ByteOrder.h"
 
 namespace qolmar::test {
 
-std::vector<std::uint8_t> int32Bytes(const std::vector<std::int32_t>& values) {
+std::vector<std::uint8_t> int32Bytes(const std::vector<std::int32_t>& values, bool bigEndian) {
     std::vector<std::uint8_t> bytes(values.size() * 4);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        storeLe32(bytes.data() + 4 * i, static_cast<std::uint32_t>(values[i]));
+        const auto v = static_cast<std::uint32_t>(values[i]);
+        if (bigEndian)
+            storeBe32(bytes.data() + 4 * i, v);
+        else
+            storeLe32(bytes.data() + 4 * i, v);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> float64Bytes(const std::vector<double>& values, bool bigEndian) {
+    std::vector<std::uint8_t> bytes(values.size() * 8);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (bigEndian)
+            storeBeF64(bytes.data() + 8 * i, values[i]);
+        else
+            storeLeF64(bytes.data() + 8 * i, values[i]);
     }
     return bytes;
 }
@@ -48,6 +64,16 @@ std::string jcampText(const Params& p) {
         t += "##$SFO1= " + number(*p.freq) + "\r\n";
     if (p.offsetPpm)
         t += "##$OFFSET= " + number(*p.offsetPpm) + "\r\n";
+    if (p.sf)
+        t += "##$SF= " + number(*p.sf) + "\r\n";
+    if (p.swP)
+        t += "##$SW_p= " + number(*p.swP) + "\r\n";
+    const std::pair<const char*, std::optional<std::int32_t>> codes[] = {
+        {"$BYTORDA", p.bytorda}, {"$BYTORDP", p.bytordp}, {"$DTYPA", p.dtypa}, {"$DTYPP", p.dtypp}};
+    for (const auto& [key, value] : codes) {
+        if (value)
+            t += std::string("##") + key + "= " + std::to_string(*value) + "\r\n";
+    }
     return t + "##END=\r\n";
 }
 
@@ -71,14 +97,29 @@ std::vector<std::uint8_t> paramRecords(const Params& p) {
         append(bytes, recordI32("TD", *p.td));
     if (p.si)
         append(bytes, recordI32("SI", *p.si));
-    if (p.freq)
-        append(bytes, recordF64("SF", *p.freq));
+    if (p.sf || p.freq)
+        append(bytes, recordF64("SF", p.sf ? *p.sf : *p.freq));
     if (p.offsetPpm) {
         std::uint8_t v[4];
         storeLeF32(v, static_cast<float>(*p.offsetPpm));
         append(bytes, record("OFFSET", v, 4));
     }
+    if (p.swP)
+        append(bytes, recordF64("SW_p", *p.swP));
+    const std::pair<const char*, std::optional<std::int32_t>> codes[] = {
+        {"BYTORDA", p.bytorda}, {"BYTORDP", p.bytordp}, {"DTYPA", p.dtypa}, {"DTYPP", p.dtypp}};
+    for (const auto& [key, value] : codes) {
+        if (value)
+            append(bytes, recordI32(key, *value));
+    }
     return bytes;
+}
+
+std::vector<std::uint8_t> paramFile(const Params& params, bool text) {
+    if (!text)
+        return paramRecords(params);
+    const std::string t = jcampText(params);
+    return std::vector<std::uint8_t>(t.begin(), t.end());
 }
 
 std::string writeUxnmrText(const TempDir& dir, const std::vector<std::int32_t>& samples,
@@ -86,6 +127,15 @@ std::string writeUxnmrText(const TempDir& dir, const std::vector<std::int32_t>& 
     dir.write("acqus", jcampText(acqus));
     dir.write("procs", jcampText(procs));
     return dir.write("1r", int32Bytes(samples));
+}
+
+std::string writeUxnmrExperiment(const TempDir& dir, const std::vector<std::uint8_t>& data,
+                                 const Params& acquisition, const Params& processing,
+                                 const ExperimentNames& names) {
+    const std::string pdata = std::string("pdata/1/");
+    dir.write(names.acquisition, paramFile(acquisition, names.text));
+    dir.write(pdata + names.processing, paramFile(processing, names.text));
+    return dir.write(pdata + names.data, data);
 }
 
 }  // namespace qolmar::test

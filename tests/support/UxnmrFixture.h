@@ -11,8 +11,11 @@
 
 namespace qolmar::test {
 
-// Bytes of signed 32-bit little-endian samples.
-std::vector<std::uint8_t> int32Bytes(const std::vector<std::int32_t>& values);
+// Bytes of signed 32-bit samples, little-endian unless bigEndian.
+std::vector<std::uint8_t> int32Bytes(const std::vector<std::int32_t>& values,
+                                     bool bigEndian = false);
+// Bytes of IEEE 64-bit floats, little-endian unless bigEndian.
+std::vector<std::uint8_t> float64Bytes(const std::vector<double>& values, bool bigEndian = false);
 
 // The parameters a UXNMR or WIN-NMR parameter file may carry; absent ones are not written.
 struct Params {
@@ -21,12 +24,18 @@ struct Params {
     std::optional<std::int32_t> si = {};   // SI
     std::optional<double> freq = {};       // SF (records) / SFO1 (text)
     std::optional<double> offsetPpm = {};  // OFFSET
+    std::optional<double> sf = {};         // SF in both forms (records: in place of freq)
+    std::optional<double> swP = {};        // SW_p
+    std::optional<std::int32_t> bytorda = {}, bytordp = {};  // BYTORDA, BYTORDP
+    std::optional<std::int32_t> dtypa = {}, dtypp = {};      // DTYPA, DTYPP
 };
 
 // JCAMP-DX text with "##TITLE" first and the labelled records of params.
 std::string jcampText(const Params& params);
 // A sequence of 28-byte records: 8-byte key, value from byte 20.
 std::vector<std::uint8_t> paramRecords(const Params& params);
+// jcampText or paramRecords, as bytes.
+std::vector<std::uint8_t> paramFile(const Params& params, bool text);
 // One 28-byte record with an 8-byte value.
 std::vector<std::uint8_t> recordF64(const std::string& key, double value);
 std::vector<std::uint8_t> recordI32(const std::string& key, std::int32_t value);
@@ -34,5 +43,17 @@ std::vector<std::uint8_t> recordI32(const std::string& key, std::int32_t value);
 // A processed UXNMR text set: 1r with acqus and procs in dir. Returns the 1r path.
 std::string writeUxnmrText(const TempDir& dir, const std::vector<std::int32_t>& samples,
                            const Params& acqus, const Params& procs);
+
+// An experiment as the spectrometer keeps it: the acquisition file in dir, the processing file
+// and the data file in dir/pdata/1, under the names given. Returns the data file's path.
+struct ExperimentNames {
+    std::string acquisition = "acqus";
+    std::string processing = "procs";
+    std::string data = "1r";
+    bool text = true;  // JCAMP-DX text, else binary records
+};
+std::string writeUxnmrExperiment(const TempDir& dir, const std::vector<std::uint8_t>& data,
+                                 const Params& acquisition, const Params& processing,
+                                 const ExperimentNames& names = {});
 
 }  // namespace qolmar::test

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ByteOrder.h"
+#include "import/LoadFrame.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -42,10 +43,9 @@ ReadStatus readSamples(Spectrum& spectrum, HostFile& file) {
 
 }  // namespace
 
-ReadStatus readCalm(Spectrum& spectrum, std::string_view path) {
-    spectrum.fileName = std::string(path);
-    spectrum.clearData();
-    spectrum.blockCount = 0;
+ReadStatus readCalm(Spectrum& spectrum, std::string_view path, LoadReport* report) {
+    LoadFrame load(spectrum, path, report);
+    load.report().samples = {ByteOrder::Little, SampleType::Int16};
 
     HostFile file;
     std::array<std::uint8_t, SpectrumHeader::kBytes> raw{};
@@ -53,23 +53,19 @@ ReadStatus readCalm(Spectrum& spectrum, std::string_view path) {
     if (!file.open(path) ||
         file.read(raw.data(), raw.size()) != static_cast<std::int64_t>(raw.size()) ||
         !SpectrumHeader::read(ByteView(raw.data(), raw.size()), h)) {
-        return ReadStatus::IoError;
+        return load.finish(ReadStatus::IoError, FileFormat::Calm, OneWordPerPoint);
     }
-    if (!headerPasses(h))
-        return ReadStatus::InvalidFile;
+    if (!headerPasses(h)) {
+        return load.finish(load.invalidHeader(path, h, kHeaderFieldNames), FileFormat::Calm,
+                           OneWordPerPoint);
+    }
 
     // The header is taken as it stands; acquiredPoints = size, so nothing is zero-filled.
     spectrum.header = h;
     spectrum.acquiredPoints = h.size;
-    ReadStatus status = file.seek(kDataOffset) ? readSamples(spectrum, file) : ReadStatus::IoError;
-    if (status != ReadStatus::Success) {
-        spectrum.clearData();
-        spectrum.blockCount = 0;
-    }
-    spectrum.sourceFormat = FileFormat::Calm;
-    spectrum.layout = 2;
-    spectrum.finishLoad(status);
-    return status;
+    const ReadStatus status =
+        file.seek(kDataOffset) ? readSamples(spectrum, file) : ReadStatus::IoError;
+    return load.finish(status, FileFormat::Calm, OneWordPerPoint);
 }
 
 }  // namespace qolmar

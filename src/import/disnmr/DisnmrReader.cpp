@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/NumberForms.h"
+#include "import/LoadFrame.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 
@@ -21,6 +22,10 @@ constexpr std::size_t kFreqOffset = 231;
 constexpr std::size_t kStatusOffset = 258;
 constexpr std::size_t kSrOffset = 477;
 constexpr std::int32_t kProcessedBit = 16;
+
+// The header's fields by what they are derived from; the step comes from width and size.
+constexpr HeaderNames kDisnmrNames{"size",           "spectrometer freq", "O1 / SR",
+                                   "spectral width", "spectral width",    true};
 
 // Builds the header from the 768 header bytes at p.
 SpectrumHeader decodeHeader(const std::uint8_t* p, std::int32_t& acquiredPoints) {
@@ -62,10 +67,9 @@ ReadStatus readSamples(Spectrum& spectrum, HostFile& file, std::uint8_t* transfe
 
 }  // namespace
 
-ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path) {
-    spectrum.fileName = std::string(path);
-    spectrum.clearData();
-    spectrum.blockCount = 0;
+ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* report) {
+    LoadFrame load(spectrum, path, report);
+    load.report().samples = {ByteOrder::Big, SampleType::Int24};
 
     ReadStatus status = ReadStatus::Success;
     HostFile file;
@@ -86,7 +90,7 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path) {
         if (file.read(transfer.data(), kHeaderBytes) == static_cast<std::int64_t>(kHeaderBytes)) {
             h = decodeHeader(transfer.data(), acquiredPoints);
             if (!headerPasses(h))
-                status = ReadStatus::InvalidFile;
+                status = load.invalidHeader(path, h, kDisnmrNames);
         } else {
             status = ReadStatus::IoError;
         }
@@ -95,15 +99,9 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path) {
         spectrum.header = h;
         spectrum.acquiredPoints = acquiredPoints;
         status = readSamples(spectrum, file, transfer.data());
-        spectrum.sourceFormat = FileFormat::Disnmr;
-        spectrum.layout = h.ftDone == 1 ? 0 : 2;
-        spectrum.finishLoad(status);
     }
-    if (status != ReadStatus::Success) {
-        spectrum.clearData();
-        spectrum.blockCount = 0;
-    }
-    return status;
+    return load.finish(status, FileFormat::Disnmr,
+                       h.ftDone == 1 ? InterleavedPairs : OneWordPerPoint);
 }
 
 }  // namespace qolmar

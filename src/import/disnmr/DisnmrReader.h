@@ -18,11 +18,12 @@
 
 #include <string_view>
 
+#include "import/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
-ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path);
+ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* report = nullptr);
 
 }  // namespace qolmar

@@ -1,9 +1,11 @@
 #include "import/pcnmr/PcnmrReader.h"
 
 #include <string>
+#include <utility>
 
 #include "import/Int32Data.h"
 #include "import/KeywordHeader.h"
+#include "import/LoadFrame.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -14,10 +16,14 @@ constexpr std::size_t kTransferBytes = 32768;
 constexpr std::int32_t kProcessedBit = 16;
 constexpr std::int32_t kSizeWhenAbsent = 4;
 
+// The header's fields by the keys they come from; the step comes from width and size.
+constexpr HeaderNames kPcnmrNames{"SI L", "SF R", "OFFR / O1 R / SR R", "SW R", "SW R", true};
+
 // Builds the header from the keys; InvalidFile when the file holds fewer samples than "SI L"
 // announces. The keyword header is released when this returns.
-ReadStatus readHeader(Spectrum& spectrum, HostFile& file, SpectrumHeader& h,
+ReadStatus readHeader(LoadFrame& load, HostFile& file, SpectrumHeader& h,
                       std::int64_t& dataOffset) {
+    Spectrum& spectrum = load.spectrum();
     KeywordHeader keys;
     const ReadStatus status = readKeywordHeader(file, spectrum.heap(), keys);
     if (status != ReadStatus::Success)
@@ -28,8 +34,15 @@ ReadStatus readHeader(Spectrum& spectrum, HostFile& file, SpectrumHeader& h,
     const std::int64_t fileBytes = file.size();
     if (fileBytes < 0)
         return ReadStatus::IoError;
-    if (si && (fileBytes - dataOffset) / 4 < si->asInt32())
-        return ReadStatus::InvalidFile;
+    if (si && (fileBytes - dataOffset) / 4 < si->asInt32()) {
+        LoadProblem p;
+        p.kind = ProblemKind::ParameterInvalid;
+        p.file = load.path();
+        p.parameter = "SI L";
+        p.value = std::to_string(si->asInt32());
+        p.reason = "the file holds " + std::to_string((fileBytes - dataOffset) / 4) + " samples";
+        return load.fail(ReadStatus::InvalidFile, std::move(p));
+    }
 
     h = SpectrumHeader::zero();
     h.ftDone = 1;
@@ -66,10 +79,9 @@ ReadStatus readHeader(Spectrum& spectrum, HostFile& file, SpectrumHeader& h,
 
 }  // namespace
 
-ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path) {
-    spectrum.fileName = std::string(path);
-    spectrum.clearData();
-    spectrum.blockCount = 0;
+ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path, LoadReport* report) {
+    LoadFrame load(spectrum, path, report);
+    load.report().samples = {ByteOrder::Little, SampleType::Int32};
 
     ReadStatus status = ReadStatus::Success;
     HostFile file;
@@ -81,22 +93,16 @@ ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path) {
     SpectrumHeader h = SpectrumHeader::zero();
     std::int64_t dataOffset = 0;
     if (status == ReadStatus::Success)
-        status = readHeader(spectrum, file, h, dataOffset);
+        status = readHeader(load, file, h, dataOffset);
     // The header check runs only on a header that was read, and never hides an earlier status.
     if (status == ReadStatus::Success && !headerPasses(h))
-        status = ReadStatus::InvalidFile;
+        status = load.invalidHeader(path, h, kPcnmrNames);
     if (status == ReadStatus::Success) {
         spectrum.header = h;
         status = readInt32Data(spectrum, path, dataOffset);
-        spectrum.sourceFormat = FileFormat::Pcnmr;
-        spectrum.layout = h.ftDone == 1 ? 0 : 2;
-        spectrum.finishLoad(status);
     }
-    if (status != ReadStatus::Success) {
-        spectrum.clearData();
-        spectrum.blockCount = 0;
-    }
-    return status;
+    return load.finish(status, FileFormat::Pcnmr,
+                       h.ftDone == 1 ? InterleavedPairs : OneWordPerPoint);
 }
 
 }  // namespace qolmar

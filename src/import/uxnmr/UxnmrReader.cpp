@@ -3,8 +3,11 @@
 #include <string>
 
 #include "common/TextCase.h"
+#include "import/FloatData.h"
 #include "import/Int32Data.h"
+#include "import/LoadFrame.h"
 #include "import/ParamReaders.h"
+#include "import/UxnmrFiles.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -13,48 +16,109 @@ namespace {
 
 constexpr std::size_t kTransferBytes = 32768;
 
-// dir + first when that file exists, otherwise dir + second.
-std::string preferred(const std::string& dir, const char* first, const char* second) {
-    const std::string a = dir + first;
-    return fileExists(a) ? a : dir + second;
+// The codes of the byte order and sample type parameters.
+constexpr std::int32_t kLittleEndianCode = 0;
+constexpr std::int32_t kBigEndianCode = 1;
+constexpr std::int32_t kInt32Code = 0;
+constexpr std::int32_t kFloat64Code = 2;
+
+// The sample form the parameters give, or status 3 with the parameter noted.
+ReadStatus sampleFormOf(LoadFrame& load, const ParamFindings& found, SampleForm& form) {
+    LoadProblem bad;
+    bad.kind = ProblemKind::ParameterInvalid;
+    if (found.byteOrder != kLittleEndianCode && found.byteOrder != kBigEndianCode) {
+        bad.parameter = found.byteOrderSource.key;
+        bad.file = found.byteOrderSource.file;
+        bad.value = std::to_string(found.byteOrder);
+        bad.reason = "the byte order is 0 (little-endian) or 1 (big-endian)";
+        return load.fail(ReadStatus::InvalidFile, bad);
+    }
+    if (found.sampleType != kInt32Code && found.sampleType != kFloat64Code) {
+        bad.parameter = found.sampleTypeSource.key;
+        bad.file = found.sampleTypeSource.file;
+        bad.value = std::to_string(found.sampleType);
+        bad.reason = "the sample type is 0 (32-bit integer) or 2 (64-bit float)";
+        return load.fail(ReadStatus::InvalidFile, bad);
+    }
+    form.order = found.byteOrder == kBigEndianCode ? ByteOrder::Big : ByteOrder::Little;
+    form.type = found.sampleType == kFloat64Code ? SampleType::Float64 : SampleType::Int32;
+    return ReadStatus::Success;
+}
+
+ReadStatus noParameterFile(LoadFrame& load, const char* kind, const char* names,
+                           std::string places) {
+    LoadProblem p;
+    p.kind = ProblemKind::NoParameterFile;
+    p.parameter = kind;
+    p.value = names;
+    p.file = std::move(places);
+    return load.fail(ReadStatus::IoError, std::move(p));
+}
+
+ReadStatus readParameters(LoadFrame& load, const std::string& dataPath, bool text,
+                          const std::string& dataTag, SpectrumHeader& h, ParamFindings& found) {
+    Spectrum& spectrum = load.spectrum();
+    const PathParts parts = splitPath(dataPath);
+    const UxnmrParamFiles files = uxnmrParamFiles(dataPath);
+    if (files.acquisition.path.empty()) {
+        std::string places = parts.dir.empty() ? std::string(".") : parts.dir;
+        if (!files.processing.empty() && isProcessedDataName(parts.name + parts.ext))
+            places += " nor in " + parts.dir + ".." + kPathSeparator + "..";
+        return noParameterFile(load, "acquisition", "acqus nor acqu", places);
+    }
+    const bool fid = upper(dataTag.substr(0, 4)) == ".FID";
+    const ParamRole acquisitionRole =
+        fid ? ParamRole::UxnmrFidAcquisition : ParamRole::UxnmrSpectrumAcquisition;
+    ReadStatus status =
+        readParamFile(spectrum, files.acquisition.path, text, acquisitionRole, dataTag, h, found);
+    if (status == ReadStatus::IoError)
+        return load.cannotRead(files.acquisition.path);
+    if (status != ReadStatus::Success || h.ftDone != 1)
+        return status;
+    if (files.processing.empty()) {
+        return noParameterFile(load, "processing", "procs nor proc",
+                               parts.dir.empty() ? std::string(".") : parts.dir);
+    }
+    status = readParamFile(spectrum, files.processing, text, ParamRole::UxnmrProcessing, dataTag, h,
+                           found);
+    return status == ReadStatus::IoError ? load.cannotRead(files.processing) : status;
 }
 
 }  // namespace
 
-ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat variant) {
+ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
+                     LoadReport* report) {
+    LoadFrame load(spectrum, path, report);
     PathParts parts = splitPath(path);
     if (upper(parts.name) == "FT")
         parts.name = "1R";
-    spectrum.clearData();
+    const std::string dataPath = parts.dir + parts.name + parts.ext;
+    load.setDataFile(dataPath);
 
     ReadStatus status = ReadStatus::Success;
     if (!spectrum.hasRoomFor(kTransferBytes))
         status = ReadStatus::NoMemory;
+    SpectrumHeader h = SpectrumHeader::zero();
+    ParamFindings found;
+    SampleForm form;
     if (status == ReadStatus::Success) {
-        const bool text = variant == FileFormat::UxnmrAscii;
-        const auto readParams = text ? readParamText : readParamRecords;
-        const std::string dataTag = "." + parts.name;
-        SpectrumHeader h = SpectrumHeader::zero();
         spectrum.acquiredPoints = 0;
-        status = readParams(spectrum, preferred(parts.dir, "ACQU", "ACQUS"), dataTag, h);
-        if (status == ReadStatus::Success && h.ftDone == 1) {
-            status = readParams(spectrum, preferred(parts.dir, "PROC", "PROCS"), dataTag, h);
-        }
-        if (status == ReadStatus::Success && !headerPasses(h))
-            status = ReadStatus::InvalidFile;
-        if (status == ReadStatus::Success) {
-            spectrum.header = h;
-            status = readInt32Data(spectrum, parts.dir + parts.name + parts.ext, 0);
-            spectrum.sourceFormat = variant;
-            spectrum.layout = 2;
-            spectrum.finishLoad(status);
-            spectrum.fileName = std::string(path);
-        }
+        status = readParameters(load, dataPath, variant == FileFormat::UxnmrAscii, "." + parts.name,
+                                h, found);
     }
-    if (status != ReadStatus::Success)
-        spectrum.clearData();
-    spectrum.loaded = status == ReadStatus::Success;
-    return status;
+    if (status == ReadStatus::Success)
+        status = checkParamHeader(load, h, found);
+    if (status == ReadStatus::Success)
+        status = sampleFormOf(load, found, form);
+    if (status == ReadStatus::Success) {
+        spectrum.header = h;
+        load.report().samples = form;
+        load.report().frequencySource = found.freq ? found.freq.key : "none";
+        status = form.type == SampleType::Float64
+                     ? readFloat64Data(spectrum, dataPath, form.order)
+                     : readInt32Data(spectrum, dataPath, 0, form.order);
+    }
+    return load.finish(status, variant, OneWordPerPoint);
 }
 
 }  // namespace qolmar

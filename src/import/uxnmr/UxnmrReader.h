@@ -1,12 +1,27 @@
-// The UXNMR family: a data file "fid" (time domain) or "1r" (real part of a processed spectrum)
-// of signed 32-bit little-endian integers, with the acquisition parameters "acqu" (preferred)
-// or "acqus" and, for a processed spectrum, the processing parameters "proc" or "procs" in the
-// same directory. Format 6 keeps the parameters as 28-byte binary records, format 7 as JCAMP-DX
-// text; everything else is shared.
+// The UXNMR family: a data file "fid" (time domain) or "1r" / "1i" (a processed spectrum) with
+// its parameter files, found by import/UxnmrFiles.h: the acquisition file "acqus" (or "acqu"
+// alone) beside the data file or, for a processed spectrum of an experiment, two levels up, and
+// for a processed spectrum the processing file "procs" (or "proc" alone) beside it. Format 6
+// keeps the parameters as 28-byte binary records, format 7 as JCAMP-DX text; everything else
+// is shared.
+//
+// The data file holds signed 32-bit integers or 64-bit floats, little-endian or big-endian, as
+// the parameters of the data file's kind say (a fid the acquisition file's, a processed spectrum
+// the processing file's; absent keys mean the first of each):
+//
+//   records / text        value  meaning
+//   BYTORDA / $BYTORDA    0      little-endian (fid)
+//   BYTORDP / $BYTORDP    1      big-endian (1r, 1i)
+//   DTYPA / $DTYPA        0      32-bit integers, reduced by shifts (import/Int32Data.h)
+//   DTYPP / $DTYPP        2      64-bit floats, reduced by a power of two (import/FloatData.h)
+//
+// Any other value refuses the file (status 3). A processed spectrum's axis is the processing
+// file's: SF ($SF) its frequency and SW_p ($SW_p) its width, the left edge OFFSET ppm.
 #pragma once
 
 #include <string_view>
 
+#include "import/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -14,6 +29,7 @@ namespace qolmar {
 
 // variant is FileFormat::UxnmrBinary or FileFormat::UxnmrAscii. The file list shows a "1r"
 // under the name "FT"; that name is turned back into "1R" here.
-ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat variant);
+ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
+                     LoadReport* report = nullptr);
 
 }  // namespace qolmar

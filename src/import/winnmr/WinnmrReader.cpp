@@ -3,7 +3,8 @@
 #include <string>
 
 #include "common/TextCase.h"
-#include "import/Float32Data.h"
+#include "import/FloatData.h"
+#include "import/LoadFrame.h"
 #include "import/ParamReaders.h"
 #include "platform/HostFile.h"
 
@@ -13,44 +14,42 @@ namespace {
 constexpr std::size_t kTransferBytes = 32768;
 }
 
-ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat variant) {
+ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
+                      LoadReport* report) {
+    LoadFrame load(spectrum, path, report);
     PathParts parts = splitPath(path);
     if (upper(parts.ext) == ".FT")
         parts.ext = ".1R";
-    spectrum.clearData();
-    spectrum.blockCount = 0;
 
     ReadStatus status = ReadStatus::Success;
     if (!spectrum.hasRoomFor(kTransferBytes))
         status = ReadStatus::NoMemory;
+    const bool text = variant == FileFormat::WinnmrAscii;
+    const std::string base = parts.dir + parts.name;
+    load.setDataFile(base + parts.ext);
+    SpectrumHeader h = SpectrumHeader::zero();
+    ParamFindings found;
     if (status == ReadStatus::Success) {
-        const auto readParams =
-            variant == FileFormat::WinnmrAscii ? readParamText : readParamRecords;
-        const std::string base = parts.dir + parts.name;
-        SpectrumHeader h = SpectrumHeader::zero();
         spectrum.acquiredPoints = 0;
         // The data file's extension tells a FID (".FID") from a processed spectrum.
-        status = readParams(spectrum, base + ".AQS", parts.ext, h);
-        if (status == ReadStatus::Success && h.ftDone == 1) {
-            status = readParams(spectrum, base + ".FQS", parts.ext, h);
-        }
-        if (status == ReadStatus::Success && !headerPasses(h))
-            status = ReadStatus::InvalidFile;
-        if (status == ReadStatus::Success) {
-            spectrum.header = h;
-            status = readFloat32Data(spectrum, base + parts.ext);
-            spectrum.sourceFormat = variant;
-            spectrum.layout = 2;
-            spectrum.fileName = std::string(path);
-            spectrum.finishLoad(status);
+        for (const char* ext : {".AQS", ".FQS"}) {
+            status = readParamFile(spectrum, base + ext, text, ParamRole::WinnmrFile, parts.ext, h,
+                                   found);
+            if (status == ReadStatus::IoError)
+                status = load.cannotRead(base + ext);
+            if (status != ReadStatus::Success || h.ftDone != 1)
+                break;
         }
     }
-    if (status != ReadStatus::Success) {
-        spectrum.clearData();
-        spectrum.blockCount = 0;
+    if (status == ReadStatus::Success)
+        status = checkParamHeader(load, h, found);
+    if (status == ReadStatus::Success) {
+        spectrum.header = h;
+        load.report().samples = {ByteOrder::Little, SampleType::Float32};
+        load.report().frequencySource = found.freq ? found.freq.key : "none";
+        status = readFloat32Data(spectrum, base + parts.ext);
     }
-    spectrum.loaded = status == ReadStatus::Success;
-    return status;
+    return load.finish(status, variant, OneWordPerPoint);
 }
 
 }  // namespace qolmar

@@ -11,11 +11,12 @@
 //   SF       $SFO1     specFreq
 //   OFFSET   $OFFSET   ppm of word 0; offsetHz := OFFSET x specFreq - widthHz
 //
-// The samples are reduced to 16 bits by import/Float32Data.h.
+// The samples are reduced to 16 bits by import/FloatData.h.
 #pragma once
 
 #include <string_view>
 
+#include "import/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -23,6 +24,7 @@ namespace qolmar {
 
 // variant is FileFormat::Winnmr or FileFormat::WinnmrAscii. The file list shows a ".1r" under
 // the extension ".FT"; that extension is turned back into ".1R" here.
-ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat variant);
+ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
+                      LoadReport* report = nullptr);
 
 }  // namespace qolmar

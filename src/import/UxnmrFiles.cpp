@@ -1,0 +1,75 @@
+#include "import/UxnmrFiles.h"
+
+#include "common/TextCase.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+// dir + status when that file exists, else dir + edited when that exists, else empty; spelled
+// as on disk.
+std::string statusFirst(std::string_view dir, const char* status, const char* edited) {
+    for (const char* name : {status, edited}) {
+        const std::string path = std::string(dir) + name;
+        if (fileExists(path))
+            return resolveCase(path);
+    }
+    return {};
+}
+
+std::string withSeparator(std::string_view dir) {
+    std::string d(dir);
+    if (!d.empty() && d.back() != '/' && d.back() != kPathSeparator)
+        d += kPathSeparator;
+    return d;
+}
+
+}  // namespace
+
+std::string acquisitionFile(std::string_view dir) {
+    return statusFirst(dir, "ACQUS", "ACQU");
+}
+
+std::string processingFile(std::string_view dir) {
+    return statusFirst(dir, "PROCS", "PROC");
+}
+
+bool isProcessedDataName(std::string_view fileName) {
+    const std::string whole = upper(fileName);
+    return whole == "1R" || whole == "1I";
+}
+
+AcquisitionFile acquisitionFileOf(std::string_view dataPath) {
+    const PathParts parts = splitPath(dataPath);
+    AcquisitionFile found{acquisitionFile(parts.dir), false};
+    if (!found.path.empty() || !isProcessedDataName(parts.name + parts.ext))
+        return found;
+    if (processingFile(parts.dir).empty())
+        return found;
+    const std::string experiment = parts.dir + ".." + kPathSeparator + ".." + kPathSeparator;
+    found.path = acquisitionFile(experiment);
+    found.fromExperiment = !found.path.empty();
+    return found;
+}
+
+UxnmrParamFiles uxnmrParamFiles(std::string_view dataPath) {
+    UxnmrParamFiles files;
+    files.acquisition = acquisitionFileOf(dataPath);
+    const PathParts parts = splitPath(dataPath);
+    if (upper(parts.name + parts.ext) != "FID")
+        files.processing = processingFile(parts.dir);
+    return files;
+}
+
+std::string experimentDataFile(std::string_view path) {
+    if (!directoryExists(path))
+        return std::string(path);
+    const std::string dir = withSeparator(path);
+    if (acquisitionFile(dir).empty())
+        return std::string(path);
+    const std::string processed = dir + "pdata" + kPathSeparator + "1" + kPathSeparator + "1r";
+    return fileExists(processed) ? processed : dir + "fid";
+}
+
+}  // namespace qolmar
