@@ -8,6 +8,7 @@
 #include "common/Numeric.h"
 #include "common/TextCase.h"
 #include "import/KeywordHeader.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/SpectrumHeader.h"
 
@@ -67,7 +68,7 @@ FileFormat detectFormat(std::string_view path, std::int64_t fileSize) {
     const PathParts parts = splitPath(path);
     const std::string ext = upper(parts.ext);
     if (ext == ".1R" || ext == ".FID") {
-        const std::string aqs = parts.dir + parts.name + ".AQS";
+        const std::string aqs = parts.dir + parts.name + std::string(kAcquisitionExtension);
         if (fileExists(aqs)) {
             return startsWithTitle(aqs) ? FileFormat::WinnmrAscii : FileFormat::Winnmr;
         }
@@ -78,9 +79,9 @@ FileFormat detectFormat(std::string_view path, std::int64_t fileSize) {
 
     const std::string whole = upper(parts.name + parts.ext);
     if (whole == "1R" || whole == "FID") {
-        std::string acqu = parts.dir + "ACQU";
+        std::string acqu = parts.dir + std::string(kAcquisitionFiles[0]);
         if (!fileExists(acqu))
-            acqu = parts.dir + "ACQUS";
+            acqu = parts.dir + std::string(kAcquisitionFiles[1]);
         if (fileExists(acqu)) {
             return startsWithTitle(acqu) ? FileFormat::UxnmrAscii : FileFormat::UxnmrBinary;
         }

@@ -11,8 +11,8 @@
 // A missing key leaves its target unchanged. Then hzPerPoint := widthHz / (size - 1) unless
 // size is 1, and offsetHz := OFFSET x specFreq - widthHz (the frequency of the last word).
 //
-// Binary files are sequences of 28-byte records: an 8-byte key padded with zero bytes, and the
-// value little-endian from byte 20 on. Text files are JCAMP-DX labelled records "##label= value".
+// Binary files are sequences of 28-byte records, text files JCAMP-DX labelled records; both
+// layouts are in import/uxnmr/UxnmrLayout.h.
 #pragma once
 
 #include <string_view>

@@ -1,10 +1,12 @@
 #include "import/uxnmr/UxnmrReader.h"
 
+#include <array>
 #include <string>
 
 #include "common/TextCase.h"
 #include "import/Int32Data.h"
 #include "import/ParamReaders.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -13,10 +15,10 @@ namespace {
 
 constexpr std::size_t kTransferBytes = 32768;
 
-// dir + first when that file exists, otherwise dir + second.
-std::string preferred(const std::string& dir, const char* first, const char* second) {
-    const std::string a = dir + first;
-    return fileExists(a) ? a : dir + second;
+// dir + the first of the names that exists, otherwise dir + the last.
+std::string preferred(const std::string& dir, const std::array<std::string_view, 2>& names) {
+    const std::string a = dir + std::string(names[0]);
+    return fileExists(a) ? a : dir + std::string(names[1]);
 }
 
 }  // namespace
@@ -36,9 +38,9 @@ ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat varia
         const std::string dataTag = "." + parts.name;
         SpectrumHeader h = SpectrumHeader::zero();
         spectrum.acquiredPoints = 0;
-        status = readParams(spectrum, preferred(parts.dir, "ACQU", "ACQUS"), dataTag, h);
+        status = readParams(spectrum, preferred(parts.dir, kAcquisitionFiles), dataTag, h);
         if (status == ReadStatus::Success && h.ftDone == 1) {
-            status = readParams(spectrum, preferred(parts.dir, "PROC", "PROCS"), dataTag, h);
+            status = readParams(spectrum, preferred(parts.dir, kProcessingFiles), dataTag, h);
         }
         if (status == ReadStatus::Success && !headerPasses(h))
             status = ReadStatus::InvalidFile;

@@ -5,6 +5,7 @@
 #include "common/TextCase.h"
 #include "import/Float32Data.h"
 #include "import/ParamReaders.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -30,9 +31,9 @@ ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat vari
         SpectrumHeader h = SpectrumHeader::zero();
         spectrum.acquiredPoints = 0;
         // The data file's extension tells a FID (".FID") from a processed spectrum.
-        status = readParams(spectrum, base + ".AQS", parts.ext, h);
+        status = readParams(spectrum, base + std::string(kAcquisitionExtension), parts.ext, h);
         if (status == ReadStatus::Success && h.ftDone == 1) {
-            status = readParams(spectrum, base + ".FQS", parts.ext, h);
+            status = readParams(spectrum, base + std::string(kProcessingExtension), parts.ext, h);
         }
         if (status == ReadStatus::Success && !headerPasses(h))
             status = ReadStatus::InvalidFile;
