@@ -1,8 +1,8 @@
 // "qolmar-cli render [FILE] OUT.png": the screen the viewer shows right after start-up in the
 // current directory, drawn by the same application code on the headless backend and written as
-// a PNG. FILE is handed over as the viewer's one command-line argument (loading it is not built
-// yet, so it is accepted and the empty main screen drawn). This is how a picture of the screen is
-// made without a display, and how tests compare the screen.
+// a PNG. FILE is handed over as the viewer's one command-line argument and loaded as the viewer
+// loads it, so the picture shows its spectrum. This is how a picture of the screen is made
+// without a display, and how tests compare the screen.
 #pragma once
 
 #include <iosfwd>

@@ -165,6 +165,19 @@ void Application::readSettingsFile() {
     // The settings file is not read yet: the built-in settings stay.
 }
 
+void clampLoadedParameters(Spectrum& spectrum) {
+    SpectrumHeader& h = spectrum.header;
+    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
+    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
+    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
+    if (width != h.widthHz && h.size > 1) {
+        // The step, the width and the shown step agree again: the axis, the boxes and the
+        // read-out all follow the clamped width.
+        spectrum.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
+    }
+    h.widthHz = width;
+}
+
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     ReadStatus status = ReadStatus::NoFormat;
     if (format != FileFormat::Default) {
@@ -177,16 +190,7 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
         messages_.Warning(messageItemFor(status));
         return false;
     }
-    SpectrumHeader& h = spectrum_.header;
-    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
-    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
-    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
-    if (width != h.widthHz && h.size > 1) {
-        // The step, the width and the shown step agree again: the axis, the boxes and the
-        // read-out all follow the clamped width.
-        spectrum_.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
-    }
-    h.widthHz = width;
+    clampLoadedParameters(spectrum_);
     view_.UpdateStatusValues();
     RefreshFileNameLine();
     view_.markState = MarkState::AwaitingFirstMark;
