@@ -24,10 +24,10 @@
 namespace qolmar {
 
 struct ConvertRequest {
-    std::vector<std::string> paths;  // INPUT OUTPUT, or the inputs of --out-dir
-    std::string family;              // --to
-    std::string points;              // --points FIRST:LAST; empty: the whole spectrum
-    std::string outDir;              // --out-dir; empty: the single form
+    std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
+    std::string family = {};              // --to
+    std::string points = {};              // --points FIRST:LAST; empty: the whole spectrum
+    std::string outDir = {};              // --out-dir; empty: the single form
     bool force = false;              // replace existing files
     bool progress = false;           // show progress on err (when it is a terminal)
 };

@@ -70,10 +70,12 @@ class Converter {
     // The final names the last successful RunExport wrote, in the order they were formed.
     const std::vector<std::string>& writtenFiles() const { return written_; }
 
-    // Reads the parameters of fileName (format 1, 3 to 8) into target, which receives every
-    // parameter the load produced, read and derived, and replaces what it held. A parameter
-    // file that cannot be read gives the dictionary's defaults (or zeros in the fixed layouts),
-    // and the status says so.
+    // Reads the parameters of a file of format 1, 3 to 8 into target, which receives every
+    // parameter the load produced, read and derived, and replaces what it held. fileName is the
+    // parameter name of the file's name pair (namePair in export/SpectrumExport.h: the file, the
+    // WIN-NMR base path, the UXNMR directory); every file is taken as a processed spectrum, so
+    // that UXNMR processing parameters are read too. A parameter file that cannot be read gives
+    // the dictionary's defaults (or zeros in the fixed layouts), and the status says so.
     ExportStatus LoadParameterList(std::string_view fileName, FileFormat format,
                                    ParamList& target);
 

@@ -61,12 +61,13 @@ bool isTitleRow(std::string_view description) {
     return description == "acqus header" || description == "procs header";
 }
 
-// The position of the left end of the spectrum in PPM that a file stores for "offset Hz".
+// The position of the left end of the spectrum in PPM that a file stores for "offset Hz"; 0
+// without a frequency, rather than a number that is none.
 double offsetPpm(const ParamList& p) {
     const double o = p.Number(kOffsetName).value_or(0.0);
     const double w = p.Number(kWidthName).value_or(0.0);
     const double f = p.Number(kFrequencyName).value_or(0.0);
-    return (o + w) / f;
+    return f != 0.0 ? (o + w) / f : 0.0;
 }
 
 // "offset Hz" from the stored PPM value, with the frequency and width as they stand now.
