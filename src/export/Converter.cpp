@@ -23,6 +23,8 @@ constexpr StatusBit kStatusBits[] = {
     {10, "PK done"},         {11, "sim quad detection"},
 };
 
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
 std::int32_t evenBelow(std::int32_t v) {
     return v - v % 2;
 }
@@ -196,6 +198,10 @@ ExportStatus Converter::finish() {
     closeOutputs();
     // Every file of the set complete and on disk before the first takes its final name.
     for (Output& o : outputs_) {
+        if (!o.file.startFlush())
+            return ExportStatus::OutputNotWritable;
+    }
+    for (Output& o : outputs_) {
         if (!o.file.finish())
             return ExportStatus::OutputNotWritable;
     }
@@ -267,8 +273,16 @@ ExportStatus Converter::writeOutput(Slot slot, const void* bytes, std::size_t n)
         return ExportStatus::OutputNotWritable;
     if (n == 0)
         return ExportStatus::Success;
-    return o->file.file().write(bytes, n) ? ExportStatus::Success
-                                          : ExportStatus::OutputNotWritable;
+    if (!o->file.file().write(bytes, n))
+        return ExportStatus::OutputNotWritable;
+    // The disk writes a large file while the run goes on, so that the final flush is short.
+    o->unflushed += n;
+    if (o->unflushed >= kFlushBytes) {
+        o->unflushed = 0;
+        if (!o->file.startFlush())
+            return ExportStatus::OutputNotWritable;
+    }
+    return ExportStatus::Success;
 }
 
 std::ptrdiff_t Converter::findKeyword(ByteView header, std::string_view keyword,

@@ -147,6 +147,7 @@ class Converter {
     struct Output {
         std::string finalName;
         ReplacementFile file;
+        std::size_t unflushed = 0;  // bytes written since the disk was last handed them
     };
 
     ExportStatus prepare(std::uint8_t processedFlag, std::int32_t startValue,

@@ -63,29 +63,31 @@ ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
 ExportStatus UxnmrFamilyOperations::ReadBlock(Converter& c) const {
     const std::size_t points = BlockPoints(c);
     const std::size_t bytes = points * kDataValueBytes;
-    std::memset(c.raw(), 0, bytes);
-    std::fill_n(c.values(), Converter::kBufferValues, 0.0f);
-
     std::size_t got = 0;
     ExportStatus status =
         c.readInput(Slot::First, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
     if (status != ExportStatus::Success)
         return status;
     std::size_t n = got / kDataValueBytes;
-    DecodeValues(c, c.raw(), c.values(), n);
     if (c.processed != 1) {
+        // Only the n values read are counted and written.
+        DecodeValues(c, c.raw(), c.values(), n);
         c.zeroBeyondTimeDomain(n);
-    } else {
-        std::memset(c.raw(), 0, bytes);
-        status = c.readInput(Slot::Second, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
-        if (status != ExportStatus::Success)
-            return status;
-        std::size_t imaginary = points;
-        DecodeValues(c, c.raw(), c.values() + 1, imaginary);
-        // A processed block is always a full one: short files give zero values.
-        n = 2 * points;
+        c.countBlock(n);
+        return ExportStatus::Success;
     }
-    c.countBlock(n);
+    // A processed block is always a full one: the points after the end of a short file are
+    // zero, in both parts.
+    if (n < points)
+        std::fill_n(c.values(), Converter::kBufferValues, 0.0f);
+    DecodeValues(c, c.raw(), c.values(), n);
+    status = c.readInput(Slot::Second, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
+    if (status != ExportStatus::Success)
+        return status;
+    std::memset(c.raw() + got, 0, bytes - got);
+    std::size_t imaginary = points;
+    DecodeValues(c, c.raw(), c.values() + 1, imaginary);
+    c.countBlock(2 * points);
     return ExportStatus::Success;
 }
 

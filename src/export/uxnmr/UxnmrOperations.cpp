@@ -2,11 +2,10 @@
 
 #include <cstdint>
 
-#include "common/ByteOrder.h"
-#include "common/Numeric.h"
 #include "export/Converter.h"
 #include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
+#include "spectrum/DataScaling.h"
 
 namespace qolmar {
 
@@ -37,21 +36,16 @@ UxnmrFamilyOperations::FileNames UxnmrOperations::Names(std::string_view name) c
 
 void UxnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
                                    std::size_t& n) const {
-    const std::size_t s = step(c);
-    for (std::size_t i = 0; i < n; ++i)
-        values[i * s] = static_cast<float>(static_cast<std::int32_t>(loadLe32(raw + 4 * i)));
+    int32ToFloat(raw, values, n, step(c));
 }
 
 void UxnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
                                    std::size_t& n) const {
-    const std::size_t s = step(c);
-    // All-zero data (maximum amplitude 0) are written as they are.
+    // All-zero data (maximum amplitude 0) are written as they are. A value beyond twice the
+    // scale reference saturates instead of wrapping.
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / (2.0 * m) : 1.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto v = nearestClamped(values[i * s] * factor, INT32_MIN, INT32_MAX);
-        storeLe32(raw + 4 * i, static_cast<std::uint32_t>(v));
-    }
+    floatToInt32(values, step(c), raw, n, factor);
 }
 
 }  // namespace qolmar
