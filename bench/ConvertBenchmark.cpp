@@ -76,10 +76,9 @@ void BM_ConvertToUxnmrBinary(benchmark::State& state) {
 
 void BM_CopyFiles(benchmark::State& state) {
     const fs::path d = workDir();
-    const std::string command = "cp -f '" + (d / "set").string() + "'/1r '" +
-                                (d / "set").string() + "'/1i '" + (d / "set").string() +
-                                "'/acqus '" + (d / "set").string() + "'/procs '" +
-                                (d / "copied").string() + "'/";
+    const std::string command = "cp -f '" + (d / "set").string() + "'/1r '" + (d / "set").string() +
+                                "'/1i '" + (d / "set").string() + "'/acqus '" +
+                                (d / "set").string() + "'/procs '" + (d / "copied").string() + "'/";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cp failed");

@@ -42,10 +42,14 @@ struct FamilyName {
     FileFormat format;
 };
 constexpr FamilyName kFamilies[] = {
-    {"default", FileFormat::Default},       {"calm", FileFormat::Calm},
-    {"xl100", FileFormat::Xl100},           {"pcnmr", FileFormat::Pcnmr},
-    {"disnmr", FileFormat::Disnmr},         {"winnmr", FileFormat::Winnmr},
-    {"uxnmr-binary", FileFormat::UxnmrBinary}, {"uxnmr-ascii", FileFormat::UxnmrAscii},
+    {"default", FileFormat::Default},
+    {"calm", FileFormat::Calm},
+    {"xl100", FileFormat::Xl100},
+    {"pcnmr", FileFormat::Pcnmr},
+    {"disnmr", FileFormat::Disnmr},
+    {"winnmr", FileFormat::Winnmr},
+    {"uxnmr-binary", FileFormat::UxnmrBinary},
+    {"uxnmr-ascii", FileFormat::UxnmrAscii},
     {"winnmr-ascii", FileFormat::WinnmrAscii},
 };
 
@@ -136,9 +140,8 @@ class Conversion {
             const std::int64_t size = spectrum.header.size;
             if (points->last >= size) {
                 return fail(input, "points " + std::to_string(points->first) + ":" +
-                                       std::to_string(points->last) +
-                                       " outside the spectrum (0:" + std::to_string(size - 1) +
-                                       ")");
+                                       std::to_string(points->last) + " outside the spectrum (0:" +
+                                       std::to_string(size - 1) + ")");
             }
             // As a zoom leaves the window.
             spectrum.firstShown = points->first;
@@ -279,8 +282,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     int failed = 0;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         if (request.progress) {
-            err << "[" << i + 1 << "/" << request.paths.size() << "] " << request.paths[i]
-                << '\n';
+            err << "[" << i + 1 << "/" << request.paths.size() << "] " << request.paths[i] << '\n';
         }
         std::vector<std::string> written;
         if (conversion.run(request.paths[i], targets[i], std::nullopt, written)) {

@@ -28,8 +28,8 @@ struct ConvertRequest {
     std::string family = {};              // --to
     std::string points = {};              // --points FIRST:LAST; empty: the whole spectrum
     std::string outDir = {};              // --out-dir; empty: the single form
-    bool force = false;              // replace existing files
-    bool progress = false;           // show progress on err (when it is a terminal)
+    bool force = false;                   // replace existing files
+    bool progress = false;                // show progress on err (when it is a terminal)
 };
 
 // The family a --to text names: a name in any letter case ("uxnmr-ascii") or a code 0 .. 8.

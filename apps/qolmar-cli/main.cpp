@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
 
     qolmar::ConvertRequest convertRequest;
     CLI::App* convert = app.add_subcommand(
-        "convert", "Write a spectrum, or a window of its points, as the file set of another family");
+        "convert",
+        "Write a spectrum, or a window of its points, as the file set of another family");
     convert->footer(qolmar::kConvertHelp);
     convert->add_option("PATHS", convertRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir")
         ->required();

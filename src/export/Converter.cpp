@@ -17,10 +17,17 @@ struct StatusBit {
     std::string_view name;
 };
 constexpr StatusBit kStatusBits[] = {
-    {1, "disk acquisition"}, {2, "BC done"},           {3, "EM done"},
-    {4, "FT done"},          {5, "quadrature flag"},   {6, "mixed real/image"},
-    {7, "double precition"}, {8, "data from AU"},      {9, "FTQNMR data file"},
-    {10, "PK done"},         {11, "sim quad detection"},
+    {1, "disk acquisition"},
+    {2, "BC done"},
+    {3, "EM done"},
+    {4, "FT done"},
+    {5, "quadrature flag"},
+    {6, "mixed real/image"},
+    {7, "double precition"},
+    {8, "data from AU"},
+    {9, "FTQNMR data file"},
+    {10, "PK done"},
+    {11, "sim quad detection"},
 };
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;

@@ -53,7 +53,7 @@ struct ExportRequest {
     std::uint8_t processed = 1;     // 1 frequency domain, 0 free induction decay
     ByteView overlay;               // a header in memory in the layout of overlayFormat
     FileFormat overlayFormat = FileFormat::Default;  // Default: no overlay
-    bool replaceExisting = true;    // false: an existing output file fails the run (OutputExists)
+    bool replaceExisting = true;  // false: an existing output file fails the run (OutputExists)
 };
 
 class Converter {
@@ -76,8 +76,7 @@ class Converter {
     // WIN-NMR base path, the UXNMR directory); every file is taken as a processed spectrum, so
     // that UXNMR processing parameters are read too. A parameter file that cannot be read gives
     // the dictionary's defaults (or zeros in the fixed layouts), and the status says so.
-    ExportStatus LoadParameterList(std::string_view fileName, FileFormat format,
-                                   ParamList& target);
+    ExportStatus LoadParameterList(std::string_view fileName, FileFormat format, ParamList& target);
 
     // ---- The run state the format operations work on. ----
     ParamList params;
@@ -91,9 +90,9 @@ class Converter {
     std::int32_t counter = 0;  // values transferred so far
     std::int32_t start = 0;
     std::int32_t count = 0;
-    double timeDomainLimit = 0.0;    // acquired values; a FID's later values read as 0
-    std::size_t headerBytes = 0;     // bytes actually read into the header buffer
-    std::size_t firstPartLength = 0; // text formats: where the acquisition text ends
+    double timeDomainLimit = 0.0;     // acquired values; a FID's later values read as 0
+    std::size_t headerBytes = 0;      // bytes actually read into the header buffer
+    std::size_t firstPartLength = 0;  // text formats: where the acquisition text ends
 
     HeapBudget& heap() const { return *heap_; }
     float* values() { return values_.data(); }

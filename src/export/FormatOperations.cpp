@@ -27,8 +27,8 @@ ExportStatus FormatOperations::ReadBlock(Converter& c) const {
     std::memset(c.raw(), 0, bytes);
     std::fill_n(c.values(), points, 0.0f);
     std::size_t got = 0;
-    const ExportStatus status = c.readInput(Converter::Slot::First, c.raw(), bytes, got,
-                                            ExportStatus::InputDataUnreadable);
+    const ExportStatus status =
+        c.readInput(Converter::Slot::First, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
     if (status != ExportStatus::Success)
         return status;
     std::size_t n = got / PointSize();

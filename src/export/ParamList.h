@@ -34,7 +34,7 @@ class ParamList {
     explicit ParamList(int capacity = kCapacity) : entries_(capacity) {}
 
     struct Position {
-        int index = 0;     // the first entry whose name is not smaller, 0 .. count()
+        int index = 0;       // the first entry whose name is not smaller, 0 .. count()
         bool found = false;  // that entry has exactly this name
     };
     Position Find(std::string_view name) const;
@@ -58,8 +58,7 @@ class ParamList {
     // Number gives the value as type would store it, back as a number.
     void SetNumber(std::string_view name, double x, ValueType type = ValueType::Double);
     void UpdateNumber(std::string_view name, double x, ValueType type = ValueType::Double);
-    std::optional<double> Number(std::string_view name,
-                                 ValueType type = ValueType::Double) const;
+    std::optional<double> Number(std::string_view name, ValueType type = ValueType::Double) const;
 
     // Entry i, i clamped into 0 .. count() - 1; null on an empty list.
     const ParamEntry* entryAt(int i) const;

@@ -28,7 +28,8 @@ std::optional<NamePair> namePair(FileFormat format, std::string_view path) {
         case FileFormat::UxnmrBinary:
         case FileFormat::UxnmrAscii: {
             // An empty name would mean "the parameter file": the current directory is "./".
-            const std::string dir = parts.dir.empty() ? std::string(".") + kPathSeparator : parts.dir;
+            const std::string dir =
+                parts.dir.empty() ? std::string(".") + kPathSeparator : parts.dir;
             return NamePair{dir, dir};
         }
         case FileFormat::Default:
@@ -49,8 +50,8 @@ bool canExport(FileFormat standard) {
     return ops != nullptr && ops->WritesOutput();
 }
 
-ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum,
-                            std::string_view target, FileFormat standard, bool replaceExisting) {
+ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
+                            FileFormat standard, bool replaceExisting) {
     const auto input = namePair(spectrum.sourceFormat, spectrum.fileName);
     const auto output = namePair(standard, target);
     if (!input || !output || !canExport(standard))
@@ -58,8 +59,7 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum,
 
     const std::int64_t k = valuesPerPoint(spectrum.header.ftDone, spectrum.layout);
     const std::int64_t start = std::int64_t{spectrum.firstShown} * k;
-    const std::int64_t count =
-        (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
+    const std::int64_t count = (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
     if (start < 0 || count < 0 || start > INT32_MAX || count > INT32_MAX)
         return {ExportStatus::InvalidRange, {}};
 

@@ -51,7 +51,7 @@ struct ExportResult {
 // Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file
 // for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
 // table above reads it). replaceExisting false refuses a set any of whose files exists.
-ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum,
-                            std::string_view target, FileFormat standard, bool replaceExisting);
+ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
+                            FileFormat standard, bool replaceExisting);
 
 }  // namespace qolmar

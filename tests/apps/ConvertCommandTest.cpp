@@ -49,13 +49,20 @@ TEST(ConvertFamilies, NamesInAnyCaseAndCodes) {
         std::optional<FileFormat> format;
     };
     const Case cases[] = {
-        {"uxnmr-ascii", FileFormat::UxnmrAscii}, {"UXNMR-Binary", FileFormat::UxnmrBinary},
-        {"WinNMR", FileFormat::Winnmr},          {"winnmr-ascii", FileFormat::WinnmrAscii},
-        {"CALM", FileFormat::Calm},              {"pcnmr", FileFormat::Pcnmr},
-        {"DisNmr", FileFormat::Disnmr},          {"default", FileFormat::Default},
-        {"xl100", FileFormat::Xl100},            {"7", FileFormat::UxnmrAscii},
-        {"0", FileFormat::Default},              {"9", std::nullopt},
-        {"uxnmr", std::nullopt},                 {"", std::nullopt},
+        {"uxnmr-ascii", FileFormat::UxnmrAscii},
+        {"UXNMR-Binary", FileFormat::UxnmrBinary},
+        {"WinNMR", FileFormat::Winnmr},
+        {"winnmr-ascii", FileFormat::WinnmrAscii},
+        {"CALM", FileFormat::Calm},
+        {"pcnmr", FileFormat::Pcnmr},
+        {"DisNmr", FileFormat::Disnmr},
+        {"default", FileFormat::Default},
+        {"xl100", FileFormat::Xl100},
+        {"7", FileFormat::UxnmrAscii},
+        {"0", FileFormat::Default},
+        {"9", std::nullopt},
+        {"uxnmr", std::nullopt},
+        {"", std::nullopt},
         {"17", std::nullopt},
     };
     for (const Case& c : cases)
@@ -164,8 +171,7 @@ TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {
     const auto before = entries();
     const Run r = run({{a, b}, "winnmr", "", dir.file("out")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("would both be written to " + dir.file("out") + "/EXP"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("would both be written to " + dir.file("out") + "/EXP"), std::string::npos)
         << r.err;
     EXPECT_EQ(entries(), before);
 }

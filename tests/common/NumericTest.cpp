@@ -28,10 +28,14 @@ TEST(Numeric, NearestClampedSaturatesInsteadOfWrapping) {
         std::int64_t low, high, expected;
     };
     const Case cases[] = {
-        {2147483647.6, INT32_MIN, INT32_MAX, INT32_MAX}, {-3e9, INT32_MIN, INT32_MAX, INT32_MIN},
-        {kInf, -32767, 32767, 32767},   {-kInf, -32767, 32767, -32767},
-        {kNaN, INT32_MIN, INT32_MAX, 0}, {kNaN, 5, 9, 5},
-        {1e300, -5, 5, 5},              {-2.5, -5, 5, -2},
+        {2147483647.6, INT32_MIN, INT32_MAX, INT32_MAX},
+        {-3e9, INT32_MIN, INT32_MAX, INT32_MIN},
+        {kInf, -32767, 32767, 32767},
+        {-kInf, -32767, 32767, -32767},
+        {kNaN, INT32_MIN, INT32_MAX, 0},
+        {kNaN, 5, 9, 5},
+        {1e300, -5, 5, 5},
+        {-2.5, -5, 5, -2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nearestClamped(c.x, c.low, c.high), c.expected) << c.x;

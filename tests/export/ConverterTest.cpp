@@ -80,7 +80,8 @@ TEST_F(ConverterTest, ACountBeyondTheInputIsPaddedWithZeros) {
     }
     // A decay whose file ends before count: the rest of the count is zero.
     const std::string decay = test::writeSpectrumSet(
-        dir, "decay", {.format = FileFormat::Winnmr, .processed = false, .points = 100, .td = 1000});
+        dir, "decay",
+        {.format = FileFormat::Winnmr, .processed = false, .points = 100, .td = 1000});
     ASSERT_EQ(converter.RunExport(request(decay, FileFormat::Winnmr, dir.file("padded"),
                                           FileFormat::Winnmr, 0, 300, false)),
               ExportStatus::Success);
@@ -153,7 +154,9 @@ TEST_F(ConverterTest, EveryFailureIsReportedAndLeavesNothingUnderAFinalName) {
          ExportStatus::InputParametersUnreadable},
         {"no real part", remove("1r"), base(FileFormat::Winnmr, dir.file("x")),
          ExportStatus::InputDataUnreadable},
-        {"no output directory", {}, base(FileFormat::UxnmrBinary, dir.file("none/sub/")),
+        {"no output directory",
+         {},
+         base(FileFormat::UxnmrBinary, dir.file("none/sub/")),
          ExportStatus::OutputNotCreatable},
         {"a path too long", {}, base(FileFormat::Winnmr, longName), ExportStatus::PathTooLong},
         {"an existing output", {}, noReplace, ExportStatus::OutputExists},
@@ -223,8 +226,8 @@ TEST_F(ConverterTest, AFullDiskFailsTheRunAndKeepsTheOldFiles) {
     fs::create_directory(dir.path() / "out");
     for (const char* name : {"acqu", "proc", "1r", "1i"})
         dir.write(std::string("out/") + name, std::string("old ") + name);
-    const auto r = request(in, FileFormat::UxnmrAscii, dir.file("out/"), FileFormat::UxnmrBinary,
-                           0, 16384, true);
+    const auto r = request(in, FileFormat::UxnmrAscii, dir.file("out/"), FileFormat::UxnmrBinary, 0,
+                           16384, true);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -280,8 +283,8 @@ TEST_F(ConverterTest, ConvertingOntoItselfGivesTheCompleteNewSet) {
             << c.what;
     }
     // A WIN-NMR set named in another letter case.
-    const std::string data = test::writeSpectrumSet(
-        dir, "exp", {.format = FileFormat::WinnmrAscii, .points = 20000});
+    const std::string data =
+        test::writeSpectrumSet(dir, "exp", {.format = FileFormat::WinnmrAscii, .points = 20000});
     const auto original = load(data);
     ASSERT_EQ(exportTo(*original->spectrum, dir.file("EXP"), FileFormat::Winnmr).status,
               ExportStatus::Success);
@@ -401,32 +404,95 @@ TEST_F(ConverterTest, NormalizeParametersDerivesAndReconciles) {
         std::vector<const char*> absent;
     };
     const Case cases[] = {
-        {"data status overrides FT done", &uxnmrAscii, 0, 0, 0, {{"data status", 17}},
-         {{"FT done", 1}, {"BC done", 0}, {"PK done", 0}, {"data status", 17}}, {}},
+        {"data status overrides FT done",
+         &uxnmrAscii,
+         0,
+         0,
+         0,
+         {{"data status", 17}},
+         {{"FT done", 1}, {"BC done", 0}, {"PK done", 0}, {"data status", 17}},
+         {}},
         {"FT done gives data status", &uxnmrAscii, 1, 0, 0, {}, {{"data status", 17}}, {}},
-        {"a low frequency gives no width PPM", &uxnmrAscii, 1, 0, 0,
-         {{"width Hz", 100}, {"spectrometer freq", 0.5}}, {}, {"width PPM"}},
-        {"width PPM", &uxnmrAscii, 1, 0, 0, {{"width Hz", 4000}, {"spectrometer freq", 400}},
-         {{"width PPM", 10}}, {}},
-        {"one point has no step", &uxnmrAscii, 0, 0, 0, {{"size", 1}, {"width Hz", 10}},
-         {{"size", 1}}, {"Hz per point"}},
-        {"a CALM size counts pairs", &calm, 1, 0, 0, {{"size", 4096}, {"width Hz", 8191}},
-         {{"size", 8192}, {"Hz per point", 1}}, {}},
-        {"a decay's size counts values", &uxnmrAscii, 0, 0, 0, {{"size", 4096}},
-         {{"size", 4096}}, {}},
-        {"the range", &uxnmrAscii, 0, 100, 200,
+        {"a low frequency gives no width PPM",
+         &uxnmrAscii,
+         1,
+         0,
+         0,
+         {{"width Hz", 100}, {"spectrometer freq", 0.5}},
+         {},
+         {"width PPM"}},
+        {"width PPM",
+         &uxnmrAscii,
+         1,
+         0,
+         0,
+         {{"width Hz", 4000}, {"spectrometer freq", 400}},
+         {{"width PPM", 10}},
+         {}},
+        {"one point has no step",
+         &uxnmrAscii,
+         0,
+         0,
+         0,
+         {{"size", 1}, {"width Hz", 10}},
+         {{"size", 1}},
+         {"Hz per point"}},
+        {"a CALM size counts pairs",
+         &calm,
+         1,
+         0,
+         0,
+         {{"size", 4096}, {"width Hz", 8191}},
+         {{"size", 8192}, {"Hz per point", 1}},
+         {}},
+        {"a decay's size counts values",
+         &uxnmrAscii,
+         0,
+         0,
+         0,
+         {{"size", 4096}},
+         {{"size", 4096}},
+         {}},
+        {"the range",
+         &uxnmrAscii,
+         0,
+         100,
+         200,
          {{"size", 501}, {"width Hz", 1000}, {"offset Hz", 10}},
-         {{"size", 200}, {"width Hz", 396}, {"offset Hz", 412}}, {}},
-        {"spectrum reference", &uxnmrAscii, 1, 0, 0,
+         {{"size", 200}, {"width Hz", 396}, {"offset Hz", 412}},
+         {}},
+        {"spectrum reference",
+         &uxnmrAscii,
+         1,
+         0,
+         0,
          {{"offset Hz", -1000}, {"transmitter offset", 500}, {"width Hz", 4000}},
-         {{"spectrum reference", -500}}, {}},
-        {"a size below the time domain takes it in a load", &uxnmrAscii, 0, 0, 0,
-         {{"size", 1}, {"time domain", 1000}}, {{"size", 1000}, {"time domain", 1000}}, {}},
-        {"an export keeps the size of its range", &uxnmrAscii, 0, 0, 600,
+         {{"spectrum reference", -500}},
+         {}},
+        {"a size below the time domain takes it in a load",
+         &uxnmrAscii,
+         0,
+         0,
+         0,
+         {{"size", 1}, {"time domain", 1000}},
+         {{"size", 1000}, {"time domain", 1000}},
+         {}},
+        {"an export keeps the size of its range",
+         &uxnmrAscii,
+         0,
+         0,
+         600,
          {{"size", 600}, {"width Hz", 599}, {"time domain", 1000}},
-         {{"size", 600}, {"time domain", 600}}, {}},
-        {"a missing time domain takes the size", &uxnmrAscii, 1, 0, 0, {{"size", 512}},
-         {{"size", 1024}, {"time domain", 1024}}, {}},
+         {{"size", 600}, {"time domain", 600}},
+         {}},
+        {"a missing time domain takes the size",
+         &uxnmrAscii,
+         1,
+         0,
+         0,
+         {{"size", 512}},
+         {{"size", 1024}, {"time domain", 1024}},
+         {}},
     };
     for (const Case& c : cases) {
         converter.params = ParamList();
@@ -453,7 +519,8 @@ TEST_F(ConverterTest, ARunIsNotInfluencedByThePreviousOne) {
     const std::string big = test::writeSpectrumSet(
         dir, "big", {.format = FileFormat::Winnmr, .processed = false, .points = 4096, .td = 4096});
     const std::string small = test::writeSpectrumSet(
-        dir, "small", {.format = FileFormat::Winnmr, .processed = false, .points = 1024, .td = 1024});
+        dir, "small",
+        {.format = FileFormat::Winnmr, .processed = false, .points = 1024, .td = 1024});
     const auto run = [&](const std::string& in, const std::string& out, std::int32_t count) {
         EXPECT_EQ(converter.RunExport(request(in, FileFormat::Winnmr, out, FileFormat::WinnmrAscii,
                                               0, count, false)),

@@ -17,8 +17,8 @@ std::vector<std::string> names(const ParamList& list) {
 
 TEST(ParamList, KeepsNamesSortedByteByByteAndUnique) {
     ParamList list;
-    for (const char* name : {"size", "Hz per point", "width Hz", "size", "width PPM", "\xE9t\xE9",
-                             "width", "FT done"})
+    for (const char* name :
+         {"size", "Hz per point", "width Hz", "size", "width PPM", "\xE9t\xE9", "width", "FT done"})
         list.SetNumber(name, 1.0);
     EXPECT_EQ(names(list), (std::vector<std::string>{"FT done", "Hz per point", "size", "width",
                                                      "width Hz", "width PPM", "\xE9t\xE9"}));
@@ -55,8 +55,8 @@ TEST(ParamList, FindGivesTheInsertionPlace) {
         int index;
         bool found;
     };
-    const Case cases[] = {{"a", 0, false}, {"b", 0, true}, {"c", 1, false}, {"d", 1, true},
-                          {"e", 2, false}};
+    const Case cases[] = {
+        {"a", 0, false}, {"b", 0, true}, {"c", 1, false}, {"d", 1, true}, {"e", 2, false}};
     for (const Case& c : cases) {
         const auto at = list.Find(c.name);
         EXPECT_EQ(at.index, c.index) << c.name;

@@ -29,15 +29,15 @@ TEST(ParamValue, EachCodeStoresTheFormItNames) {
         Bytes stored;
     };
     const Case cases[] = {
-        {ValueType::Byte, -3.0, {3}},                 // a negative result made positive
-        {ValueType::Byte, 256.4, {0}},                // low 8 bits
-        {ValueType::Byte, 2.5, {2}},                  // halves to even
+        {ValueType::Byte, -3.0, {3}},   // a negative result made positive
+        {ValueType::Byte, 256.4, {0}},  // low 8 bits
+        {ValueType::Byte, 2.5, {2}},    // halves to even
         {ValueType::Switch, 1.0, {1}},
         {ValueType::Word, -1.0, {0xFF, 0xFF}},
         {ValueType::Integer, 65535.0, {0xFF, 0xFF}},
-        {ValueType::Word, 65536.0 + 5.0, {5, 0}},      // low 16 bits
+        {ValueType::Word, 65536.0 + 5.0, {5, 0}},  // low 16 bits
         {ValueType::LongInt, -3.5, {0xFC, 0xFF, 0xFF, 0xFF}},
-        {ValueType::LongInt, 3e9, {0, 0, 0, 0x80}},   // out of range: the most negative
+        {ValueType::LongInt, 3e9, {0, 0, 0, 0x80}},  // out of range: the most negative
         {ValueType::Single, -0.25, {0, 0, 0x80, 0xBE}},
         {ValueType::Double, 1.0, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
         {ValueType::Int24, -2.0, {0xFF, 0xFF, 0xFE}},
@@ -58,7 +58,7 @@ TEST(ParamValue, StoredFormsReadBackAsTheListValue) {
     };
     const Case cases[] = {
         {ValueType::Byte, {200}, 200.0},
-        {ValueType::Word, {0xFF, 0xFF}, -1.0},      // code 1 is signed as a parameter
+        {ValueType::Word, {0xFF, 0xFF}, -1.0},        // code 1 is signed as a parameter
         {ValueType::Integer, {0xFF, 0xFF}, 65535.0},  // code 2 unsigned
         {ValueType::LongInt, {0, 0, 0, 0x80}, -2147483648.0},
         {ValueType::Single, {0, 0, 0x80, 0xBE}, -0.25},

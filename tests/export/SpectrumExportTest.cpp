@@ -37,7 +37,8 @@ TEST(SpectrumExportNames, EachFormatGetsTheNamesItExpects) {
         {FileFormat::WinnmrAscii, "/d/spectrum.of.menthol.1r", "/d/spectrum.of.menthol",
          "/d/spectrum.of.menthol"},
         {FileFormat::UxnmrBinary, "/out/", "/out/", "/out/"},
-        {FileFormat::UxnmrAscii, "/Data/Exp/pdata/1/1r", "/Data/Exp/pdata/1/", "/Data/Exp/pdata/1/"},
+        {FileFormat::UxnmrAscii, "/Data/Exp/pdata/1/1r", "/Data/Exp/pdata/1/",
+         "/Data/Exp/pdata/1/"},
         {FileFormat::UxnmrAscii, "1r", "./", "./"},
         {FileFormat::Calm, "/d/Long Name Of A Spectrum.dat", "/d/Long Name Of A Spectrum.dat", ""},
         {FileFormat::Pcnmr, "x.pcn", "x.pcn", ""},
@@ -68,16 +69,15 @@ class SpectrumExportTest : public test::ExportTest {};
 TEST_F(SpectrumExportTest, EveryFamilyConvertsToEveryFamily) {
     for (const bool processed : {true, false}) {
         for (const FileFormat from : kFamilies) {
-            const std::string source = std::string(processed ? "p" : "d") + "src" +
-                                       std::to_string(static_cast<int>(from));
+            const std::string source =
+                std::string(processed ? "p" : "d") + "src" + std::to_string(static_cast<int>(from));
             const std::string data = test::writeSpectrumSet(
                 dir, source, {.format = from, .processed = processed, .points = 3000, .td = 3000});
             const auto original = load(data);
             for (const FileFormat to : kFamilies) {
                 const std::string what = source + " to " + std::to_string(static_cast<int>(to));
-                const std::string target = targetOf(dir, source + "-to" +
-                                                             std::to_string(static_cast<int>(to)),
-                                                    to);
+                const std::string target =
+                    targetOf(dir, source + "-to" + std::to_string(static_cast<int>(to)), to);
                 if (uxnmr(to))
                     std::filesystem::create_directory(target);
                 const ExportResult result = exportTo(*original->spectrum, target, to);
@@ -113,7 +113,9 @@ TEST_F(SpectrumExportTest, AWindowIsWrittenAsASpectrumOfItsOwn) {
     ASSERT_EQ(values.size(), 1000u);
     const double factor = 2147483647.0 / (2.0 * s.scaleReference);
     for (std::size_t i = 0; i < values.size(); ++i)
-        ASSERT_NEAR(values[i], source[1000 + i] * factor, 1.0 + std::fabs(source[1000 + i]) * factor * 1e-7) << i;
+        ASSERT_NEAR(values[i], source[1000 + i] * factor,
+                    1.0 + std::fabs(source[1000 + i]) * factor * 1e-7)
+            << i;
 }
 
 }  // namespace

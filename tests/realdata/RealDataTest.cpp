@@ -198,7 +198,8 @@ TEST_F(RealDataConversion, MentholKeepsItsSizeAxisAndLinesInEveryFamily) {
         int off = 0;
         const double tolerance = 3.0 / std::min(s.maxAbs, back->maxAbs);
         for (std::size_t i = 0; i < s.storedSamples(); ++i) {
-            const double a = s.sample(i) / double(s.maxAbs), b = back->sample(i) / double(back->maxAbs);
+            const double a = s.sample(i) / double(s.maxAbs),
+                         b = back->sample(i) / double(back->maxAbs);
             off += std::fabs(a - b) > tolerance ? 1 : 0;
         }
         EXPECT_EQ(off, 0) << c.target;
@@ -211,16 +212,17 @@ TEST_F(RealDataConversion, AWindowOfMentholIsASpectrumOfItsOwn) {
     s.lastShown = 26499;
     const auto w = s.windowInfo();
     Converter converter(heap);
-    ASSERT_EQ(ExportSpectrum(converter, s, dir.file("window"), FileFormat::WinnmrAscii, false)
-                  .status,
-              ExportStatus::Success);
+    ASSERT_EQ(
+        ExportSpectrum(converter, s, dir.file("window"), FileFormat::WinnmrAscii, false).status,
+        ExportStatus::Success);
     const auto back = loadBack(dir.file("window.1r"));
     EXPECT_EQ(back->header.size, 1500);
     EXPECT_NEAR(leftHz(back->header), w->leftHz, s.header.hzPerPoint);
     EXPECT_NEAR(back->header.offsetHz, w->rightHz, s.header.hzPerPoint);
     for (std::size_t i = 0; i < 1500; i += 50)
         EXPECT_NEAR(back->sample(i) / double(back->maxAbs),
-                    s.sample(25000 + i) / double(s.maxAbsOf(false)), 3.0 / 16384) << i;
+                    s.sample(25000 + i) / double(s.maxAbsOf(false)), 3.0 / 16384)
+            << i;
 }
 
 TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
@@ -230,7 +232,8 @@ TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
     ASSERT_EQ(converter.LoadParameterList(dir.file("1r"), FileFormat::UxnmrAscii, list),
               ExportStatus::Success);
     EXPECT_EQ(list.Number("size"), 65536.0);  // $SI 32768 points, two values each
-    EXPECT_NEAR(*list.Number("offset Hz"), s.header.offsetHz, 1e-3);  // the reader rounds to a single
+    EXPECT_NEAR(*list.Number("offset Hz"), s.header.offsetHz,
+                1e-3);  // the reader rounds to a single
     EXPECT_EQ(list.Number("time domain"), 65536.0);
     EXPECT_EQ(list.Number("FT mode"), 6.0);
     EXPECT_NEAR(*list.Number("spectrometer freq"), 500.133088507, 1e-9);

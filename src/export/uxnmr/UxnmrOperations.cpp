@@ -21,8 +21,8 @@ std::size_t step(const Converter& c) {
 }  // namespace
 
 UxnmrOperations::UxnmrOperations(FileFormat format)
-    : UxnmrFamilyOperations(format, format == FileFormat::UxnmrAscii ? Encoding::Text
-                                                                      : Encoding::Records) {}
+    : UxnmrFamilyOperations(
+          format, format == FileFormat::UxnmrAscii ? Encoding::Text : Encoding::Records) {}
 
 UxnmrFamilyOperations::FileNames UxnmrOperations::Names(std::string_view name) const {
     const std::string d = splitPath(name).dir;

@@ -48,7 +48,8 @@ constexpr std::string_view kTitleLines =
 // The binary header: 76 records of 28 bytes, in a buffer of the traditional size.
 constexpr std::size_t kRecordHeaderBytes = 10000;
 constexpr std::size_t kAcquisitionRecordBytes = kBinaryAcquisitionRows * kRecordBytes;
-constexpr std::size_t kProcessingRecordBytes = (kBinaryRows - kBinaryAcquisitionRows) * kRecordBytes;
+constexpr std::size_t kProcessingRecordBytes =
+    (kBinaryRows - kBinaryAcquisitionRows) * kRecordBytes;
 static_assert(kAcquisitionRecordBytes + kProcessingRecordBytes <= kRecordHeaderBytes);
 
 // The longest text line: "##", an 8-character keyword, "= ", the value (a double of 309
@@ -163,7 +164,8 @@ void decodeRecord(Converter& c, ByteView header, const ParamDef& row) {
     std::array<std::uint8_t, kRecordValueBytes> value{};
     const std::size_t from = static_cast<std::size_t>(found) + kRecordValueOffset;
     if (from < header.size())
-        std::memcpy(value.data(), header.data() + from, std::min(value.size(), header.size() - from));
+        std::memcpy(value.data(), header.data() + from,
+                    std::min(value.size(), header.size() - from));
     c.params.Set(ByteView(value.data(), value.size()), row.description, row.type);
     if (row.description == kOffsetName) {
         const auto stored = decodeStored(row.type, ByteView(value.data(), value.size()));
@@ -283,7 +285,8 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(Converter& c) const {
     const FileNames names = Names(c.inputParameterName);
     HostFile acquisition, processing;
     std::size_t acquisitionSize = 0, processingSize = 0;
-    ExportStatus status = openSized(acquisition, existingOrLast(names.acquisition), acquisitionSize);
+    ExportStatus status =
+        openSized(acquisition, existingOrLast(names.acquisition), acquisitionSize);
     if (status != ExportStatus::Success)
         return status;
     if (c.processed == 1 || ReadsProcessingOfDecay()) {

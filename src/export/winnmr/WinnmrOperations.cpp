@@ -15,8 +15,8 @@ std::size_t step(const Converter& c) {
 }  // namespace
 
 WinnmrOperations::WinnmrOperations(FileFormat format)
-    : UxnmrFamilyOperations(format, format == FileFormat::WinnmrAscii ? Encoding::Text
-                                                                       : Encoding::Records) {}
+    : UxnmrFamilyOperations(
+          format, format == FileFormat::WinnmrAscii ? Encoding::Text : Encoding::Records) {}
 
 UxnmrFamilyOperations::FileNames WinnmrOperations::Names(std::string_view name) const {
     // The name is already the base: a second dot in it belongs to the name.

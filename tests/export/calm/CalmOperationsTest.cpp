@@ -47,8 +47,11 @@ TEST_F(CalmOperationsTest, ACalmSpectrumConvertsIntoTheUxnmrFamily) {
         samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(20000.0 / (1.0 + x * x));
     }
     const double hzPerPoint = 5000.0 / 599.0;
-    dir.write("spec.clm", test::calmFile({.size = 600, .specFreq = 400.0, .widthHz = 5000.0,
-                                          .offsetHz = -1000.0, .hzPerPoint = hzPerPoint},
+    dir.write("spec.clm", test::calmFile({.size = 600,
+                                          .specFreq = 400.0,
+                                          .widthHz = 5000.0,
+                                          .offsetHz = -1000.0,
+                                          .hzPerPoint = hzPerPoint},
                                          samples));
     const auto original = load(dir.file("spec.clm"));
     ASSERT_EQ(original->format, FileFormat::Calm);

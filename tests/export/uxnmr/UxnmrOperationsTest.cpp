@@ -28,8 +28,8 @@ class UxnmrOperationsTest : public test::ExportTest {
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
             ops.EncodeParam(converter, r);
         const auto h = converter.header();
-        std::vector<std::uint8_t> out(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(
-                                                             converter.headerPosition));
+        std::vector<std::uint8_t> out(
+            h.begin(), h.begin() + static_cast<std::ptrdiff_t>(converter.headerPosition));
         converter.releaseHeader();
         return out;
     }
@@ -91,8 +91,8 @@ TEST_F(UxnmrOperationsTest, TextLinesFollowTheDictionaryWithTheirDecimals) {
         "##DATATYPE= UXNMR Parameter Values\r\n##ORIGIN= QOLMAR, Vantrell\r\n";
     EXPECT_EQ(acquisition.rfind(title + "##$AQ_mod= 194\r\n##$DS= 0\r\n", 0), 0u);
     EXPECT_EQ(processing.rfind(title + "##$ABSF1= 0.0\r\n", 0), 0u);
-    for (const char* line : {"##$PW= 12.3\r\n", "##$SFO1= 400.000000\r\n", "##$TD= 1\r\n",
-                             "##$SW_h= 5000.000000\r\n"})
+    for (const char* line :
+         {"##$PW= 12.3\r\n", "##$SFO1= 400.000000\r\n", "##$TD= 1\r\n", "##$SW_h= 5000.000000\r\n"})
         EXPECT_NE(acquisition.find(line), std::string::npos) << line;
     EXPECT_EQ(acquisition.substr(acquisition.size() - 9), "##END= \r\n");
     EXPECT_EQ(processing.substr(processing.size() - 9), "##END= \r\n");
@@ -114,8 +114,9 @@ TEST_F(UxnmrOperationsTest, TextLinesFollowTheDictionaryWithTheirDecimals) {
 }
 
 TEST_F(UxnmrOperationsTest, TheTextSearchTakesTheFirstLineThatBeginsWithTheKeyword) {
-    const std::string t = "##TITLE= x\r\n##$SW_h= 5000.5\r\n##$SW= 12.5\r\n##$sfo1= 9\r\n"
-                          "##$SFO1= 1.5E+02\r\n##$NS= x12\r\n##$TD=\t7";
+    const std::string t =
+        "##TITLE= x\r\n##$SW_h= 5000.5\r\n##$SW= 12.5\r\n##$sfo1= 9\r\n"
+        "##$SFO1= 1.5E+02\r\n##$NS= x12\r\n##$TD=\t7";
     decodeAll(ascii, std::vector<std::uint8_t>(t.begin(), t.end()));
     ParamList& p = converter.params;
     // "$SW" begins the "$SW_h" line, which comes first; after "$SW" stands "_h", no number.
@@ -168,7 +169,8 @@ TEST_F(UxnmrOperationsTest, AProcessedExportWritesBothPartsAndHalvesTheSize) {
 
 TEST_F(UxnmrOperationsTest, ADecayInTextIsOnlyTheAcquisitionFile) {
     const std::string data = test::writeSpectrumSet(
-        dir, "in", {.format = FileFormat::UxnmrAscii, .processed = false, .points = 512, .td = 512});
+        dir, "in",
+        {.format = FileFormat::UxnmrAscii, .processed = false, .points = 512, .td = 512});
     const auto loaded = load(data);
     for (const FileFormat to : {FileFormat::UxnmrBinary, FileFormat::UxnmrAscii}) {
         const std::string out = dir.file("out" + std::to_string(static_cast<int>(to)));

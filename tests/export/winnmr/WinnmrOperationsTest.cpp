@@ -35,7 +35,8 @@ TEST_F(WinnmrOperationsTest, FloatsAreCopiedUnchanged) {
 
 TEST_F(WinnmrOperationsTest, ADecayIsTheDecayAndBothParameterFiles) {
     const std::string data = test::writeSpectrumSet(
-        dir, "in", {.format = FileFormat::UxnmrAscii, .processed = false, .points = 512, .td = 512});
+        dir, "in",
+        {.format = FileFormat::UxnmrAscii, .processed = false, .points = 512, .td = 512});
     const auto loaded = load(data);
     for (const FileFormat to : {FileFormat::Winnmr, FileFormat::WinnmrAscii}) {
         const std::string base = dir.file("exp" + std::to_string(static_cast<int>(to)));
@@ -60,7 +61,8 @@ TEST_F(WinnmrOperationsTest, ADecayIsTheDecayAndBothParameterFiles) {
 TEST_F(WinnmrOperationsTest, ADecayWithoutProcessingFileConverts) {
     // A WIN-NMR decay needs no .fqs; a processed spectrum does.
     const std::string decay = test::writeSpectrumSet(
-        dir, "decay", {.format = FileFormat::WinnmrAscii, .processed = false, .points = 256, .td = 256});
+        dir, "decay",
+        {.format = FileFormat::WinnmrAscii, .processed = false, .points = 256, .td = 256});
     ASSERT_FALSE(fs::exists(dir.path() / "decay.fqs"));
     const auto loaded = load(decay);
     EXPECT_EQ(exportTo(*loaded->spectrum, dir.file("out"), FileFormat::Winnmr).status,
