@@ -115,6 +115,14 @@ std::optional<Points> parsePoints(std::string_view text) {
     return p;
 }
 
+// The file that stands for an output set when telling whether two sets are one: the UXNMR
+// directory, the WIN-NMR acquisition file, the single file.
+std::string setProbe(const std::string& target, FileFormat family) {
+    if (isUxnmr(family))
+        return target.substr(0, target.size() - 1);
+    return isWinnmr(family) ? target + ".aqs" : target;
+}
+
 // The OUTPUT argument of the single form for an input converted into --out-dir.
 std::string outDirTarget(const std::string& dir, const std::string& name, FileFormat family) {
     const std::string base = withSeparator(dir) + name;
@@ -264,19 +272,20 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         return refuse(err, "--out-dir needs at least one input");
     if (!directoryExists(request.outDir))
         return refuse(err, request.outDir + " is not a directory");
-    std::vector<std::string> targets;
+    // Two names that differ only in letter case find one file; two names of one existing file
+    // (a link) are one output too.
+    std::vector<std::string> names, targets;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         const std::string& input = request.paths[i];
-        const std::string name = derivedName(input, detectFile(input));
+        names.push_back(derivedName(input, detectFile(input)));
+        targets.push_back(outDirTarget(request.outDir, names[i], *family));
         for (std::size_t j = 0; j < i; ++j) {
-            if (equalsIgnoreCase(derivedName(request.paths[j], detectFile(request.paths[j])),
-                                 name)) {
+            if (equalsIgnoreCase(names[j], names[i]) ||
+                sameFile(setProbe(targets[j], *family), setProbe(targets[i], *family))) {
                 return refuse(err, request.paths[j] + " and " + input +
-                                       " would both be written to " +
-                                       outDirTarget(request.outDir, name, *family));
+                                       " would both be written to " + targets[i]);
             }
         }
-        targets.push_back(outDirTarget(request.outDir, name, *family));
     }
 
     int failed = 0;

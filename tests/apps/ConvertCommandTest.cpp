@@ -174,6 +174,18 @@ TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {
     EXPECT_NE(r.err.find("would both be written to " + dir.file("out") + "/EXP"), std::string::npos)
         << r.err;
     EXPECT_EQ(entries(), before);
+
+    // Two names of one existing set: out/other.aqs is a link to out/exp.aqs.
+    const std::string c = processedSet("three/other", FileFormat::Winnmr);
+    dir.write("out/exp.aqs", "existing");
+    fs::create_symlink(dir.path() / "out" / "exp.aqs", dir.path() / "out" / "other.aqs");
+    const auto linked = entries();
+    const Run l = run({{a, c}, "winnmr", "", dir.file("out"), true});
+    EXPECT_EQ(l.code, 2);
+    EXPECT_NE(l.err.find("would both be written to " + dir.file("out") + "/other"),
+              std::string::npos)
+        << l.err;
+    EXPECT_EQ(entries(), linked);
 }
 
 TEST(ConvertNames, TheOutDirNameOfAnInput) {

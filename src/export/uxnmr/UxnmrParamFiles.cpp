@@ -13,7 +13,9 @@
 // "END" rows a line without a value. Values of type Single are written with 1 decimal, of type
 // Double with 6, all others as rounded 32-bit integers; the processing text names the
 // spectrometer frequency "$SFO1". "offset Hz" is stored as the left end of the spectrum in
-// PPM, (offset Hz + width Hz) / spectrometer freq, and read back through the same relation.
+// PPM, (offset Hz + width Hz) / spectrometer freq, and read back through the same relation; in
+// text it keeps 6 decimals although its type is Single, since 1 decimal of a PPM value would
+// move the axis by up to 0.05 ppm (some 90 points of a 500 MHz proton spectrum).
 #include <algorithm>
 #include <array>
 #include <charconv>
