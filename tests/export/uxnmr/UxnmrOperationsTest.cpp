@@ -159,7 +159,6 @@ TEST_F(UxnmrOperationsTest, AProcessedExportWritesBothPartsAndHalvesTheSize) {
         EXPECT_EQ(fs::file_size(out + "/1i"), 32768u);
         EXPECT_FALSE(fs::exists(out + "/acqus"));
         EXPECT_FALSE(fs::exists(out + "/procs"));
-        converter.LoadParameterList(out + "/", to, converter.params);
     }
     EXPECT_EQ(fs::file_size(dir.file("out6/acqu")), 560u);
     EXPECT_EQ(fs::file_size(dir.file("out6/proc")), 1568u);
