@@ -2,7 +2,7 @@
 // made by the test fixture writers, in the input form each target expects.
 //
 //   qolmar-fuzz-seeds DIR   writes DIR/<target>/<n> for the targets calm, disnmr, pcnmr,
-//                           winnmr, uxnmr, detect, help and settings
+//                           winnmr, uxnmr, convert, detect, help and settings
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +209,12 @@ int main(int argc, char** argv) {
                    detect(1, 1 | 8, {floats, recordsAcq, {}, {}, recordsProc}),
                    detect(3, 4 | 16, {ints, {}, {}, textAcq, {}, textProc}),
                    detect(5, 2, {ints, {}, recordsAcq})});
+    // Flags as convert_fuzzer.cpp reads them: input format, processed, output format, overlay.
+    ok = ok && writeAll(root / "convert", {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
+                                           uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000),
+                                           uxnmr(0x02 | 0x08, true, 70000),
+                                           winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f),
+                                           winnmr(0x03 | 0x08, true, 100.0f)});
     ok = ok && writeAll(root / "help", {help(3), help(180)});
     ok = ok && writeAll(root / "settings",
                         {test::settingsBytes({.directory = "/home/user/spectra"}),

@@ -1,8 +1,9 @@
 // "qolmar-cli render [FILE] OUT.png": the screen the viewer shows right after start-up in the
 // current directory, drawn by the same application code on the headless backend and written as
 // a PNG. FILE is handed over as the viewer's one command-line argument and loaded as the viewer
-// loads it. The start-up is the viewer's, settings file included (colours, axis, sort order, and
-// the directory saved there unless FILE is given). This is how a picture of the screen is made
+// loads it, so the picture shows its spectrum. The start-up is the viewer's, settings file
+// included (colours, axis, sort order, and the directory saved there unless FILE is given). This
+// is how a picture of the screen is made
 // without a display, and how tests compare the screen.
 #pragma once
 

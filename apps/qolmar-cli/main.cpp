@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "ConvertCommand.h"
 #include "DetectCommand.h"
 #include "InfoCommand.h"
 #include "RenderCommand.h"
 #include "platform/HeapBudget.h"
+#include "platform/HostDirectory.h"
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "qolmar-cli: read one-dimensional NMR spectrum files, describe them, and draw the viewer's "
-        "screen"};
+        "qolmar-cli: read one-dimensional NMR spectrum files, describe them, convert them, and "
+        "draw the viewer's screen"};
     app.set_version_flag("--version", std::string("qolmar-cli ") + QOLMAR_VERSION);
     app.require_subcommand(1);
 
@@ -31,17 +33,36 @@ int main(int argc, char** argv) {
     CLI::App* render = app.add_subcommand(
         "render",
         "Draw the viewer's screen right after start-up in the current directory as a PNG, without "
-        "a display, with the viewer's settings file. FILE is loaded as the viewer's one argument "
-        "is");
+        "a display, with the viewer's settings file. FILE is loaded as the viewer's one "
+        "command-line argument, so the picture shows its spectrum (or the message of a load that "
+        "failed)");
     render->add_option("PATHS", renderPaths, "[FILE] OUT.png")->required()->expected(1, 2);
     render->add_option("--scale", renderRequest.scale, "pixels per screen pixel, 1 to 8")
         ->default_val(1);
+
+    qolmar::ConvertRequest convertRequest;
+    CLI::App* convert = app.add_subcommand(
+        "convert",
+        "Write a spectrum, or a window of its points, as the file set of another family");
+    convert->footer(qolmar::kConvertHelp);
+    convert->add_option("PATHS", convertRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir")
+        ->required();
+    convert->add_option("--to", convertRequest.family, "the family to write")->required();
+    convert->add_option("--points", convertRequest.points,
+                        "FIRST:LAST, the shown points to write (0-based, inclusive)");
+    convert->add_option("--out-dir", convertRequest.outDir,
+                        "write each input into this directory under its derived name");
+    convert->add_flag("--force", convertRequest.force, "replace existing output files");
 
     CLI11_PARSE(app, argc, argv);
 
     qolmar::HeapBudget heap;
     if (info->parsed())
         return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
+    if (convert->parsed()) {
+        convertRequest.progress = qolmar::standardErrorIsTerminal();
+        return qolmar::runConvert(std::cout, std::cerr, convertRequest, heap);
+    }
     if (detect->parsed())
         return qolmar::runDetect(std::cout, detectPaths);
     if (render->parsed()) {

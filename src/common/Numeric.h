@@ -47,6 +47,20 @@ inline std::optional<std::int64_t> nearestInt64(double x) {
     return static_cast<std::int64_t>(r);
 }
 
+// nearest(x) brought within low .. high: a value beyond either end takes that end, NaN takes 0
+// (or the end nearer to 0 when 0 is outside the range). For integer targets that must saturate
+// instead of wrapping.
+inline std::int64_t nearestClamped(double x, std::int64_t low, std::int64_t high) {
+    if (std::isnan(x))
+        return clampTo<std::int64_t>(0, low, high);
+    const double r = std::nearbyint(x);
+    if (r <= static_cast<double>(low))
+        return low;
+    if (r >= static_cast<double>(high))
+        return high;
+    return static_cast<std::int64_t>(r);
+}
+
 // truncate(x) as a 32-bit integer, or nothing when it does not fit.
 inline std::optional<std::int32_t> truncateInt32(double x) {
     if (!std::isfinite(x))

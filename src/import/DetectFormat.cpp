@@ -9,6 +9,7 @@
 #include "common/TextCase.h"
 #include "import/KeywordHeader.h"
 #include "import/UxnmrFiles.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/SpectrumHeader.h"
 
@@ -68,7 +69,7 @@ FileFormat detectFormat(std::string_view path, std::int64_t fileSize) {
     const PathParts parts = splitPath(path);
     const std::string ext = upper(parts.ext);
     if (ext == ".1R" || ext == ".FID") {
-        const std::string aqs = parts.dir + parts.name + ".AQS";
+        const std::string aqs = parts.dir + parts.name + std::string(kAcquisitionExtension);
         if (fileExists(aqs)) {
             return startsWithTitle(aqs) ? FileFormat::WinnmrAscii : FileFormat::Winnmr;
         }

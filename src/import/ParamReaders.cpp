@@ -1,5 +1,6 @@
 #include "import/ParamReaders.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,16 +13,15 @@
 #include "common/ByteOrder.h"
 #include "common/Numeric.h"
 #include "common/TextCase.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
 
 namespace {
 
-constexpr std::size_t kRecordBytes = 28;
-constexpr std::size_t kRecordValueOffset = 20;
+// Only the first 12 characters of a label count.
 constexpr std::size_t kLabelChars = 12;
-constexpr std::size_t kValueChars = 20;
 
 // The whole parameter file in a budgeted buffer.
 struct FileBytes {
@@ -60,10 +60,10 @@ class RecordFile {
 
     // The value bytes of the first record whose 8-byte key is key padded with zero bytes.
     std::optional<ByteView> find(std::string_view key, std::size_t width) const {
-        std::uint8_t padded[8] = {};
-        std::memcpy(padded, key.data(), key.size() < 8 ? key.size() : 8);
+        std::uint8_t padded[kRecordKeyBytes] = {};
+        std::memcpy(padded, key.data(), std::min(key.size(), kRecordKeyBytes));
         for (std::size_t at = 0; bytes_.has(at, kRecordBytes); at += kRecordBytes) {
-            if (std::memcmp(bytes_.data() + at, padded, 8) == 0) {
+            if (std::memcmp(bytes_.data() + at, padded, kRecordKeyBytes) == 0) {
                 return bytes_.sub(at + kRecordValueOffset, width);
             }
         }
@@ -145,20 +145,7 @@ class TextFile {
         return {};
     }
 
-    std::string numberAt(std::size_t p) const {
-        const std::size_t size = bytes_.size();
-        while (p < size && (at(p) == '=' || at(p) == ' '))
-            ++p;
-        std::string text;
-        while (p < size && text.size() < kValueChars) {
-            const char c = at(p);
-            if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'E' || c == 'e'))
-                break;
-            text += c;
-            ++p;
-        }
-        return text;
-    }
+    std::string numberAt(std::size_t p) const { return jcampNumberText(bytes_, p); }
 
     template <typename T>
     static bool parseAll(const std::string& text, T& value) {

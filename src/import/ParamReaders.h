@@ -22,8 +22,8 @@
 //                                 BYTORDP   $BYTORDP   byte order of the 1r / 1i (int32)
 //                                 DTYPP     $DTYPP     sample type of the 1r / 1i (int32)
 //
-// Binary files are sequences of 28-byte records: an 8-byte key padded with zero bytes, and the
-// value little-endian from byte 20 on. Text files are JCAMP-DX labelled records "##label= value".
+// Binary files are sequences of 28-byte records, text files JCAMP-DX labelled records; both
+// layouts are in import/uxnmr/UxnmrLayout.h.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,9 @@
 #include "import/UxnmrFiles.h"
 
+#include <array>
+
 #include "common/TextCase.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -9,9 +12,9 @@ namespace {
 
 // dir + status when that file exists, else dir + edited when that exists, else empty; spelled
 // as on disk.
-std::string statusFirst(std::string_view dir, const char* status, const char* edited) {
-    for (const char* name : {status, edited}) {
-        const std::string path = std::string(dir) + name;
+std::string statusFirst(std::string_view dir, const std::array<std::string_view, 2>& names) {
+    for (const std::string_view name : names) {
+        const std::string path = std::string(dir) + std::string(name);
         if (fileExists(path))
             return resolveCase(path);
     }
@@ -28,11 +31,11 @@ std::string withSeparator(std::string_view dir) {
 }  // namespace
 
 std::string acquisitionFile(std::string_view dir) {
-    return statusFirst(dir, "ACQUS", "ACQU");
+    return statusFirst(dir, kAcquisitionFiles);
 }
 
 std::string processingFile(std::string_view dir) {
-    return statusFirst(dir, "PROCS", "PROC");
+    return statusFirst(dir, kProcessingFiles);
 }
 
 bool isProcessedDataName(std::string_view fileName) {

@@ -1,12 +1,17 @@
 // Current directory, root test and program directory on the host.
 #include "platform/HostDirectory.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/HostFile.h"
 
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
 #elif defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -16,6 +21,36 @@
 
 namespace qolmar {
 namespace fs = std::filesystem;
+
+bool createDirectory(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPathLength)
+        return false;
+    // A trailing separator names the same directory.
+    std::string_view trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == kPathSeparator))
+        trimmed.remove_suffix(1);
+    const PathParts parts = splitPath(trimmed);
+    std::error_code ec;
+    return fs::create_directory(resolveCase(parts.dir) + parts.name + parts.ext, ec) && !ec;
+}
+
+bool removeEmptyDirectory(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPathLength)
+        return false;
+    const std::string resolved = resolveCase(path);
+    std::error_code ec;
+    if (!fs::is_directory(resolved, ec) || !fs::is_empty(resolved, ec))
+        return false;
+    return fs::remove(resolved, ec) && !ec;
+}
+
+bool standardErrorIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 std::string currentDirectory() {
     std::error_code ec;

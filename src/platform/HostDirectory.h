@@ -26,6 +26,17 @@ bool createDirectories(std::string_view path);
 // the test where the program asks whether it is at the top of a drive.
 bool isRootDirectory(std::string_view path);
 
+// Creates the directory path, whose parent must exist (through the letter-case rule); the new
+// directory keeps the spelling it was given. False when it exists already, the path is over the
+// limit, or it cannot be created.
+bool createDirectory(std::string_view path);
+
+// Removes the directory path if it is empty; false otherwise.
+bool removeEmptyDirectory(std::string_view path);
+
+// True when the process's standard error stream is a terminal (progress is shown there only).
+bool standardErrorIsTerminal();
+
 // The directory of the running executable, absolute and ending in the separator; empty when the
 // host cannot tell it (the program then looks for its files in the current directory).
 std::string programDirectory();

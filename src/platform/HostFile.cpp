@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #include <system_error>
@@ -222,6 +223,16 @@ bool HostFile::sync() {
 #else
     return fsync(fileno(file_)) == 0;
 #endif
+}
+
+bool HostFile::startSync() {
+    if (file_ == nullptr || std::fflush(file_) != 0)
+        return false;
+#if defined(__linux__)
+    // Errors show again at the sync that follows.
+    sync_file_range(fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return true;
 }
 
 bool HostFile::seek(std::int64_t offset) {

@@ -71,6 +71,9 @@ class HostFile {
     bool write(const void* buffer, std::size_t count);
     // Flushes what was written through to the disk; false when that fails.
     bool sync();
+    // Hands what was written so far to the disk without waiting for it, so that a later sync
+    // waits less; hosts without such a service do nothing. False when the flush fails.
+    bool startSync();
     bool seek(std::int64_t offset);
     // Size in bytes, or -1 when it cannot be told.
     std::int64_t size();

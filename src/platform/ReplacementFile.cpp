@@ -83,6 +83,12 @@ bool ReplacementFile::create(std::string_view target) {
     return false;
 }
 
+bool ReplacementFile::startFlush() {
+    if (temporary_.empty() || finished_)
+        return finished_;
+    return file_.startSync();
+}
+
 bool ReplacementFile::finish() {
     if (temporary_.empty() || finished_)
         return finished_;

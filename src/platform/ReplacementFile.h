@@ -36,6 +36,9 @@ class ReplacementFile {
     bool create(std::string_view target);
     // The temporary, open for writing, while the replacement is created and not yet finished.
     HostFile& file() { return file_; }
+    // Starts writing the temporary to disk without waiting: a set of files that all start before
+    // the first finishes is flushed in one go rather than one file after the other.
+    bool startFlush();
     // Flushes the temporary to disk, gives it the permissions of the file it replaces (or the
     // ordinary ones for a new file) and closes it. False when any of that fails; the temporary
     // is removed then.

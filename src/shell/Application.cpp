@@ -168,6 +168,19 @@ void Application::StartUp() {
     }
 }
 
+void clampLoadedParameters(Spectrum& spectrum) {
+    SpectrumHeader& h = spectrum.header;
+    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
+    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
+    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
+    if (width != h.widthHz && h.size > 1) {
+        // The step, the width and the shown step agree again: the axis, the boxes and the
+        // read-out all follow the clamped width.
+        spectrum.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
+    }
+    h.widthHz = width;
+}
+
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
     if (format != FileFormat::Default)
@@ -184,25 +197,12 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     }
     if (report.problem.kind == ProblemKind::ShortData)
         loadNotice_ = kShortDataItem;
-    holdParametersInLimits();
+    clampLoadedParameters(spectrum_);
     view_.UpdateStatusValues();
     RefreshFileNameLine();
     view_.markState = MarkState::AwaitingFirstMark;
     view_.markerColumn = 0;
     return true;
-}
-
-void Application::holdParametersInLimits() {
-    SpectrumHeader& h = spectrum_.header;
-    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
-    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
-    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
-    if (width != h.widthHz && h.size > 1) {
-        // The step, the width and the shown step agree again: the axis, the boxes and the
-        // read-out all follow the clamped width.
-        spectrum_.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
-    }
-    h.widthHz = width;
 }
 
 void Application::drawLoaded() {
@@ -342,7 +342,7 @@ void Application::ParameterBoxCommand(int position) {
             h.hzPerPoint /= 2;
         spectrum_.setHzPerPoint(h.hzPerPoint);
     }
-    holdParametersInLimits();
+    clampLoadedParameters(spectrum_);
     if (windowReset) {
         view_.DropMark();
         spectrum_.resetWindow();

@@ -69,6 +69,12 @@ inline constexpr int kStartPointerY = 150;
 // repeats at the "Mouse Delay" pace.
 inline constexpr int kRepeatPaceColumn = 115;
 
+// What the loading command does to a spectrum a reader has just loaded: the spectrometer
+// frequency, the offset and the width are brought within the limits the parameter boxes allow
+// (the step follows a clamped width). The export of a spectrum loaded outside the viewer
+// applies it too, so that it lays the same header over the input as the Export command.
+void clampLoadedParameters(Spectrum& spectrum);
+
 class Application {
   public:
     // Builds every window and object of the program (nothing is drawn yet): the help file is
@@ -172,9 +178,6 @@ class Application {
     void saveSettingsToFile();
     void loadFromCommandLine(const std::string& name);
     void drawLoaded();
-    // The frequency, the offset and the width brought within the limits a spectrum is held to,
-    // the step following a clamped width.
-    void holdParametersInLimits();
 
     Platform& platform_;
     StartOptions options_;

@@ -1,5 +1,7 @@
 #include "spectrum/DataScaling.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "common/ByteOrder.h"
@@ -310,6 +312,58 @@ void minMaxPairsStride2(const std::int16_t* src, std::int16_t* dst, std::size_t 
     const std::size_t span = 2 * group;
     for (std::size_t pair = 0; pair < groups / 2; ++pair)
         summariseRunScan<2>(src + pair * span * 2, span, dst + 2 * pair);
+}
+
+namespace {
+
+template <std::size_t Stride>
+__attribute__((always_inline)) inline void int32ToFloatRun(const std::uint8_t* src, float* dst,
+                                                           std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i * Stride] = static_cast<float>(static_cast<std::int32_t>(loadLe32(src + 4 * i)));
+}
+
+template <std::size_t Stride>
+__attribute__((always_inline)) inline void floatToInt32Run(const float* src, std::uint8_t* dst,
+                                                           std::size_t n, double factor) {
+    for (std::size_t i = 0; i < n; ++i) {
+        double x = std::nearbyint(static_cast<double>(src[i * Stride]) * factor);
+        x = x != x ? 0.0 : x;
+        x = x < -2147483648.0 ? -2147483648.0 : (x > 2147483647.0 ? 2147483647.0 : x);
+        const auto v = static_cast<std::int32_t>(x);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(dst + 4 * i, &v, 4);
+        } else {
+            storeLe32(dst + 4 * i, static_cast<std::uint32_t>(v));
+        }
+    }
+}
+
+}  // namespace
+
+QOLMAR_HOT_LOOP void int32ToFloat(const std::uint8_t* src, float* dst, std::size_t n,
+                                  std::size_t stride) {
+    if (stride == 1) {
+        int32ToFloatRun<1>(src, dst, n);
+    } else if (stride == 2) {
+        int32ToFloatRun<2>(src, dst, n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            dst[i * stride] = static_cast<float>(static_cast<std::int32_t>(loadLe32(src + 4 * i)));
+    }
+}
+
+QOLMAR_HOT_LOOP void floatToInt32(const float* src, std::size_t stride, std::uint8_t* dst,
+                                  std::size_t n, double factor) {
+    if (stride == 1) {
+        floatToInt32Run<1>(src, dst, n, factor);
+    } else if (stride == 2) {
+        floatToInt32Run<2>(src, dst, n, factor);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            floatToInt32Run<1>(src + i * stride, dst + 4 * i, 1, factor);
+        }
+    }
 }
 
 }  // namespace qolmar

@@ -47,6 +47,13 @@ void shiftLeftSaturate(const std::int16_t* src, std::int16_t* dst, std::size_t n
 void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std::int16_t lo,
                   std::int16_t hi, std::int8_t shift);
 
+// The values of a conversion: signed 32-bit little-endian integers to the nearest singles at
+// dst[0], dst[stride], dst[2 x stride], ...; and back, each single x factor rounded to the
+// nearest integer (halves to even) and saturated at the 32-bit range (a NaN gives 0).
+void int32ToFloat(const std::uint8_t* src, float* dst, std::size_t n, std::size_t stride);
+void floatToInt32(const float* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
+                  double factor);
+
 // Writes (groups rounded down to even) entries; each pair summarises 2 x group consecutive
 // samples as its two extremes in the order they were last reached, so a polyline through the
 // entries keeps the envelope. The stride-2 form reads positions 0, 2, 4, ... of src.

@@ -54,8 +54,8 @@ TEST_F(RenderCommand, DrawsTheMainScreenOfTheCurrentDirectory) {
     Framebuffer plain = render("");
     EXPECT_TRUE(test::matchesGolden(plain, "main-screen"));
 
-    // With a file argument the parameter boxes (rows 310 .. 323) show their values; loading
-    // itself is not built yet, so they are those of the empty spectrum. The rest is the same.
+    // With a file argument the parameter boxes (rows 310 .. 323) show their values; the file
+    // does not exist, so they are those of the empty spectrum. The rest is the same.
     Framebuffer withFile = render("spectrum.1r");
     const auto boxes = [](const Framebuffer& f) { return test::pixelsOf(f, 0, 310, 640, 14); };
     EXPECT_NE(boxes(withFile), boxes(plain));

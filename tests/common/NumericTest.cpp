@@ -20,6 +20,27 @@ TEST(Numeric, NearestRoundsHalvesToEven) {
     }
 }
 
+TEST(Numeric, NearestClampedSaturatesInsteadOfWrapping) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double x;
+        std::int64_t low, high, expected;
+    };
+    const Case cases[] = {
+        {2147483647.6, INT32_MIN, INT32_MAX, INT32_MAX},
+        {-3e9, INT32_MIN, INT32_MAX, INT32_MIN},
+        {kInf, -32767, 32767, 32767},
+        {-kInf, -32767, 32767, -32767},
+        {kNaN, INT32_MIN, INT32_MAX, 0},
+        {kNaN, 5, 9, 5},
+        {1e300, -5, 5, 5},
+        {-2.5, -5, 5, -2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestClamped(c.x, c.low, c.high), c.expected) << c.x;
+}
+
 TEST(Numeric, NearestRefusesWhatAnIntegerCannotHold) {
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
                           std::numeric_limits<double>::infinity(), 2147483647.6, -2147483649.0,

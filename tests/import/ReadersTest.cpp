@@ -89,7 +89,7 @@ TEST_F(ReadersTest, AFileThatDoesNotExistIsNamedWhateverItsFormat) {
         readSpectrum(s, gone, format, &report);
         if (format == FileFormat::Winnmr || format == FileFormat::WinnmrAscii) {
             // Its parameter file is looked for first.
-            EXPECT_EQ(report.problem.file, gone + ".AQS");
+            EXPECT_EQ(report.problem.file, gone + ".aqs");
         } else if (format == FileFormat::UxnmrAscii || format == FileFormat::UxnmrBinary) {
             EXPECT_EQ(report.problem.kind, ProblemKind::NoParameterFile);
         } else {

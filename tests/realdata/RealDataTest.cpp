@@ -3,15 +3,20 @@
 // reader expects, and never into the project.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "InfoCommand.h"
 #include "RenderCommand.h"
+#include "export/Converter.h"
+#include "export/SpectrumExport.h"
 #include "import/DetectFormat.h"
+#include "import/Readers.h"
 #include "import/uxnmr/UxnmrReader.h"
 #include "platform/HostDirectory.h"
 #include "platform/PngFile.h"
@@ -214,6 +219,105 @@ TEST_F(RealData, RenderedMentholShowsItsMethylLinesHighest) {
     // Columns map linearly from 15.187 ppm (left) to -2.837 ppm (right) over 499 pixels.
     const double ppm = 15.187 - (topColumn - 138) * (15.187 + 2.837) / 499.0;
     EXPECT_NEAR(ppm, 0.9, 0.3) << "row " << topRow;
+}
+
+}  // namespace
+}  // namespace qolmar
+
+namespace qolmar {
+namespace {
+
+// The menthol spectrum converted into each family of the UXNMR group and read back: the same
+// size, its axis within one point, its samples within the 16-bit scale; and a window of it.
+class RealDataConversion : public RealData {
+  protected:
+    void SetUp() override {
+        RealData::SetUp();
+        if (IsSkipped())
+            return;
+        copy("pdata/1/1r");
+        copy("pdata/1/procs");
+        copy("acqus");
+        ASSERT_EQ(readUxnmr(s, dir.file("1r"), FileFormat::UxnmrAscii), ReadStatus::Success);
+    }
+    // Loads path into a fresh spectrum of its own.
+    std::unique_ptr<Spectrum> loadBack(const std::string& path) {
+        auto back = std::make_unique<Spectrum>(heap);
+        back->init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
+        const FileFormat f = detectFormat(path, static_cast<std::int64_t>(fs::file_size(path)));
+        EXPECT_EQ(readSpectrum(*back, path, f), ReadStatus::Success) << path;
+        return back;
+    }
+    static double leftHz(const SpectrumHeader& h) {
+        return (h.size - 1.0) * h.hzPerPoint + h.offsetHz;
+    }
+};
+
+TEST_F(RealDataConversion, MentholKeepsItsSizeAxisAndLinesInEveryFamily) {
+    struct Case {
+        FileFormat format;
+        std::string target, data;
+    };
+    const Case cases[] = {
+        {FileFormat::Winnmr, dir.file("menthol"), dir.file("menthol.1r")},
+        {FileFormat::UxnmrBinary, dir.file("binary/"), dir.file("binary/1r")},
+        {FileFormat::UxnmrAscii, dir.file("ascii/"), dir.file("ascii/1r")},
+        {FileFormat::WinnmrAscii, dir.file("text"), dir.file("text.1r")},
+    };
+    const double point = s.header.hzPerPoint * 1.000001;
+    for (const Case& c : cases) {
+        fs::create_directories(dir.path() / "binary");
+        fs::create_directories(dir.path() / "ascii");
+        Converter converter(heap);
+        const auto result = ExportSpectrum(converter, s, c.target, c.format, false);
+        ASSERT_EQ(result.status, ExportStatus::Success) << c.target;
+        const auto back = loadBack(c.data);
+        EXPECT_EQ(back->header.size, 32768) << c.target;
+        EXPECT_NEAR(leftHz(back->header), leftHz(s.header), point) << c.target;
+        EXPECT_NEAR(back->header.offsetHz, s.header.offsetHz, point) << c.target;
+        ASSERT_EQ(back->storedSamples(), s.storedSamples());
+        int off = 0;
+        const double tolerance = 3.0 / std::min(s.maxAbs, back->maxAbs);
+        for (std::size_t i = 0; i < s.storedSamples(); ++i) {
+            const double a = s.sample(i) / double(s.maxAbs),
+                         b = back->sample(i) / double(back->maxAbs);
+            off += std::fabs(a - b) > tolerance ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << c.target;
+    }
+}
+
+TEST_F(RealDataConversion, AWindowOfMentholIsASpectrumOfItsOwn) {
+    // The methyl lines, 0.7 .. 1.1 ppm.
+    s.firstShown = 25000;
+    s.lastShown = 26499;
+    const auto w = s.windowInfo();
+    Converter converter(heap);
+    ASSERT_EQ(
+        ExportSpectrum(converter, s, dir.file("window"), FileFormat::WinnmrAscii, false).status,
+        ExportStatus::Success);
+    const auto back = loadBack(dir.file("window.1r"));
+    EXPECT_EQ(back->header.size, 1500);
+    EXPECT_NEAR(leftHz(back->header), w->leftHz, s.header.hzPerPoint);
+    EXPECT_NEAR(back->header.offsetHz, w->rightHz, s.header.hzPerPoint);
+    for (std::size_t i = 0; i < 1500; i += 50)
+        EXPECT_NEAR(back->sample(i) / double(back->maxAbs),
+                    s.sample(25000 + i) / double(s.maxAbsOf(false)), 3.0 / 16384)
+            << i;
+}
+
+TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
+    ASSERT_GT(fs::file_size(dir.path() / "acqus"), 9000u);
+    ParamList list;
+    Converter converter(heap);
+    ASSERT_EQ(converter.LoadParameterList(dir.file("1r"), FileFormat::UxnmrAscii, list),
+              ExportStatus::Success);
+    EXPECT_EQ(list.Number("size"), 65536.0);  // $SI 32768 points, two values each
+    EXPECT_NEAR(*list.Number("offset Hz"), s.header.offsetHz,
+                1e-3);  // the reader rounds to a single
+    EXPECT_EQ(list.Number("time domain"), 65536.0);
+    EXPECT_EQ(list.Number("FT mode"), 6.0);
+    EXPECT_NEAR(*list.Number("spectrometer freq"), 500.133088507, 1e-9);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -172,6 +173,33 @@ TEST(DataScaling, Reverse24AndSwapWords) {
     swapWords(a, b);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 1);
+}
+
+TEST(DataScaling, ConversionValuesGoBetweenIntegersAndSinglesAtAStride) {
+    const auto raw = le32({7, -16777217, INT32_MIN});
+    for (std::size_t stride : {1u, 2u, 3u}) {
+        std::vector<float> values(9, 99.0f);
+        int32ToFloat(raw.data(), values.data(), 3, stride);
+        EXPECT_EQ(values[0], 7.0f);
+        EXPECT_EQ(values[stride], -16777216.0f);  // the nearest single
+        EXPECT_EQ(values[2 * stride], -2147483648.0f);
+        if (stride > 1) {
+            EXPECT_EQ(values[1], 99.0f);  // the positions between are left alone
+        }
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float in[] = {2.5f, 9.0f, -3.5f, 9.0f, 3e9f, 9.0f, -3e9f, 9.0f, nan, 9.0f};
+    for (std::size_t stride : {2u, 1u}) {
+        const std::size_t n = stride == 2 ? 5 : 10;
+        std::vector<std::uint8_t> out(4 * n);
+        floatToInt32(in, stride, out.data(), n, 1.0);
+        const std::int32_t expected[] = {2, -4, INT32_MAX, INT32_MIN, 0};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::size_t at = stride == 2 ? i : 2 * i;
+            EXPECT_EQ(static_cast<std::int32_t>(loadLe32(&out[4 * at])), expected[i])
+                << "stride " << stride << " value " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "import/uxnmr/UxnmrReader.h"
 
+#include <array>
 #include <string>
 
 #include "common/TextCase.h"

@@ -6,6 +6,7 @@
 #include "import/FloatData.h"
 #include "import/LoadFrame.h"
 #include "import/ParamReaders.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -32,11 +33,12 @@ ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat vari
     if (status == ReadStatus::Success) {
         spectrum.acquiredPoints = 0;
         // The data file's extension tells a FID (".FID") from a processed spectrum.
-        for (const char* ext : {".AQS", ".FQS"}) {
-            status = readParamFile(spectrum, base + ext, text, ParamRole::WinnmrFile, parts.ext, h,
+        for (const std::string_view ext : {kAcquisitionExtension, kProcessingExtension}) {
+            const std::string paramPath = base + std::string(ext);
+            status = readParamFile(spectrum, paramPath, text, ParamRole::WinnmrFile, parts.ext, h,
                                    found);
             if (status == ReadStatus::IoError)
-                status = load.cannotRead(base + ext);
+                status = load.cannotRead(paramPath);
             if (status != ReadStatus::Success || h.ftDone != 1)
                 break;
         }

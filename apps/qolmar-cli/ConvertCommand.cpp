@@ -1,0 +1,306 @@
+#include "ConvertCommand.h"
+
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+
+#include "DetectCommand.h"
+#include "common/TextCase.h"
+#include "export/Converter.h"
+#include "export/SpectrumExport.h"
+#include "import/Readers.h"
+#include "platform/HostDirectory.h"
+#include "platform/HostFile.h"
+#include "shell/Application.h"
+#include "spectrum/Spectrum.h"
+
+namespace qolmar {
+
+const char* const kConvertHelp =
+    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
+    "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
+    "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
+    "case) or the code 1, 3 to 8. INPUT is a spectrum's data file, as info takes it. OUTPUT is\n"
+    "a file for calm, pcnmr and disnmr; a base path for winnmr and winnmr-ascii (its extension\n"
+    "is dropped; the set is BASE.aqs, BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a\n"
+    "directory for uxnmr-binary and uxnmr-ascii (created when missing, its parent must\n"
+    "exist). An existing output file is refused unless --force is given, and then replaced\n"
+    "only once the whole new set is written. The written paths are printed one per line.\n"
+    "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
+    "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
+    "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r), any other\n"
+    "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
+    "families and DIR/NAME otherwise. Two inputs whose names differ only in letter case or\n"
+    "not at all are refused before anything is written. Each input gives one line: INPUT, a\n"
+    "tab and its OUTPUT on standard output, or the reason on standard error; the exit code is\n"
+    "2 when any failed.";
+
+namespace {
+
+struct FamilyName {
+    std::string_view name;
+    FileFormat format;
+};
+constexpr FamilyName kFamilies[] = {
+    {"default", FileFormat::Default},
+    {"calm", FileFormat::Calm},
+    {"xl100", FileFormat::Xl100},
+    {"pcnmr", FileFormat::Pcnmr},
+    {"disnmr", FileFormat::Disnmr},
+    {"winnmr", FileFormat::Winnmr},
+    {"uxnmr-binary", FileFormat::UxnmrBinary},
+    {"uxnmr-ascii", FileFormat::UxnmrAscii},
+    {"winnmr-ascii", FileFormat::WinnmrAscii},
+};
+
+bool isUxnmr(FileFormat f) {
+    return f == FileFormat::UxnmrBinary || f == FileFormat::UxnmrAscii;
+}
+
+bool isWinnmr(FileFormat f) {
+    return f == FileFormat::Winnmr || f == FileFormat::WinnmrAscii;
+}
+
+bool endsInSeparator(std::string_view path) {
+    return !path.empty() && (path.back() == '/' || path.back() == kPathSeparator);
+}
+
+std::string withSeparator(std::string path) {
+    if (!endsInSeparator(path))
+        path += kPathSeparator;
+    return path;
+}
+
+// The folders of path, absolute, with "." and ".." taken out.
+std::vector<std::string> foldersOf(const std::string& path) {
+    const bool absolute = !path.empty() && (path[0] == '/' || path[0] == kPathSeparator);
+    const std::string whole = absolute ? path : withSeparator(currentDirectory()) + path;
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = 0; i <= whole.size(); ++i) {
+        if (i == whole.size() || whole[i] == '/' || whole[i] == kPathSeparator) {
+            if (part == "..") {
+                if (!parts.empty())
+                    parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            part.clear();
+        } else {
+            part += whole[i];
+        }
+    }
+    if (!parts.empty())
+        parts.pop_back();  // the file itself
+    return parts;
+}
+
+struct Points {
+    std::int32_t first = 0, last = 0;
+};
+
+std::optional<Points> parsePoints(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view s, std::int32_t& v) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v >= 0;
+    };
+    Points p;
+    if (!number(text.substr(0, colon), p.first) || !number(text.substr(colon + 1), p.last) ||
+        p.first > p.last) {
+        return std::nullopt;
+    }
+    return p;
+}
+
+// The file that stands for an output set when telling whether two sets are one: the UXNMR
+// directory, the WIN-NMR acquisition file, the single file.
+std::string setProbe(const std::string& target, FileFormat family) {
+    if (isUxnmr(family))
+        return target.substr(0, target.size() - 1);
+    return isWinnmr(family) ? target + ".aqs" : target;
+}
+
+// The OUTPUT argument of the single form for an input converted into --out-dir.
+std::string outDirTarget(const std::string& dir, const std::string& name, FileFormat family) {
+    const std::string base = withSeparator(dir) + name;
+    return isUxnmr(family) ? withSeparator(base) : base;
+}
+
+class Conversion {
+  public:
+    Conversion(std::ostream& err, HeapBudget& heap, FileFormat family, bool force)
+        : err_(err), heap_(heap), family_(family), force_(force) {}
+
+    // Converts input into output; false (and one line on err) when it failed.
+    bool run(const std::string& input, const std::string& output,
+             const std::optional<Points>& points, std::vector<std::string>& written) {
+        Spectrum spectrum(heap_);
+        spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
+        const FileFormat format = detectFile(input);
+        const ReadStatus status = readSpectrum(spectrum, input, format);
+        if (status != ReadStatus::Success)
+            return fail(input, "cannot be loaded: " + std::string(statusText(status)));
+        clampLoadedParameters(spectrum);
+        if (points) {
+            const std::int64_t size = spectrum.header.size;
+            if (points->last >= size) {
+                return fail(input, "points " + std::to_string(points->first) + ":" +
+                                       std::to_string(points->last) + " outside the spectrum (0:" +
+                                       std::to_string(size - 1) + ")");
+            }
+            // As a zoom leaves the window.
+            spectrum.firstShown = points->first;
+            spectrum.lastShown = points->last;
+        }
+
+        std::string target = output;
+        bool created = false;
+        if (isUxnmr(family_)) {
+            target = withSeparator(output);
+            if (fileExists(output))
+                return fail(input, output + " is a file, not a directory");
+            if (!directoryExists(target)) {
+                if (!createDirectory(target))
+                    return fail(input, output + ": the directory cannot be created");
+                created = true;
+            }
+        } else if (isWinnmr(family_) && splitPath(output).name.empty()) {
+            return fail(input, output + " names no file");
+        }
+
+        Converter converter(heap_);
+        ExportResult result = ExportSpectrum(converter, spectrum, target, family_, force_);
+        if (result.status != ExportStatus::Success) {
+            if (created)
+                removeEmptyDirectory(target);
+            std::string why(exportStatusText(result.status));
+            if (result.status == ExportStatus::OutputExists)
+                why = "an output file exists (--force replaces it)";
+            return fail(input, why);
+        }
+        written = std::move(result.written);
+        return true;
+    }
+
+  private:
+    bool fail(const std::string& input, const std::string& why) {
+        err_ << "qolmar-cli: " << input << ": " << why << '\n';
+        return false;
+    }
+
+    std::ostream& err_;
+    HeapBudget& heap_;
+    FileFormat family_;
+    bool force_;
+};
+
+int refuse(std::ostream& err, const std::string& why) {
+    err << "qolmar-cli: convert: " << why << '\n';
+    return 2;
+}
+
+}  // namespace
+
+std::optional<FileFormat> parseFamily(std::string_view text) {
+    for (const FamilyName& f : kFamilies) {
+        if (equalsIgnoreCase(text, f.name))
+            return f.format;
+    }
+    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kFileFormatCount)
+        return static_cast<FileFormat>(text[0] - '0');
+    return std::nullopt;
+}
+
+std::string derivedName(const std::string& input, FileFormat format) {
+    const PathParts parts = splitPath(input);
+    const std::string file = upper(parts.name + parts.ext);
+    if (!isUxnmr(format) || (file != "FID" && file != "1R" && file != "1I"))
+        return parts.name.empty() ? parts.ext : parts.name;
+    const std::vector<std::string> folders = foldersOf(input);
+    const std::size_t n = folders.size();
+    std::vector<std::string> picked;
+    if (file != "FID" && n >= 3 && equalsIgnoreCase(folders[n - 2], "pdata")) {
+        if (n >= 4)
+            picked.push_back(folders[n - 4]);
+        picked.push_back(folders[n - 3]);
+        picked.push_back(folders[n - 1]);
+    } else {
+        for (std::size_t i = n >= 2 ? n - 2 : 0; i < n; ++i)
+            picked.push_back(folders[i]);
+    }
+    std::string name;
+    for (const std::string& f : picked)
+        name += (name.empty() ? "" : "-") + f;
+    return name.empty() ? "spectrum" : name;
+}
+
+int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& request,
+               HeapBudget& heap) {
+    const auto family = parseFamily(request.family);
+    if (!family)
+        return refuse(err, "unknown family " + request.family);
+    if (*family == FileFormat::Default || *family == FileFormat::Xl100)
+        return refuse(err, "the family " + std::string(formatName(*family)) + " has no writer");
+    if (!canExport(*family))
+        return refuse(err, std::string(formatName(*family)) + ": not written yet");
+
+    std::optional<Points> points;
+    if (!request.points.empty()) {
+        points = parsePoints(request.points);
+        if (!points)
+            return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
+    }
+    Conversion conversion(err, heap, *family, request.force);
+
+    if (request.outDir.empty()) {
+        if (request.paths.size() != 2)
+            return refuse(err, "give INPUT and OUTPUT, or --out-dir DIR and the inputs");
+        std::vector<std::string> written;
+        if (!conversion.run(request.paths[0], request.paths[1], points, written))
+            return 2;
+        for (const std::string& path : written)
+            out << path << '\n';
+        return 0;
+    }
+
+    if (points)
+        return refuse(err, "--points takes one input, not --out-dir");
+    if (request.paths.empty())
+        return refuse(err, "--out-dir needs at least one input");
+    if (!directoryExists(request.outDir))
+        return refuse(err, request.outDir + " is not a directory");
+    // Two names that differ only in letter case find one file; two names of one existing file
+    // (a link) are one output too.
+    std::vector<std::string> names, targets;
+    for (std::size_t i = 0; i < request.paths.size(); ++i) {
+        const std::string& input = request.paths[i];
+        names.push_back(derivedName(input, detectFile(input)));
+        targets.push_back(outDirTarget(request.outDir, names[i], *family));
+        for (std::size_t j = 0; j < i; ++j) {
+            if (equalsIgnoreCase(names[j], names[i]) ||
+                sameFile(setProbe(targets[j], *family), setProbe(targets[i], *family))) {
+                return refuse(err, request.paths[j] + " and " + input +
+                                       " would both be written to " + targets[i]);
+            }
+        }
+    }
+
+    int failed = 0;
+    for (std::size_t i = 0; i < request.paths.size(); ++i) {
+        if (request.progress) {
+            err << "[" << i + 1 << "/" << request.paths.size() << "] " << request.paths[i] << '\n';
+        }
+        std::vector<std::string> written;
+        if (conversion.run(request.paths[i], targets[i], std::nullopt, written)) {
+            out << request.paths[i] << '\t' << targets[i] << '\n';
+        } else {
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 2;
+}
+
+}  // namespace qolmar

@@ -1,0 +1,51 @@
+// "qolmar-cli convert": writes a spectrum file set, or the window FIRST..LAST of its points, as
+// the file set of another family, through the same export the viewer's Export command runs.
+// The input is loaded as "qolmar-cli info" loads it, with the loading command's parameter
+// limits, and its in-memory header is laid over the input's parameters.
+//
+//   convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]
+//   convert --to FAMILY --out-dir DIR [--force] INPUT...
+//
+// OUTPUT is what the Export dialog takes: a file for the single-file families, a base path for
+// WINNMR and WINNMR ASCII (an extension is dropped), a directory for UXNMR BINARY and ASCII
+// (created when missing; its parent must exist). Every refusal comes before anything is
+// written; a failed conversion leaves every file as it was.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/HeapBudget.h"
+#include "spectrum/FileFormat.h"
+
+namespace qolmar {
+
+struct ConvertRequest {
+    std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
+    std::string family = {};              // --to
+    std::string points = {};              // --points FIRST:LAST; empty: the whole spectrum
+    std::string outDir = {};              // --out-dir; empty: the single form
+    bool force = false;                   // replace existing files
+    bool progress = false;                // show progress on err (when it is a terminal)
+};
+
+// The family a --to text names: a name in any letter case ("uxnmr-ascii") or a code 0 .. 8.
+std::optional<FileFormat> parseFamily(std::string_view text);
+
+// The name an input takes in --out-dir: for a UXNMR data file the folders above it, joined
+// with "-" (DATASET-EXPNO for a decay, DATASET-EXPNO-PROCNO for a processed spectrum in
+// EXPNO/pdata/PROCNO); for any other file its name without the extension.
+std::string derivedName(const std::string& input, FileFormat format);
+
+// The whole command. Returns the process exit code: 0 when every conversion succeeded (the
+// written paths on out, one a line), 2 otherwise (one line a failure on err).
+int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& request,
+               HeapBudget& heap);
+
+// The text of --help that explains OUTPUT, the families and the --out-dir names.
+extern const char* const kConvertHelp;
+
+}  // namespace qolmar

@@ -1,0 +1,33 @@
+#include "export/ExportStatus.h"
+
+namespace qolmar {
+
+std::string_view exportStatusText(ExportStatus status) {
+    switch (status) {
+        case ExportStatus::Success:
+            return "success";
+        case ExportStatus::InputParametersUnreadable:
+            return "input parameter file cannot be read";
+        case ExportStatus::InputDataUnreadable:
+            return "input data file cannot be read";
+        case ExportStatus::OutputNotCreatable:
+            return "output file cannot be created";
+        case ExportStatus::OutputNotWritable:
+            return "output file cannot be written";
+        case ExportStatus::RenameFailed:
+            return "output file cannot take its final name";
+        case ExportStatus::NoMemory:
+            return "not enough memory";
+        case ExportStatus::OutputExists:
+            return "output file exists";
+        case ExportStatus::PathTooLong:
+            return "path longer than 255 characters";
+        case ExportStatus::NoOperations:
+            return "no writer for this family";
+        case ExportStatus::InvalidRange:
+            return "range outside the spectrum";
+    }
+    return "unknown failure";
+}
+
+}  // namespace qolmar

@@ -1,0 +1,40 @@
+#include "export/FormatRegistry.h"
+
+#include <array>
+#include <cstddef>
+
+#include "export/calm/CalmOperations.h"
+#include "export/uxnmr/UxnmrOperations.h"
+#include "export/winnmr/WinnmrOperations.h"
+
+namespace qolmar {
+
+namespace {
+
+const CalmOperations kCalm;
+const WinnmrOperations kWinnmr(FileFormat::Winnmr);
+const UxnmrOperations kUxnmrBinary(FileFormat::UxnmrBinary);
+const UxnmrOperations kUxnmrAscii(FileFormat::UxnmrAscii);
+const WinnmrOperations kWinnmrAscii(FileFormat::WinnmrAscii);
+
+// Indexed by the format code.
+const std::array<const FormatOperations*, kFileFormatCount> kOperations = {
+    nullptr,        // 0 default
+    &kCalm,         // 1 CALM
+    nullptr,        // 2 XL100
+    nullptr,        // 3 PCNMR
+    nullptr,        // 4 DISNMR
+    &kWinnmr,       // 5 WINNMR
+    &kUxnmrBinary,  // 6 UXNMR BINARY
+    &kUxnmrAscii,   // 7 UXNMR ASCII
+    &kWinnmrAscii,  // 8 WINNMR ASCII
+};
+
+}  // namespace
+
+const FormatOperations* formatOperations(FileFormat format) {
+    const auto code = static_cast<std::size_t>(format);
+    return code < kOperations.size() ? kOperations[code] : nullptr;
+}
+
+}  // namespace qolmar

@@ -1,0 +1,86 @@
+#include "export/SpectrumExport.h"
+
+#include <array>
+#include <cstdint>
+
+#include "export/FormatRegistry.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+// Indexed by ftDone x 3 + layout.
+constexpr std::array<int, 6> kValuesPerPoint = {1, 1, 1, 1, 1, 2};
+
+}  // namespace
+
+std::optional<NamePair> namePair(FileFormat format, std::string_view path) {
+    const PathParts parts = splitPath(path);
+    switch (format) {
+        case FileFormat::Calm:
+        case FileFormat::Pcnmr:
+        case FileFormat::Disnmr:
+            return NamePair{std::string(path), {}};
+        case FileFormat::Winnmr:
+        case FileFormat::WinnmrAscii:
+            return NamePair{parts.dir + parts.name, parts.dir + parts.name};
+        case FileFormat::UxnmrBinary:
+        case FileFormat::UxnmrAscii: {
+            // An empty name would mean "the parameter file": the current directory is "./".
+            const std::string dir =
+                parts.dir.empty() ? std::string(".") + kPathSeparator : parts.dir;
+            return NamePair{dir, dir};
+        }
+        case FileFormat::Default:
+        case FileFormat::Xl100:
+            break;
+    }
+    return std::nullopt;
+}
+
+int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout) {
+    const std::size_t row = ftDone != 0 ? 1 : 0;
+    const std::size_t column = layout < 3 ? layout : 2;
+    return kValuesPerPoint[row * 3 + column];
+}
+
+bool canExport(FileFormat standard) {
+    const FormatOperations* ops = formatOperations(standard);
+    return ops != nullptr && ops->WritesOutput();
+}
+
+ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
+                            FileFormat standard, bool replaceExisting) {
+    const auto input = namePair(spectrum.sourceFormat, spectrum.fileName);
+    const auto output = namePair(standard, target);
+    if (!input || !output || !canExport(standard))
+        return {ExportStatus::NoOperations, {}};
+
+    const std::int64_t k = valuesPerPoint(spectrum.header.ftDone, spectrum.layout);
+    const std::int64_t start = std::int64_t{spectrum.firstShown} * k;
+    const std::int64_t count = (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
+    if (start < 0 || count < 0 || start > INT32_MAX || count > INT32_MAX)
+        return {ExportStatus::InvalidRange, {}};
+
+    const auto header = spectrum.header.bytes();
+    ExportRequest request;
+    request.inputParameterName = input->parameter;
+    request.inputDataName = input->data;
+    request.outputParameterName = output->parameter;
+    request.outputDataName = output->data;
+    request.inputFormat = spectrum.sourceFormat;
+    request.outputFormat = standard;
+    request.start = static_cast<std::int32_t>(start);
+    request.count = static_cast<std::int32_t>(count);
+    request.maximumAmplitude = spectrum.scaleReference;
+    request.processed = spectrum.header.ftDone != 0 ? 1 : 0;
+    request.overlay = ByteView(header.data(), header.size());
+    request.overlayFormat = FileFormat::Calm;
+    request.replaceExisting = replaceExisting;
+    const ExportStatus status = converter.RunExport(request);
+    return {status, status == ExportStatus::Success ? converter.writtenFiles()
+                                                    : std::vector<std::string>{}};
+}
+
+}  // namespace qolmar

@@ -1,0 +1,57 @@
+// The export of the loaded spectrum, or of the part the window shows, as the file set of an
+// export standard: the one entry that both "qolmar-cli convert" and the viewer's Export
+// command call. It forms the input and output names each format expects, turns the window into
+// a range of stored values, and runs the Converter with the in-memory header laid over the
+// input's parameters, so that size, frequencies and offset are those the user sees.
+//
+// Names by format, from a host path divided into directory, name and extension (full host
+// names, letter case kept; paths are limited to 255 characters and never cut):
+//
+//   formats                                parameter name             data name
+//   1 CALM, 3 PCNMR, 4 DISNMR              the path                   empty (one file)
+//   5 WINNMR, 8 WINNMR ASCII               directory + name           the same
+//   6 UXNMR BINARY, 7 UXNMR ASCII          directory                  the same
+//
+// Values per point, by ftDone and layout: 1, except 2 for a processed spectrum of layout 2
+// (its real points stand for pairs of stored values).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/Converter.h"
+#include "export/ExportStatus.h"
+#include "spectrum/FileFormat.h"
+#include "spectrum/Spectrum.h"
+
+namespace qolmar {
+
+struct NamePair {
+    std::string parameter;
+    std::string data;
+};
+
+// The names of format formed from path; nothing for a format without operations (0, 2).
+std::optional<NamePair> namePair(FileFormat format, std::string_view path);
+
+// Stored values per shown point.
+int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout);
+
+// True when the export standard is written today.
+bool canExport(FileFormat standard);
+
+struct ExportResult {
+    ExportStatus status = ExportStatus::Success;
+    std::vector<std::string> written;  // the final names, on success
+};
+
+// Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file
+// for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
+// table above reads it). replaceExisting false refuses a set any of whose files exists.
+ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
+                            FileFormat standard, bool replaceExisting);
+
+}  // namespace qolmar

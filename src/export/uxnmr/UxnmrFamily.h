@@ -1,0 +1,76 @@
+// The format operations the UXNMR family shares: formats 6 "UXNMR BINARY" and 7 "UXNMR ASCII"
+// (export/uxnmr/UxnmrOperations.h) and their WIN-NMR twins 5 and 8
+// (export/winnmr/WinnmrOperations.h). The parameters are an acquisition and a processing file,
+// as binary records or JCAMP-DX text (UxnmrParamFiles.cpp); the data are headerless files of
+// 4-byte values, one "fid" for a free induction decay, the "1r" and "1i" pair for a processed
+// spectrum (UxnmrFamily.cpp). The layouts are in import/uxnmr/UxnmrLayout.h, the dictionaries
+// in export/uxnmr/UxnmrDictionary.h. What a twin decides for itself: its file names and the
+// form of its data values.
+//
+// In the value buffer a processed spectrum is interleaved, real value k at 2k and imaginary
+// value k at 2k + 1; a decay's values are consecutive. A block is 8192 values of a decay or
+// 4096 points of a processed spectrum.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "export/FormatOperations.h"
+
+namespace qolmar {
+
+class UxnmrFamilyOperations : public FormatOperations {
+  public:
+    enum class Encoding { Records, Text };
+
+    FileFormat Format() const override { return format_; }
+    ExportStatus OpenInputData(Converter& c, std::string_view name) const override;
+    ExportStatus OpenOutputData(Converter& c, std::string_view name) const override;
+    ExportStatus ReadBlock(Converter& c) const override;
+    ExportStatus WriteBlock(Converter& c) const override;
+    ExportStatus ReadHeader(Converter& c) const override;
+    ExportStatus WriteHeader(Converter& c) const override;
+    std::size_t PointSize() const override { return 4; }
+    std::size_t HeaderSize() const override;
+    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(Converter& c, std::size_t row) const override;
+    std::span<const ParamDef> SelectDictionary() const override;
+    std::size_t BlockPoints(const Converter& c) const override;
+    std::size_t RecordSize() const override;
+    ExportStatus SeekData(Converter& c) const override;
+
+    // A processed spectrum's "size" counts points, each a pair of values; a decay's counts its
+    // values already, so doubling it would halve the decay's spectral width on the way out.
+    bool SizeCountsPairs(const Converter& c) const override;
+    void AdjustForOutput(Converter& c) const override;
+
+    Encoding encoding() const { return encoding_; }
+
+  protected:
+    UxnmrFamilyOperations(FileFormat format, Encoding encoding)
+        : format_(format), encoding_(encoding) {}
+
+    // The files of a set, formed from the name a run names it by (a directory for UXNMR, a
+    // base path for WIN-NMR). The parameter names are in reading order, of which the first
+    // that exists is read; the writers write the written names.
+    struct FileNames {
+        std::array<std::string, 2> acquisition;
+        std::array<std::string, 2> processing;
+        std::string writtenAcquisition, writtenProcessing;
+        std::string fid, real, imaginary;
+    };
+    virtual FileNames Names(std::string_view name) const = 0;
+    // Whether a free induction decay's processing parameters are read when the file exists.
+    virtual bool ReadsProcessingOfDecay() const = 0;
+    // Whether the text form writes a decay's processing file (the binary form always does).
+    virtual bool WritesProcessingTextOfDecay() const = 0;
+    // The "acquisition mode" an output of this family stores.
+    virtual double OutputAcquisitionMode() const = 0;
+
+  private:
+    FileFormat format_;
+    Encoding encoding_;
+};
+
+}  // namespace qolmar

@@ -1,0 +1,80 @@
+// The file layouts of the UXNMR family, shared by its readers (import/ParamReaders, uxnmr/,
+// winnmr/) and its writers (export/uxnmr/, export/winnmr/). WIN-NMR uses the same parameter
+// files and differs only in names and in the form of the data values.
+//
+// File names. UXNMR keeps a set in one directory, WIN-NMR beside a base path:
+//
+//   file                     UXNMR (dir +)        WIN-NMR (base +)   content
+//   acquisition parameters   "acqus", "acqu"      ".aqs"             records or text
+//   processing parameters    "procs", "proc"      ".fqs"             records or text
+//   free induction decay     "fid"                ".fid"             all values in file order
+//   real part, processed     "1r"                 ".1r"              one value per point
+//   imaginary part           "1i"                 ".1i"              one value per point
+//
+// Of two parameter names the first, the status file (the parameters the data were acquired and
+// processed with), is read when it exists, the second (the parameters being edited for the next
+// run) only when it is alone (import/UxnmrFiles.h); the program's own export writes the second.
+// Data
+// files have no header, no padding and no trailer: 4 bytes a value, little-endian, signed
+// 32-bit integers for UXNMR and IEEE single floats for WIN-NMR.
+//
+// Binary parameter record, 28 bytes, little-endian, records one after another without gaps:
+//
+//   offset  width  content
+//        0      8  keyword, padded with zero bytes
+//        8      1  value width in bytes: 4 (32-bit integer or float) or 8 (64-bit float)
+//        9      3  zero
+//       12      1  2 for the acquisition records and the first processing record, else 4
+//       13      1  zero
+//       14      1  kind of the record (1, 3 or 4)
+//       15      5  zero
+//       20      8  the value, followed by zero bytes up to 8
+//
+// Text parameter file: JCAMP-DX labelled records, one a line, each line ending in CR LF:
+// "##" label "= " value. A value is read as the run of at most kJcampNumberChars characters
+// out of "-.0123456789Ee" that follows the label after any blanks and "=" characters.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/ByteOrder.h"
+
+namespace qolmar {
+
+// In reading order: the status file first.
+inline constexpr std::array<std::string_view, 2> kAcquisitionFiles = {"acqus", "acqu"};
+inline constexpr std::array<std::string_view, 2> kProcessingFiles = {"procs", "proc"};
+// The names the program's own export writes.
+inline constexpr std::string_view kWrittenAcquisitionFile = kAcquisitionFiles[1];
+inline constexpr std::string_view kWrittenProcessingFile = kProcessingFiles[1];
+inline constexpr std::string_view kFidFile = "fid";
+inline constexpr std::string_view kRealFile = "1r";
+inline constexpr std::string_view kImaginaryFile = "1i";
+
+inline constexpr std::string_view kAcquisitionExtension = ".aqs";
+inline constexpr std::string_view kProcessingExtension = ".fqs";
+inline constexpr std::string_view kFidExtension = ".fid";
+inline constexpr std::string_view kRealExtension = ".1r";
+inline constexpr std::string_view kImaginaryExtension = ".1i";
+
+inline constexpr std::size_t kDataValueBytes = 4;
+
+inline constexpr std::size_t kRecordBytes = 28;
+inline constexpr std::size_t kRecordKeyBytes = 8;
+inline constexpr std::size_t kRecordWidthOffset = 8;
+inline constexpr std::size_t kRecordGroupOffset = 12;
+inline constexpr std::size_t kRecordKindOffset = 14;
+inline constexpr std::size_t kRecordValueOffset = 20;
+inline constexpr std::size_t kRecordValueBytes = 8;
+
+inline constexpr std::size_t kJcampNumberChars = 20;
+inline constexpr std::string_view kJcampLineEnd = "\r\n";
+
+// The number text of a value that starts at pos of text: blanks and "=" skipped, then the
+// characters "-.0123456789Ee", at most kJcampNumberChars of them.
+std::string jcampNumberText(ByteView text, std::size_t pos);
+
+}  // namespace qolmar

@@ -1,0 +1,215 @@
+// "qolmar-cli convert": the families it takes, what it refuses before writing anything, the
+// single and the batch form, and the names --out-dir derives.
+#include "ConvertCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "support/SpectrumSets.h"
+#include "support/TempDir.h"
+
+namespace qolmar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConvertCommand : public ::testing::Test {
+  protected:
+    struct Run {
+        int code;
+        std::string out, err;
+    };
+    Run run(ConvertRequest request) {
+        std::ostringstream out, err;
+        HeapBudget heap;
+        const int code = runConvert(out, err, request, heap);
+        return {code, out.str(), err.str()};
+    }
+    // Every entry below the directory, sorted.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            out.push_back(fs::relative(e.path(), dir.path()).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::string processedSet(const std::string& sub, FileFormat format = FileFormat::UxnmrAscii) {
+        return test::writeSpectrumSet(dir, sub, {.format = format, .points = 400});
+    }
+
+    test::TempDir dir;
+};
+
+TEST(ConvertFamilies, NamesInAnyCaseAndCodes) {
+    struct Case {
+        const char* text;
+        std::optional<FileFormat> format;
+    };
+    const Case cases[] = {
+        {"uxnmr-ascii", FileFormat::UxnmrAscii},
+        {"UXNMR-Binary", FileFormat::UxnmrBinary},
+        {"WinNMR", FileFormat::Winnmr},
+        {"winnmr-ascii", FileFormat::WinnmrAscii},
+        {"CALM", FileFormat::Calm},
+        {"pcnmr", FileFormat::Pcnmr},
+        {"DisNmr", FileFormat::Disnmr},
+        {"default", FileFormat::Default},
+        {"xl100", FileFormat::Xl100},
+        {"7", FileFormat::UxnmrAscii},
+        {"0", FileFormat::Default},
+        {"9", std::nullopt},
+        {"uxnmr", std::nullopt},
+        {"", std::nullopt},
+        {"17", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseFamily(c.text), c.format) << c.text;
+}
+
+TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
+    const std::string in = processedSet("in");
+    dir.write("taken.aqs", "old");
+    struct Case {
+        ConvertRequest request;
+        const char* message;
+    };
+    const std::string out = dir.file("out");
+    const Case cases[] = {
+        {{{in, out}, "calm"}, "CALM: not written yet"},
+        {{{in, out}, "3"}, "PCNMR: not written yet"},
+        {{{in, out}, "DISNMR"}, "DISNMR: not written yet"},
+        {{{in, out}, "default"}, "the family default has no writer"},
+        {{{in, out}, "2"}, "the family XL100 has no writer"},
+        {{{in, out}, "bruker"}, "unknown family bruker"},
+        {{{in}, "winnmr"}, "give INPUT and OUTPUT"},
+        {{{in, out}, "winnmr", "5"}, "--points takes FIRST:LAST"},
+        {{{in, out}, "winnmr", "9:3"}, "--points takes FIRST:LAST"},
+        {{{in, out}, "winnmr", "0:400"}, "points 0:400 outside the spectrum (0:399)"},
+        {{{in, dir.file("taken")}, "winnmr"}, "an output file exists (--force replaces it)"},
+        {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
+        {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: no format"},
+        {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
+        {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
+    };
+    const auto before = entries();
+    for (const Case& c : cases) {
+        const Run r = run(c.request);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(entries(), before) << c.message;
+    }
+}
+
+TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
+    const std::string in = processedSet("in");
+    const std::string out = dir.file("converted");
+    const Run r = run({{in, out}, "uxnmr-binary"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, out + "/acqu\n" + out + "/proc\n" + out + "/1r\n" + out + "/1i\n");
+    EXPECT_EQ(fs::file_size(out + "/1r"), 1600u);
+
+    // Again: refused without --force, replaced with it.
+    EXPECT_EQ(run({{in, out}, "uxnmr-binary"}).code, 2);
+    const Run forced = run({{in, out}, "6", "100:199", "", true});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(fs::file_size(out + "/1r"), 400u);
+
+    // WIN-NMR: the extension of OUTPUT is dropped.
+    const Run w = run({{in, dir.file("spec.1r")}, "WINNMR-ASCII"});
+    EXPECT_EQ(w.code, 0) << w.err;
+    const std::string base = dir.file("spec");
+    EXPECT_EQ(w.out, base + ".aqs\n" + base + ".fqs\n" + base + ".1r\n" + base + ".1i\n");
+}
+
+TEST_F(ConvertCommand, AFailedConversionRemovesTheDirectoryItCreated) {
+    const std::string in = processedSet("in");
+    // A directory name that fits the path limit, whose files would not: created, then refused.
+    const std::size_t room = 252 - dir.path().string().size() - 1;
+    const std::string made = dir.file(std::string(room, 'd'));
+    const Run r = run({{in, made}, "uxnmr-ascii"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("path longer than 255 characters"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(made));
+}
+
+TEST_F(ConvertCommand, TheBatchFormNamesEachOutputAfterItsInput) {
+    fs::create_directories(dir.path() / "menthol" / "10" / "pdata");
+    const std::string a = processedSet("menthol/10/pdata/1");
+    const std::string b = processedSet("exp", FileFormat::Winnmr);
+    const std::string broken = dir.write("broken.1r", "not a spectrum");
+    fs::create_directory(dir.path() / "out");
+    const std::string outDir = dir.file("out");
+
+    ConvertRequest request{{a, broken, b}, "uxnmr-ascii", "", outDir};
+    request.progress = true;
+    const Run r = run(request);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, a + "\t" + outDir + "/menthol-10-1/\n" + b + "\t" + outDir + "/exp/\n");
+    EXPECT_NE(r.err.find("[2/3] " + broken + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(broken + ": cannot be loaded"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "menthol-10-1" / "1r"));
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "exp" / "acqu"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "broken"));
+
+    // Without a terminal no progress, and a batch that all succeeds exits 0.
+    const Run quiet = run({{b}, "winnmr", "", outDir});
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, b + "\t" + outDir + "/exp\n");
+}
+
+TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {
+    const std::string a = processedSet("one/exp", FileFormat::Winnmr);
+    const std::string b = processedSet("two/EXP", FileFormat::WinnmrAscii);
+    fs::create_directory(dir.path() / "out");
+    const auto before = entries();
+    const Run r = run({{a, b}, "winnmr", "", dir.file("out")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("would both be written to " + dir.file("out") + "/EXP"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(entries(), before);
+
+    // Two names of one existing set: out/other.aqs is a link to out/exp.aqs.
+    const std::string c = processedSet("three/other", FileFormat::Winnmr);
+    dir.write("out/exp.aqs", "existing");
+    fs::create_symlink(dir.path() / "out" / "exp.aqs", dir.path() / "out" / "other.aqs");
+    const auto linked = entries();
+    const Run l = run({{a, c}, "winnmr", "", dir.file("out"), true});
+    EXPECT_EQ(l.code, 2);
+    EXPECT_NE(l.err.find("would both be written to " + dir.file("out") + "/other"),
+              std::string::npos)
+        << l.err;
+    EXPECT_EQ(entries(), linked);
+}
+
+TEST(ConvertNames, TheOutDirNameOfAnInput) {
+    struct Case {
+        std::string input;
+        FileFormat format;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"/data/menthol/10/pdata/1/1r", FileFormat::UxnmrAscii, "menthol-10-1"},
+        {"/data/menthol/10/pdata/1/1i", FileFormat::UxnmrBinary, "menthol-10-1"},
+        {"/data/menthol/10/fid", FileFormat::UxnmrBinary, "menthol-10"},
+        {"/data/set/../menthol/./10/FID", FileFormat::UxnmrAscii, "menthol-10"},
+        {"/x/pdata/1/1r", FileFormat::UxnmrAscii, "x-1"},
+        {"/spectra/run/1r", FileFormat::UxnmrAscii, "spectra-run"},
+        {"/1r", FileFormat::UxnmrAscii, "spectrum"},
+        {"/data/exp.1r", FileFormat::Winnmr, "exp"},
+        {"/data/my.long.name.fid", FileFormat::WinnmrAscii, "my.long.name"},
+        {"/data/spectrum.clm", FileFormat::Calm, "spectrum"},
+        {"/data/1r", FileFormat::Default, "1r"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(derivedName(c.input, c.format), c.name) << c.input;
+}
+
+}  // namespace
+}  // namespace qolmar
