@@ -37,6 +37,9 @@ std::string resolveCase(std::string_view path);
 
 // True when path names a regular file (after letter-case resolution).
 bool fileExists(std::string_view path);
+// True when path names an entry of any kind, a named pipe, a device or a dangling link included
+// (after letter-case resolution).
+bool pathExists(std::string_view path);
 // True when path names a directory (after letter-case resolution).
 bool directoryExists(std::string_view path);
 bool eraseFile(std::string_view path);
@@ -55,7 +58,9 @@ class HostFile {
     HostFile& operator=(const HostFile&) = delete;
     ~HostFile() { close(); }
 
-    // Opens an existing file for reading (or reading and writing).
+    // Opens an existing regular file for reading (or reading and writing). Anything else (a
+    // directory, a named pipe, a device, also through a symbolic link) is refused at once,
+    // without waiting and without opening it.
     bool open(std::string_view path, bool writable = false);
     // Creates the file, or empties it when it exists, for writing. An existing file is found
     // through the letter-case rule; a new one keeps the spelling it was given.
