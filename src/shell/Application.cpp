@@ -61,7 +61,7 @@ Application::Application(Platform& platform, StartOptions options)
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
       buttonBar_(toolkit_, spectrum_, commands()),
       parameters_(toolkit_),
-      directory_(platform.drives()),
+      directory_(platform.drives(), platform.heap()),
       fileList_(toolkit_, directory_),
       view_(toolkit_, platform.screen(), spectrum_, settings_, status_, messages_, dialogs_,
             buttonBar_),
@@ -88,7 +88,12 @@ Application::Application(Platform& platform, StartOptions options)
 
     directory_.Create(
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
-        [this](const std::string&) { messages_.IoError(kCannotReadItem); }, SortOrder::Name);
+        [this](const std::string& target) {
+            const bool tooLong = directory_.fullName(target).size() > kMaxPathLength;
+            messages_.IoError(tooLong ? kPathTooLongItem : kCannotReadItem);
+        },
+        SortOrder::Name);
+    directory_.memoryShort = [this] { messages_.Warning(kListIncompleteItem); };
     view_.markState = MarkState::AwaitingFirstMark;
 }
 
@@ -167,10 +172,14 @@ void Application::readSettingsFile() {
 
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     ReadStatus status = ReadStatus::NoFormat;
+    if (path.size() > kMaxPathLength) {
+        // Refused before any reader runs: a path cut to fit would name another file.
+        messages_.Warning(kPathTooLongItem);
+        return false;
+    }
     if (format != FileFormat::Default) {
         // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
         view_.DropMark();
-        // A path beyond the host's limit is refused by the file services (status 1), never cut.
         status = readSpectrum(spectrum_, path, format);
     }
     if (status != ReadStatus::Success) {

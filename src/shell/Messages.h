@@ -18,6 +18,8 @@ inline constexpr int kInvalidFileItem = 6;
 inline constexpr int kNoFormatItem = 7;
 inline constexpr int kUnknownLoadFailureItem = 11;
 inline constexpr int kNoSpectrumItem = 9;
+inline constexpr int kPathTooLongItem = 195;
+inline constexpr int kListIncompleteItem = 196;
 
 class Messages {
   public:
