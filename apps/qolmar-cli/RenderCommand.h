@@ -1,8 +1,8 @@
 // "qolmar-cli render [FILE] OUT.png": the screen the viewer shows right after start-up in the
 // current directory, drawn by the same application code on the headless backend and written as
-// a PNG. FILE is handed over as the viewer's one command-line argument (loading it is not built
-// yet, so it is accepted and the empty main screen drawn). This is how a picture of the screen is
-// made without a display, and how tests compare the screen.
+// a PNG. FILE is handed over as the viewer's one command-line argument and loaded and drawn as
+// the viewer does. This is how a picture of the screen is made without a display, and how tests
+// compare the screen.
 #pragma once
 
 #include <iosfwd>
@@ -19,7 +19,8 @@ struct RenderRequest {
 };
 
 // Draws and writes the picture. Returns the process exit code: 0 when the PNG was written, 1
-// (with one line on err) when it could not be.
+// (with one line on err) when it could not be, 2 when it was written but FILE did not load (the
+// reason on one line on err; the picture shows the screen as the viewer shows it then).
 int runRender(std::ostream& err, const RenderRequest& request);
 
 }  // namespace qolmar

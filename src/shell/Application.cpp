@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "common/Numeric.h"
 #include "import/DetectFormat.h"
-#include "import/Readers.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
+#include "shell/SpectrumLoad.h"
 #include "ui/InputManager.h"
 
 namespace qolmar {
@@ -14,11 +13,6 @@ namespace qolmar {
 namespace {
 
 constexpr char kHelpFileName[] = "qolmar.hlp";
-
-// The limits a loaded spectrum's parameters are brought within; the offset's (kMinOffsetHz,
-// kMaxOffsetHz) are the view's, which keeps a typed reference offset within them too.
-constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;   // MHz
-constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;  // Hz
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -172,30 +166,26 @@ void Application::readSettingsFile() {
 
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     ReadStatus status = ReadStatus::NoFormat;
+    int failureItem = 0;
     if (path.size() > kMaxPathLength) {
         // Refused before any reader runs: a path cut to fit would name another file.
-        messages_.Warning(kPathTooLongItem);
-        return false;
-    }
-    if (format != FileFormat::Default) {
-        // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
-        view_.DropMark();
-        status = readSpectrum(spectrum_, path, format);
-    }
+        status = ReadStatus::IoError;
+        failureItem = kPathTooLongItem;
+    } else {
+        // Read beside the current spectrum, which stays loaded and shown unless this succeeds;
+        // both count against the heap budget meanwhile.
+        Spectrum fresh(spectrum_.heap());
+        status = readWithinLimits(fresh, path, format);
+        if (status == ReadStatus::Success) {
+            view_.DropMark();
+            spectrum_.takeLoadedData(fresh);
+        }
+    }  // the data that is not kept (the old or the failed) goes with fresh
+    lastLoadStatus_ = status;
     if (status != ReadStatus::Success) {
-        messages_.Warning(messageItemFor(status));
+        messages_.Warning(failureItem != 0 ? failureItem : messageItemFor(status));
         return false;
     }
-    SpectrumHeader& h = spectrum_.header;
-    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
-    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
-    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
-    if (width != h.widthHz && h.size > 1) {
-        // The step, the width and the shown step agree again: the axis, the boxes and the
-        // read-out all follow the clamped width.
-        spectrum_.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
-    }
-    h.widthHz = width;
     view_.UpdateStatusValues();
     RefreshFileNameLine();
     view_.markState = MarkState::AwaitingFirstMark;

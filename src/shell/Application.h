@@ -83,12 +83,16 @@ class Application {
     // Back to the start directory and the graphics mode closed; the exit code, 0.
     int ShutDown();
 
-    // Loading. LoadSpectrum reads the file with the reader of its format; a failure shows the
-    // "Warning" message of its status (1: item 2, 2: 5, 3: 6, 4: 11, 5: 7) and changes nothing
-    // else; on success the frequency, width and offset are brought within their limits, the
-    // read-out and the file-name line updated and the plot click set to take a first mark. The
-    // caller redraws. A first mark still pending is dropped as soon as a reader runs.
+    // Loading. LoadSpectrum reads the file with the reader of its format into a fresh spectrum,
+    // beside the current one. A failure shows the "Warning" message of its status (1: item 2,
+    // 2: 5, 3: 6, 4: 11, 5: 7; a path over the host's limit: 195) and costs nothing: the current
+    // spectrum, its view, the mark and the screen stay as they were (with none loaded, the empty
+    // screen stays). On success the new data replace the current (a pending mark is dropped),
+    // the frequency, width and offset are brought within their limits, the read-out and the
+    // file-name line updated and the plot click set to take a first mark. The caller redraws.
     bool LoadSpectrum(const std::string& path, FileFormat format);
+    // The status of the last LoadSpectrum (NoFormat before any).
+    ReadStatus lastLoadStatus() const { return lastLoadStatus_; }
     // The directory list's file-chosen handler: loads the chosen entry, redraws on success and
     // shows the parameter boxes in every case, leaving the list as it is.
     void FileChosen(const std::string& path);
@@ -161,6 +165,7 @@ class Application {
     View wholeScreen_;  // pointer region 1: the driver's arrow anywhere on the screen
     std::string startDirectory_;
     bool quitConfirmed_ = false;
+    ReadStatus lastLoadStatus_ = ReadStatus::NoFormat;
 };
 
 }  // namespace qolmar
