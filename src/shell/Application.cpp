@@ -13,6 +13,8 @@ namespace qolmar {
 namespace {
 
 constexpr char kHelpFileName[] = "qolmar.hlp";
+// Where an installed viewer finds its help file, relative to the directory of the executable.
+constexpr char kInstalledDataDirectory[] = "../share/qolmar/";
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -36,6 +38,14 @@ std::string chosenProgramDirectory(const StartOptions& options) {
 }
 
 }  // namespace
+
+std::string helpFilePath(const std::string& programDir) {
+    const std::string beside = programDir + kHelpFileName;
+    if (fileExists(beside))
+        return beside;
+    const std::string installed = programDir + kInstalledDataDirectory + kHelpFileName;
+    return fileExists(installed) ? installed : beside;
+}
 
 Application::Application(Platform& platform, StartOptions options)
     : sortOrderText(qolmar::sortOrderName(SortOrder::Name)),
@@ -62,7 +72,7 @@ Application::Application(Platform& platform, StartOptions options)
       helpWindow_(toolkit_, help_),
       wholeScreen_(toolkit_, {0, 0, Graphics::getMaxX(), Graphics::getMaxY()}, nullptr) {
     toolkit_.BindDelays(&settings_.mouseDelay, &settings_.beepDelay);
-    help_.Open(programDirectory_ + kHelpFileName);
+    help_.Open(helpFilePath(programDirectory_));
     startDirectory_ = currentDirectory();
     spectrum_.init(kPlotLeft, kInitialBaselineY, kPlotWidth, kPlotTop, kPlotBottom,
                    kInitialVerticalScale, 1, 2, kDefaultSpectrumColor);

@@ -54,6 +54,11 @@ struct StartOptions {
     std::string programDirectory;
 };
 
+// Where the program finds its help file "qolmar.hlp": in programDirectory (the build places it
+// beside the executables), else in programDirectory + "../share/qolmar/" (an installed program:
+// bin/qolmar beside share/qolmar/qolmar.hlp); the first when neither holds one.
+std::string helpFilePath(const std::string& programDirectory);
+
 // Where the pointer is put when the main screen is up.
 inline constexpr int kStartPointerX = 150;
 inline constexpr int kStartPointerY = 150;
