@@ -9,7 +9,7 @@
 
 namespace qolmar {
 
-// The code the small stroked font (the font of names and paths on the screen) draws as a hollow
+// The code the small stroked font (the font of names and paths on the screen) draws as a crossed
 // box: its glyph for a character it does not have.
 inline constexpr char kReplacementGlyph = '\x7F';
 

@@ -110,8 +110,9 @@ constexpr std::array<Glyph, 95> kGlyphs = {{
     {5, "03 12 23 32"},                                         // ~
 }};
 
-// What names show for a character the font does not have: a hollow box as tall as a capital.
-constexpr Glyph kReplacement = {5, "00 30 36 06 00"};
+// What names show for a character the font does not have: a box as tall as a capital, crossed
+// so that it is not taken for an O or a 0.
+constexpr Glyph kReplacement = {5, "00 30 36 06 00|00 36|30 06"};
 
 }  // namespace
 

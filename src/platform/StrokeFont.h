@@ -23,7 +23,7 @@ class StrokeFont {
         std::string_view strokes;
     };
 
-    // The glyph of a printable ASCII code, or the hollow box of kReplacementGlyph (127,
+    // The glyph of a printable ASCII code, or the crossed box of kReplacementGlyph (127,
     // common/DisplayText.h); every other code gets the blank glyph of the space.
     static const Glyph& glyph(std::uint8_t code);
 
