@@ -91,9 +91,11 @@ SearchStatus DirectorySearch::findFirst(std::string_view pattern, std::uint8_t a
     active_ = false;
     listing_.reset();
     next_ = 0;
-    if (pattern.empty() || pattern.size() > kMaxPathLength)
-        return SearchStatus::PathNotFound;
+    // The directory is what is opened, so it is what the path limit applies to: a directory
+    // whose path is near the limit is searched even though its pattern passes it.
     const PathParts parts = splitPath(pattern);
+    if (pattern.empty() || parts.dir.size() > kMaxPathLength)
+        return SearchStatus::PathNotFound;
     const std::string dir = parts.dir.empty() ? std::string(".") : resolveCase(parts.dir);
     listing_ = ListingScope::listingOf(dir);
     if (listing_ == nullptr)

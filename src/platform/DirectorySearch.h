@@ -61,9 +61,9 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 class DirectorySearch {
   public:
     // Starts a search. pattern is a path whose last component is the name pattern ("*.*",
-    // "/data/exp/*.1r"); its directory part goes through the letter-case rule, and an empty
-    // directory part means the current directory. Reports the first entry that matches and passes
-    // the mask into record.
+    // "/data/exp/*.1r"); its directory part goes through the letter-case rule (and the path
+    // limit), and an empty directory part means the current directory. Reports the first entry that
+    // matches and passes the mask into record.
     SearchStatus findFirst(std::string_view pattern, std::uint8_t attributes, SearchRecord& record);
     // The next entry of the search begun by findFirst; NoMoreFiles after the last one (and without
     // a search).

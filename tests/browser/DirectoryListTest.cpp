@@ -244,9 +244,12 @@ TEST_F(DirectoryListTest, NamesBeyondAsciiShowOneGlyphPerCharacter) {
 // is recognised from inside its directory), and handed on whole; opening it is refused later.
 // A directory of such a path is listed, and entering it fails as a change that is refused.
 TEST_F(DirectoryListTest, EntriesWhosePathIsTooLongAreListed) {
+    // A directory whose own path is just within the limit: every entry's path is over it.
     fs::path deep = dir.path();
     while (deep.string().size() < 200)
         deep /= std::string(40, 'd');
+    deep /= std::string(kMaxPathLength - 1 - deep.string().size() - 1, 'e');
+    ASSERT_EQ(deep.string().size(), kMaxPathLength - 1);
     fs::create_directories(deep);
     const std::string spectrum = std::string(60, 's') + ".clm";
     const std::string folder = std::string(60, 'f');
