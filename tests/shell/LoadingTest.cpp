@@ -231,6 +231,20 @@ TEST_F(Loading, TheLastOfTwoThousandSpectraIsReachedWithTheKeysAndOpened) {
     EXPECT_EQ(app->spectrum().sourceFormat, FileFormat::Winnmr);
 }
 
+// A directory with more entries than the memory budget takes is listed as far as it fits, with a
+// message that says the list is not complete.
+TEST_F(Loading, ADirectoryBeyondTheMemoryBudgetIsListedInPartWithAMessage) {
+    for (int i = 0; i < 300; ++i)
+        writeCalm(dir, "s" + std::to_string(i) + ".clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    platform.heap().setBudget(platform.heap().held() + kMemoryReserve + 100 * 150);
+    start();
+    EXPECT_EQ(app->messages().lastWindow(), &app->messages().warningWindow());
+    EXPECT_EQ(app->messages().lastItem(), kListIncompleteItem);
+    EXPECT_GT(app->directory().entryCount(), 20);
+    EXPECT_LT(app->directory().entryCount(), 150);
+    EXPECT_FALSE(app->directory().complete());
+}
+
 // A name beyond ASCII is opened by its real name, and the file-name line shows one glyph for each
 // of its characters: "\xC3\xBC" (ü, two bytes) looks exactly like a name of one character the
 // font does not have.

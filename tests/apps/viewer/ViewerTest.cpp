@@ -263,6 +263,11 @@ TEST(ViewerWithoutDisplay, SaysSoOnOneLineAndEndsWithExitCode1) {
     };
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
+    // In the sanitizer build the leak check lists the suppressions it used on stderr: that is
+    // the check's output, not the viewer's.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string quietLeakCheck =
+        "LSAN_OPTIONS=" + std::string(lsan != nullptr ? lsan : "") + ":print_suppressions=0";
     for (const Case& c : cases) {
         test::TempDir start;
         if (c.display == nullptr)
@@ -270,7 +275,7 @@ TEST(ViewerWithoutDisplay, SaysSoOnOneLineAndEndsWithExitCode1) {
         else
             setenv("DISPLAY", c.display, 1);
         ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"),
-                             {"WAYLAND_DISPLAY="});
+                             {"WAYLAND_DISPLAY=", quietLeakCheck});
         const std::optional<int> code = viewer.waitForExit(kWaitMs);
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, 1);
