@@ -25,22 +25,25 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int runAndPrintRatio(int argc, char** argv, const std::string& numerator,
-                     const std::string& denominator, const std::string& label) {
+int runAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto n = reporter.times.find(numerator);
-    const auto d = reporter.times.find(denominator);
-    if (n == reporter.times.end() || d == reporter.times.end() || d->second <= 0) {
-        std::fprintf(stderr, "ratio %s: a benchmark did not run\n", label.c_str());
-        return 1;
+    int status = 0;
+    for (const Ratio& r : ratios) {
+        const auto n = reporter.times.find(r.numerator);
+        const auto d = reporter.times.find(r.denominator);
+        if (n == reporter.times.end() || d == reporter.times.end() || d->second <= 0) {
+            std::fprintf(stderr, "ratio %s: a benchmark did not run\n", r.label.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%s: %.2f\n", r.label.c_str(), n->second / d->second);
     }
-    std::printf("%s: %.2f\n", label.c_str(), n->second / d->second);
-    return 0;
+    return status;
 }
 
 }  // namespace qolmar::bench

@@ -3,11 +3,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qolmar::bench {
 
-// Returns the process exit code.
-int runAndPrintRatio(int argc, char** argv, const std::string& numerator,
-                     const std::string& denominator, const std::string& label);
+struct Ratio {
+    std::string numerator;
+    std::string denominator;
+    std::string label;
+};
+
+// Returns the process exit code: 1 when a benchmark of a ratio did not run.
+int runAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
+inline int runAndPrintRatio(int argc, char** argv, const std::string& numerator,
+                            const std::string& denominator, const std::string& label) {
+    return runAndPrintRatios(argc, argv, {{numerator, denominator, label}});
+}
 
 }  // namespace qolmar::bench

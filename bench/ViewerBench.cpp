@@ -5,7 +5,7 @@
 //                                     shows the main screen (as qolmar-cli render draws it) on
 //                                     the X server; the median and the range of RUNS starts
 //   bench_viewer idle-cpu [SECONDS]   the CPU time the started viewer takes while left alone for
-//                                     SECONDS (10), as a share of one core. Goal: under 1%.
+//                                     SECONDS (10), as a share of one core. Goal: under 0.2%.
 //
 // Each run starts the viewer in an empty temporary directory, with its settings file in that
 // directory (there is none, so the user's own settings play no part), and ends it with q and
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
             const double wall = static_cast<double>(monotonicMs() - t0) / 1000.0;
             std::printf(
                 "idle viewer: CPU time %.0f ms in %.1f s = %.2f%% of one core (goal: "
-                "under 1%%)\n",
+                "under 0.2%%)\n",
                 cpu * 1000.0, wall, 100.0 * cpu / wall);
             if (!quit(*viewer, window))
                 status = 1;

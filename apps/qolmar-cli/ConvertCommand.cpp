@@ -8,10 +8,10 @@
 #include "common/TextCase.h"
 #include "export/Converter.h"
 #include "export/SpectrumExport.h"
-#include "import/Readers.h"
+#include "InputLoad.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
-#include "shell/Application.h"
+#include "shell/SpectrumLoad.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
@@ -138,12 +138,14 @@ class Conversion {
     bool run(const std::string& input, const std::string& output,
              const std::optional<Points>& points, std::vector<std::string>& written) {
         Spectrum spectrum(heap_);
-        spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
-        const FileFormat format = detectFile(input);
-        const ReadStatus status = readSpectrum(spectrum, input, format);
-        if (status != ReadStatus::Success)
-            return fail(input, "cannot be loaded: " + std::string(statusText(status)));
-        clampLoadedParameters(spectrum);
+        const InputLoad load = loadInput(spectrum, input);
+        if (load.status != ReadStatus::Success) {
+            std::string why = loadFailureText(load.file, load.status, load.report);
+            const std::string named = load.file + ": ";
+            if (why.rfind(named, 0) == 0)
+                why.erase(0, named.size());
+            return fail(load.file, "cannot be loaded: " + why);
+        }
         if (points) {
             const std::int64_t size = spectrum.header.size;
             if (points->last >= size) {

@@ -1,18 +1,22 @@
 #include "InfoCommand.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
 #include "DetectCommand.h"
-#include "import/Readers.h"
-#include "import/UxnmrFiles.h"
+#include "InputLoad.h"
 
 namespace qolmar {
 
 namespace {
 
+// Six decimals; "none" for a value that is not a finite number, so that no script reads "nan".
 std::string fixed6(double v) {
+    if (!std::isfinite(v))
+        return "none";
     char text[64];
     std::snprintf(text, sizeof text, "%.6f", v);
     return text;
@@ -26,12 +30,7 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     out << "format: " << static_cast<int>(format) << ' ' << formatName(format) << '\n';
     out << "status: " << static_cast<int>(status) << '\n';
     if (status != ReadStatus::Success) {
-        err << "qolmar-cli: ";
-        // A file that cannot be read at all is not a question of its format: the problem,
-        // which names the file, is the whole message.
-        if (status != ReadStatus::NoFormat || !report.problem)
-            err << path << ": " << statusText(status) << (report.problem ? ": " : "");
-        err << describe(report.problem) << '\n';
+        err << "qolmar-cli: " << loadFailureText(path, status, report) << '\n';
         return 2;
     }
     const SpectrumHeader& h = s.header;
@@ -50,16 +49,19 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     out << "rightPpm: " << fixed6(w->rightPpm) << '\n';
     out << "maxAbs: " << s.maxAbs << '\n';
 
-    // The first sample of largest magnitude.
+    // The first sample of largest magnitude among those the viewer shows: the window over the
+    // spectrum's size (for interleaved pairs the first word of each), as far as samples are
+    // stored; a file may hold more samples than its parameters announce.
     std::int64_t peak = -1;
     int best = -1;
-    const std::size_t stored = s.storedSamples();
-    for (std::size_t k = 0; k < stored; ++k) {
-        const int v = s.sample(k);
+    const std::int64_t last =
+        std::min<std::int64_t>(s.lastShown, static_cast<std::int64_t>(s.storedSamples()) - 1);
+    for (std::int64_t k = s.firstShown; k <= last; k += s.wordsPerPoint()) {
+        const int v = s.sample(static_cast<std::size_t>(k));
         const int m = v < 0 ? -v : v;
         if (m > best) {
             best = m;
-            peak = static_cast<std::int64_t>(k);
+            peak = k;
         }
     }
     out << "peakIndex: " << peak << '\n';
@@ -89,12 +91,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
 
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
     Spectrum spectrum(heap);
-    spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, 2, 3);
-    const std::string file = experimentDataFile(path);
-    const FileFormat format = detectFile(file);
-    LoadReport report;
-    const ReadStatus status = readSpectrum(spectrum, file, format, &report);
-    return writeInfo(out, err, file, format, status, spectrum, report);
+    const InputLoad load = loadInput(spectrum, path);
+    return writeInfo(out, err, load.file, load.format, load.status, spectrum, load.report);
 }
 
 }  // namespace qolmar

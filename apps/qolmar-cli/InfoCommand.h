@@ -1,5 +1,8 @@
 // "qolmar-cli info": recognise one spectrum file's family, load it with that family's reader
-// and describe it as "key: value" lines, for scripts and for a quick look without a display.
+// and describe it as "key: value" lines, for scripts and for a quick look without a display. The
+// spectrum is described as the viewer loads and shows it: after the loading limits of
+// shell/SpectrumLoad.h, with its largest peak over the samples the viewer shows. A value that is
+// not a finite number is printed as "none".
 #pragma once
 
 #include <iosfwd>

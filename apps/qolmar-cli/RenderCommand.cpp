@@ -7,6 +7,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/PngFile.h"
 #include "shell/Application.h"
+#include "spectrum/FileFormat.h"
 
 namespace qolmar {
 
@@ -33,6 +34,13 @@ int runRender(std::ostream& err, const RenderRequest& request) {
     if (!written) {
         err << "qolmar-cli render: cannot write " << request.output << '\n';
         return 1;
+    }
+    if (!request.file.empty() && app.lastLoadStatus() != ReadStatus::Success) {
+        // The picture shows what the viewer shows then (the empty screen); the caller learns
+        // that the file was not drawn.
+        err << "qolmar-cli render: " << request.file << ": " << statusText(app.lastLoadStatus())
+            << '\n';
+        return 2;
     }
     return 0;
 }

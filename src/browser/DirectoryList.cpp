@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "common/DisplayText.h"
 #include "common/TextCase.h"
 #include "import/DetectFormat.h"
+#include "platform/DirectoryListing.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
+#include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
@@ -31,16 +34,34 @@ std::string_view extensionOf(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
-// Names are compared as the list shows them, without regard to letter case, then byte by byte
-// so that the order is total; a name that is a prefix of another sorts first.
+// a against b as the list shows them, without regard to letter case: negative, 0 or positive. A
+// text that is a prefix of another sorts first. No copies: a sort of thousands of names makes
+// many comparisons.
+int compareIgnoringCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(lowerChar(a[i]));
+        const auto cb = static_cast<unsigned char>(lowerChar(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Names without regard to letter case, then byte by byte so that the order is total.
 bool nameLess(const DirEntry& a, const DirEntry& b) {
-    const std::string la = lower(a.name), lb = lower(b.name);
-    return la != lb ? la < lb : a.name < b.name;
+    const int c = compareIgnoringCase(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
 }
 
 bool extensionLess(const DirEntry& a, const DirEntry& b) {
-    const std::string ea = lower(extensionOf(a.name)), eb = lower(extensionOf(b.name));
-    return ea != eb ? ea < eb : nameLess(a, b);
+    const int c = compareIgnoringCase(extensionOf(a.name), extensionOf(b.name));
+    return c != 0 ? c < 0 : nameLess(a, b);
+}
+
+// What an entry holds on the heap, as it is booked.
+std::size_t entryBytes(const DirEntry& e) {
+    return sizeof(DirEntry) + e.name.size() + e.displayText.size() + DirectoryList::kRowBytes;
 }
 
 }  // namespace
@@ -92,13 +113,18 @@ std::string DirectoryList::fullName(std::string_view name) const {
 }
 
 void DirectoryList::Rescan() {
+    const ListingScope oneListing;
     entries_.clear();
+    booked_.release();
+    complete_ = true;
     firstSortable_ = -1;
     if (isRootDirectory(path_))
         addDrives();
     scan(kAttrDirectory);
     scan(kAttrReadOnly | kAttrArchive);
     sortFrom(firstSortable_);
+    if (!complete_ && memoryShort)
+        memoryShort();
 }
 
 void DirectoryList::scan(std::uint8_t attributes) {
@@ -106,8 +132,7 @@ void DirectoryList::scan(std::uint8_t attributes) {
     SearchRecord record;
     const std::string pattern = fullName(attributes == kAttrDirectory ? "*.*" : mask_);
     for (SearchStatus status = search.findFirst(pattern, attributes, record);
-         status == SearchStatus::Ok && entries_.size() < kCapacity;
-         status = search.findNext(record)) {
+         status == SearchStatus::Ok && complete_; status = search.findNext(record)) {
         // The mask lets plain files through a directory search: keep what was asked for.
         if ((record.attribute & attributes) == 0 || record.name == ".")
             continue;
@@ -122,9 +147,9 @@ void DirectoryList::addEntry(const SearchRecord& record) {
     if ((record.attribute & kAttrDrive) != 0) {
         e.displayText = cut(record.name + "          [DRIVE]", kDisplayWidth);
     } else if ((record.attribute & kAttrDirectory) != 0) {
-        e.displayText = cut(columnName(record.name) + " [DIR]", kDisplayWidth);
+        e.displayText = cut(columnName(displayForm(record.name)) + " [DIR]", kDisplayWidth);
     } else {
-        const FileFormat format = detectFormat(fullName(record.name), record.size);
+        const FileFormat format = detect(record);
         if (format == FileFormat::Default)
             return;
         const auto code = static_cast<std::uint8_t>(format);
@@ -138,15 +163,30 @@ void DirectoryList::addEntry(const SearchRecord& record) {
                 e.name = parts.name + ".FT";
         }
         e.formatCode = code;
-        e.displayText =
-            cut(lower(columnName(e.name)) + std::string(formatTag(format)), kDisplayWidth);
+        e.displayText = cut(lower(columnName(displayForm(e.name))) + std::string(formatTag(format)),
+                            kDisplayWidth);
+    }
+    if (!booked_.grow(entryBytes(e), kMemoryReserve)) {
+        complete_ = false;
+        return;
     }
     entries_.push_back(std::move(e));
 }
 
+FileFormat DirectoryList::detect(const SearchRecord& record) const {
+    const std::string full = fullName(record.name);
+    if (full.size() <= kMaxPathLength)
+        return detectFormat(full, record.size);
+    FileFormat format = FileFormat::Default;
+    if (changeDirectory(path_))
+        format = detectFormat(record.name, record.size);
+    changeDirectory(home_);
+    return format;
+}
+
 void DirectoryList::addDrives() {
     for (const Drive& d : enumerateDrives(*drives_, home_)) {
-        if (entries_.size() >= kCapacity)
+        if (!complete_)
             break;
         addEntry(SearchRecord{static_cast<std::uint8_t>(kAttrDrive), 0, std::string(1, d.letter)});
     }

@@ -5,7 +5,14 @@
 //
 // The process's current directory never stays inside the browsed directory: every change is
 // made, read back and undone again, and names are joined into full paths against the list's own
-// path. Host names are kept in full; only the display text is cut to its 20 characters.
+// path. Host names are kept in full; only the display text is cut to its 20 characters, and
+// shows each character beyond ASCII as one replacement glyph (common/DisplayText.h).
+//
+// The list holds every entry of the directory, booked against the heap budget (an entry, its
+// texts and the Files List's row of it); when the budget cannot take the next one the scan stops
+// there, the entries so far stay, and memoryShort is called. An entry whose full path is longer
+// than the host path limit is listed all the same (a spectrum is recognised from inside its
+// directory); opening it is refused by whoever opens it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +23,7 @@
 
 #include "platform/DirectorySearch.h"
 #include "platform/Drives.h"
+#include "platform/HeapBudget.h"
 #include "spectrum/FileFormat.h"
 
 namespace qolmar {
@@ -41,11 +49,13 @@ struct DirEntry {
 
 class DirectoryList {
   public:
-    static constexpr std::size_t kCapacity = 512;
     static constexpr std::size_t kDisplayWidth = 20;
+    // What an entry is booked at besides its record and its two texts: the Files List's copy of
+    // the row text and the value reference that shows it.
+    static constexpr std::size_t kRowBytes = 64;
     using PathHandler = std::function<void(const std::string&)>;
 
-    explicit DirectoryList(const DriveHost& drives) : drives_(&drives) {}
+    DirectoryList(const DriveHost& drives, HeapBudget& heap) : drives_(&drives), booked_(heap) {}
 
     // Sets the fields and the path: startPath when it can be entered, else the current
     // directory. The current directory is the one the program stands in from now on; every
@@ -54,8 +64,13 @@ class DirectoryList {
                 PathHandler errorHandler, SortOrder order);
 
     // Rebuilds the entries of the current path: drives (at a file-system root), directories
-    // ("..", never "."), then the recognised spectrum files, at most kCapacity in all, sorted.
+    // ("..", never "."), then the recognised spectrum files, sorted. The directory is listed once
+    // for the whole rescan, companion look-ups of the detection included.
     void Rescan();
+    // False after a rescan that stopped because the heap budget could not take another entry.
+    bool complete() const { return complete_; }
+    // Called at the end of such a rescan (the Files List says that it does not show everything).
+    std::function<void()> memoryShort;
 
     int entryCount() const { return static_cast<int>(entries_.size()); }
     const DirEntry& entry(int i) const { return entries_[static_cast<std::size_t>(clampIndex(i))]; }
@@ -86,6 +101,9 @@ class DirectoryList {
     int clampIndex(int i) const;
     void scan(std::uint8_t attributes);
     void addEntry(const SearchRecord& record);
+    // The family of a file of the list; one whose full path is too long for the file services
+    // is recognised by its name from inside the directory.
+    FileFormat detect(const SearchRecord& record) const;
     void addDrives();
     void sortFrom(int first);
     // Enters dir and checks that its entries can be read.
@@ -93,6 +111,8 @@ class DirectoryList {
 
     const DriveHost* drives_;
     std::vector<DirEntry> entries_;
+    HeapBooking booked_;  // what entries_ holds, against the heap budget
+    bool complete_ = true;
     std::string path_;
     std::string home_;  // the current directory of the program, returned to after each change
     std::string mask_ = "*.*";

@@ -1,7 +1,9 @@
 #include "browser/FileListWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/DisplayText.h"
 #include "common/TextCase.h"
 #include "platform/Backend.h"
 
@@ -16,7 +18,7 @@ constexpr char kGlyphDown = '\x19';
 FileListWindow::FileListWindow(Toolkit& tk, DirectoryList& directory)
     : toolkit_(tk),
       directory_(directory),
-      rows_(DirectoryList::kCapacity),
+      rows_(kVisibleRows + 1),
       table_(ValueTable(std::span<std::string>(rows_), ValueType::String)),
       body_(tk, {0, 12, 137, 294}, nullptr, {0, 15, 15}, SolidBox),
       title_(tk, {0, -12, 137, 11}, &body_, {15, 9, 9}, SolidBox,
@@ -75,15 +77,17 @@ void FileListWindow::DrawPathLines() {
 }
 
 void FileListWindow::Refresh() {
-    for (int i = 0; i <= kVisibleRows && i < static_cast<int>(rows_.size()); ++i)
-        rows_[static_cast<std::size_t>(i)].clear();
+    // A row for every entry, and at least the visible rows and one more, empty past the entries.
     const int count = directory_.entryCount();
+    rows_.assign(static_cast<std::size_t>(std::max(count, kVisibleRows + 1)), std::string());
     for (int i = 0; i < count; ++i)
         rows_[static_cast<std::size_t>(i)] = directory_.entry(i).displayText;
+    table_ = ValueTable(std::span<std::string>(rows_), ValueType::String);
+    list_.items = table_;
     list_.itemCount = count;
 
     // Fitted as shown: upper case is wider than lower case.
-    pathLine_.ShowText(pathLine_.FitText(upper(directory_.path())));
+    pathLine_.ShowText(pathLine_.FitText(upper(displayForm(directory_.path()))));
 
     list_.SetCursorRow(0, false);
     list_.ResetPosition();
@@ -101,7 +105,7 @@ void FileListWindow::Activate() {
 }
 
 void FileListWindow::ShowFileName(std::string_view statusText) {
-    fileNameLine_.ShowText(fileNameLine_.FitText(statusText));
+    fileNameLine_.ShowText(fileNameLine_.FitText(displayForm(statusText)));
 }
 
 void FileListWindow::FollowScrollBar() {

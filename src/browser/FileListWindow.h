@@ -10,8 +10,8 @@
 //   last three invisible key buttons). The path lines lie on the body at (3, 2) and (3, 17) and
 //   belong to no group.
 //
-// The row table holds a row for every entry the directory list can hold (512), so every entry
-// can be scrolled to and shown.
+// The row table holds a row for every entry of the directory list, so every entry can be scrolled
+// to and shown; names and paths show each character beyond ASCII as one replacement glyph.
 #pragma once
 
 #include <array>
@@ -70,7 +70,11 @@ class FileListWindow {
     ValueField& pathLine() { return pathLine_; }
     ValueField& fileNameLine() { return fileNameLine_; }
     // The text of row i of the table (empty past the entries).
-    const std::string& rowText(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+    const std::string& rowText(int i) const {
+        static const std::string none;
+        return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(i)]
+                                                            : none;
+    }
 
   private:
     void PageBy(int rows);

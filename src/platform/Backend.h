@@ -65,10 +65,12 @@ inline constexpr std::uint8_t kKeyEnter = 13;
 inline constexpr std::uint8_t kKeyEsc = 27;
 inline constexpr std::uint8_t kCloseKey = 'Q';
 
-// How long a polling loop that found nothing to do waits in idle. Input ends the wait at once, so
-// this only bounds how late the loop looks round otherwise; long enough that an idle program
-// costs almost no CPU.
+// How long a polling loop that found nothing to do waits in idle while something is pending that
+// needs it to look round (a button held, a drag). Input ends the wait at once.
 inline constexpr int kIdlePollMs = 16;
+// The wait of idle for a loop with nothing pending at all (no button held, no pacing, no timer):
+// until the next input, however long that takes, so an idle program costs no CPU.
+inline constexpr int kWaitForInput = -1;
 
 class Backend {
   public:
@@ -113,7 +115,8 @@ class Backend {
     // Shows the framebuffer as it is now.
     virtual void present() = 0;
     // Called by a polling loop that found nothing to do: presents the screen and waits until
-    // input arrives or maxWaitMs pass, so an idle program uses almost no CPU.
+    // input arrives or maxWaitMs pass (kWaitForInput: until input arrives), so an idle program
+    // uses almost no CPU.
     virtual void idle(int maxWaitMs) = 0;
 
   protected:

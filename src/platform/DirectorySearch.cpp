@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/TextCase.h"
+#include "platform/DirectoryListing.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 
@@ -88,15 +89,18 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 SearchStatus DirectorySearch::findFirst(std::string_view pattern, std::uint8_t attributes,
                                         SearchRecord& record) {
     active_ = false;
-    it_ = fs::directory_iterator();
-    if (pattern.empty() || pattern.size() > kMaxPathLength)
-        return SearchStatus::PathNotFound;
+    listing_.reset();
+    next_ = 0;
+    // The directory is what is opened, so it is what the path limit applies to: a directory
+    // whose path is near the limit is searched even though its pattern passes it.
     const PathParts parts = splitPath(pattern);
-    const std::string dir = parts.dir.empty() ? std::string(".") : resolveCase(parts.dir);
-    std::error_code ec;
-    it_ = fs::directory_iterator(dir, ec);
-    if (ec)
+    if (pattern.empty() || parts.dir.size() > kMaxPathLength)
         return SearchStatus::PathNotFound;
+    const std::string dir = parts.dir.empty() ? std::string(".") : resolveCase(parts.dir);
+    listing_ = ListingScope::listingOf(dir);
+    if (listing_ == nullptr)
+        return SearchStatus::PathNotFound;
+    std::error_code ec;
     dir_ = dir;
     namePattern_ = parts.name + parts.ext;
     mask_ = attributes;
@@ -130,17 +134,11 @@ bool DirectorySearch::passes(const SearchRecord& r) const {
 }
 
 bool DirectorySearch::nextDirectoryEntry(SearchRecord& record) {
-    std::error_code ec;
-    for (; it_ != fs::directory_iterator(); it_.increment(ec)) {
-        if (ec)
-            return false;
-        const fs::path& path = it_->path();
-        std::string name = path.filename().string();
-        if (hostAttributes(path, name, record.attribute, record.size)) {
-            record.name = std::move(name);
-            it_.increment(ec);
-            if (ec)
-                it_ = fs::directory_iterator();
+    const std::vector<std::string>& names = listing_->names();
+    while (next_ < names.size()) {
+        const std::string& name = names[next_++];
+        if (hostAttributes(dir_ / name, name, record.attribute, record.size)) {
+            record.name = name;
             return true;
         }
     }

@@ -12,15 +12,20 @@
 // directories, hidden and system entries only when the mask holds their bits. So a search with
 // 10h reports directories and plain files alike (the caller keeps what it wants), and one with 21h
 // reports plain files only. Outside the file-system root a search begins with "." and "..", as a
-// DOS subdirectory does; the rest come in the host's directory order.
+// DOS subdirectory does; the rest come in the host's directory order. The names come from the
+// directory's listing (DirectoryListing.h): inside a ListingScope, several searches of one
+// directory share one listing.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace qolmar {
+
+class DirectoryListing;
 
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;
 inline constexpr std::uint8_t kAttrHidden = 0x02;
@@ -56,9 +61,9 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 class DirectorySearch {
   public:
     // Starts a search. pattern is a path whose last component is the name pattern ("*.*",
-    // "/data/exp/*.1r"); its directory part goes through the letter-case rule, and an empty
-    // directory part means the current directory. Reports the first entry that matches and passes
-    // the mask into record.
+    // "/data/exp/*.1r"); its directory part goes through the letter-case rule (and the path
+    // limit), and an empty directory part means the current directory. Reports the first entry that
+    // matches and passes the mask into record.
     SearchStatus findFirst(std::string_view pattern, std::uint8_t attributes, SearchRecord& record);
     // The next entry of the search begun by findFirst; NoMoreFiles after the last one (and without
     // a search).
@@ -73,7 +78,8 @@ class DirectorySearch {
     std::uint8_t mask_ = 0;
     int dotsLeft_ = 0;  // "." and ".." still to report
     bool active_ = false;
-    std::filesystem::directory_iterator it_;
+    std::shared_ptr<const DirectoryListing> listing_;
+    std::size_t next_ = 0;  // the listing's next name
 };
 
 }  // namespace qolmar

@@ -186,12 +186,15 @@ void HeadlessBackend::delay(int durationMs) {
 
 void HeadlessBackend::idle(int maxWaitMs) {
     ++presents_;
+    lastIdleWait_ = maxWaitMs;
     const bool moved = moveKeySteps();
     const bool mouseStepNext = mousePresent_ && !script_.empty() && script_.front().isMouse;
     if (moved || somethingWaiting() || mouseStepNext)
         return;
     fruitlessPoll();
-    delay(maxWaitMs);
+    // A wait for input passes as the poll interval would: the virtual clock has no input to
+    // wait for.
+    delay(maxWaitMs < 0 ? kIdlePollMs : maxWaitMs);
 }
 
 }  // namespace qolmar

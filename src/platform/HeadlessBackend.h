@@ -26,7 +26,7 @@
 //      pollLimit fruitless polls in a row the backend writes a message naming the cause to
 //      stderr and aborts the process, so a test that would hang fails instead.
 //   7. The virtual clock starts at 0 and moves only by delay, beep and fruitless idle calls
-//      (each advances it by its maxWaitMs).
+//      (each advances it by its maxWaitMs, a wait for input by kIdlePollMs).
 #pragma once
 
 #include <cstddef>
@@ -77,6 +77,8 @@ class HeadlessBackend final : public Backend {
     bool pointerVisible() const { return mousePresent_ && hideCount_ == 0; }
     MouseState mouse() const { return mouse_; }
     int presentCount() const { return presents_; }
+    // The maxWaitMs of the last idle call (kWaitForInput included); 0 before any.
+    int lastIdleWait() const { return lastIdleWait_; }
     long fruitlessPolls() const { return fruitless_; }
 
     MouseReset resetMouse() override;
@@ -129,6 +131,7 @@ class HeadlessBackend final : public Backend {
     std::uint64_t clock_ = 0;
     std::vector<BeepRecord> beeps_;
     int presents_ = 0;
+    int lastIdleWait_ = 0;
 
     std::function<void(HeadlessBackend&)> idleHook_;
     long pollLimit_ = kDefaultPollLimit;

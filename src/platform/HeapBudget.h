@@ -38,6 +38,35 @@ class HeapBudget {
     std::size_t held_ = 0;
 };
 
+// Bytes booked against a HeapBudget for memory the program holds in another form (the entries of
+// the file list), given back when the booking is released or ends.
+class HeapBooking {
+  public:
+    explicit HeapBooking(HeapBudget& heap) : heap_(&heap) {}
+    HeapBooking(const HeapBooking&) = delete;
+    HeapBooking& operator=(const HeapBooking&) = delete;
+    ~HeapBooking() { release(); }
+
+    // Books bytes more, leaving at least reserve bytes of the budget free; false (and nothing
+    // booked) when they do not fit.
+    bool grow(std::size_t bytes, std::size_t reserve) {
+        const std::size_t free = heap_->largestFreeBlock();
+        if (free < reserve || free - reserve < bytes || !heap_->take(bytes))
+            return false;
+        bytes_ += bytes;
+        return true;
+    }
+    void release() {
+        heap_->give(bytes_);
+        bytes_ = 0;
+    }
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    HeapBudget* heap_;
+    std::size_t bytes_ = 0;
+};
+
 // An array of T booked against a HeapBudget for as long as it lives. Elements start at zero
 // unless the caller asks for an array it will fill completely itself.
 template <typename T>

@@ -1,13 +1,14 @@
 // POSIX and C library implementation of the host file services.
 #include "platform/HostFile.h"
 
-#include "common/TextCase.h"
+#include "platform/DirectoryListing.h"
 
 #include <filesystem>
 #ifdef _WIN32
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #include <system_error>
@@ -29,6 +30,36 @@ bool tooLong(std::string_view path) {
 bool entryExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec)) || fs::exists(path, ec);
+}
+
+// Opens path only when it is a regular file, and never waits: a named pipe would block an open
+// for reading until a writer comes, and a device may do anything when opened. The kind is checked
+// before opening and again on what was opened (the entry may be swapped in between).
+std::FILE* openRegularFile(const std::string& path, bool writable) {
+#ifdef _WIN32
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return nullptr;
+    return std::fopen(path.c_str(), writable ? "r+b" : "rb");
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    const int fd =
+        ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, writable ? "r+b" : "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+#endif
 }
 
 }  // namespace
@@ -75,14 +106,10 @@ std::string resolveCase(std::string_view path) {
         const std::string component = whole.substr(pos, end - pos);
         std::string candidate = resolved + component;
         if (component != "." && component != ".." && !entryExists(candidate)) {
-            std::error_code ec;
             const fs::path dir = resolved.empty() ? fs::path(".") : fs::path(resolved);
-            for (fs::directory_iterator it(dir, ec), last; !ec && it != last; it.increment(ec)) {
-                const std::string name = it->path().filename().string();
-                if (equalsIgnoreCase(name, component)) {
-                    candidate = resolved + name;
-                    break;
-                }
+            if (const auto listing = ListingScope::listingOf(dir)) {
+                if (const auto name = listing->findIgnoringCase(component))
+                    candidate = resolved + *name;
             }
         }
         resolved = candidate;
@@ -153,10 +180,7 @@ bool HostFile::open(std::string_view path, bool writable) {
     if (tooLong(path))
         return false;
     const std::string resolved = resolveCase(path);
-    std::error_code ec;
-    if (fs::is_directory(resolved, ec))
-        return false;
-    file_ = std::fopen(resolved.c_str(), writable ? "r+b" : "rb");
+    file_ = openRegularFile(resolved, writable);
     if (file_ == nullptr)
         return false;
     path_ = resolved;

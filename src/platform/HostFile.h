@@ -55,7 +55,9 @@ class HostFile {
     HostFile& operator=(const HostFile&) = delete;
     ~HostFile() { close(); }
 
-    // Opens an existing file for reading (or reading and writing).
+    // Opens an existing regular file for reading (or reading and writing). Anything else (a
+    // directory, a named pipe, a device, also through a symbolic link) is refused at once,
+    // without waiting and without opening it.
     bool open(std::string_view path, bool writable = false);
     // Creates the file, or empties it when it exists, for writing. An existing file is found
     // through the letter-case rule; a new one keeps the spelling it was given.

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "common/DisplayText.h"
+
 namespace qolmar {
 namespace {
 
@@ -108,9 +110,15 @@ constexpr std::array<Glyph, 95> kGlyphs = {{
     {5, "03 12 23 32"},                                         // ~
 }};
 
+// What names show for a character the font does not have: a box as tall as a capital, crossed
+// so that it is not taken for an O or a 0.
+constexpr Glyph kReplacement = {5, "00 30 36 06 00|00 36|30 06"};
+
 }  // namespace
 
 const StrokeFont::Glyph& StrokeFont::glyph(std::uint8_t code) {
+    if (code == static_cast<std::uint8_t>(kReplacementGlyph))
+        return kReplacement;
     if (code < 32 || code > 126)
         return kGlyphs[0];
     return kGlyphs[static_cast<std::size_t>(code - 32)];

@@ -23,7 +23,8 @@ class StrokeFont {
         std::string_view strokes;
     };
 
-    // The glyph of a printable ASCII code; every other code gets the blank glyph of the space.
+    // The glyph of a printable ASCII code, or the crossed box of kReplacementGlyph (127,
+    // common/DisplayText.h); every other code gets the blank glyph of the space.
     static const Glyph& glyph(std::uint8_t code);
 
     // units * size / 4 in pixels, rounded to the nearest with halves up; units >= 0.

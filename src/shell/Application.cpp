@@ -3,12 +3,12 @@
 #include <array>
 #include <utility>
 
-#include "common/Numeric.h"
 #include "import/DetectFormat.h"
 #include "import/Readers.h"
 #include "import/UxnmrFiles.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
+#include "shell/SpectrumLoad.h"
 #include "ui/InputManager.h"
 
 namespace qolmar {
@@ -16,11 +16,8 @@ namespace qolmar {
 namespace {
 
 constexpr char kHelpFileName[] = "qolmar.hlp";
-
-// The limits a loaded spectrum's parameters are brought within; the offset's (kMinOffsetHz,
-// kMaxOffsetHz) are the view's, which keeps a typed reference offset within them too.
-constexpr double kMinSpecFreq = 1.0, kMaxSpecFreq = 10000.0;   // MHz
-constexpr double kMinWidthHz = 0.1, kMaxWidthHz = 10000000.0;  // Hz
+// Where an installed viewer finds its help file, relative to the directory of the executable.
+constexpr char kInstalledDataDirectory[] = "../share/qolmar/";
 
 // The parameter boxes' dialogs, by position, and where they open.
 constexpr std::array<const char*, ButtonBar::kParameterBoxes> kParameterBoxTitles = {
@@ -51,6 +48,14 @@ std::string chosenProgramDirectory(const StartOptions& options) {
 
 }  // namespace
 
+std::string helpFilePath(const std::string& programDir) {
+    const std::string beside = programDir + kHelpFileName;
+    if (fileExists(beside))
+        return beside;
+    const std::string installed = programDir + kInstalledDataDirectory + kHelpFileName;
+    return fileExists(installed) ? installed : beside;
+}
+
 Application::Application(Platform& platform, StartOptions options)
     : platform_(platform),
       options_(std::move(options)),
@@ -69,14 +74,14 @@ Application::Application(Platform& platform, StartOptions options)
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
       buttonBar_(toolkit_, spectrum_, commands()),
       parameters_(toolkit_),
-      directory_(platform.drives()),
+      directory_(platform.drives(), platform.heap()),
       fileList_(toolkit_, directory_),
       view_(toolkit_, platform.screen(), spectrum_, settings_, status_, messages_, dialogs_,
             buttonBar_),
       helpWindow_(toolkit_, help_),
       wholeScreen_(toolkit_, {0, 0, Graphics::getMaxX(), Graphics::getMaxY()}, nullptr) {
     toolkit_.BindDelays(&settings_.mouseDelay, &settings_.beepDelay);
-    help_.Open(programDirectory_ + kHelpFileName);
+    help_.Open(helpFilePath(programDirectory_));
     startDirectory_ = currentDirectory();
     spectrum_.init(kPlotLeft, kInitialBaselineY, kPlotWidth, kPlotTop, kPlotBottom,
                    kInitialVerticalScale, 1, 2, kDefaultSpectrumColor);
@@ -96,7 +101,12 @@ Application::Application(Platform& platform, StartOptions options)
 
     directory_.Create(
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
-        [this](const std::string&) { messages_.IoError(kCannotReadItem); }, SortOrder::Name);
+        [this](const std::string& target) {
+            const bool tooLong = directory_.fullName(target).size() > kMaxPathLength;
+            messages_.IoError(tooLong ? kPathTooLongItem : kCannotReadItem);
+        },
+        SortOrder::Name);
+    directory_.memoryShort = [this] { messages_.Warning(kListIncompleteItem); };
     view_.markState = MarkState::AwaitingFirstMark;
 
     configuration_.list().itemAction = [this](int row) { configurationRow(row); };
@@ -168,36 +178,35 @@ void Application::StartUp() {
     }
 }
 
-void clampLoadedParameters(Spectrum& spectrum) {
-    SpectrumHeader& h = spectrum.header;
-    h.specFreq = clampTo(h.specFreq, kMinSpecFreq, kMaxSpecFreq);
-    h.offsetHz = clampTo(h.offsetHz, kMinOffsetHz, kMaxOffsetHz);
-    const double width = clampTo(h.widthHz, kMinWidthHz, kMaxWidthHz);
-    if (width != h.widthHz && h.size > 1) {
-        // The step, the width and the shown step agree again: the axis, the boxes and the
-        // read-out all follow the clamped width.
-        spectrum.setHzPerPoint(width / (static_cast<double>(h.size) - 1.0));
-    }
-    h.widthHz = width;
-}
-
 bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
-    // The reader empties the spectrum whatever comes: a mark set on the old one goes first.
-    if (format != FileFormat::Default)
-        view_.DropMark();
-    // A path beyond the host's limit is refused by the file services (status 1), never cut.
+    ReadStatus status = ReadStatus::NoFormat;
+    int failureItem = 0;
     LoadReport report;
-    const ReadStatus status = readSpectrum(spectrum_, path, format, &report);
+    if (path.size() > kMaxPathLength) {
+        // Refused before any reader runs: a path cut to fit would name another file.
+        status = ReadStatus::IoError;
+        failureItem = kPathTooLongItem;
+    } else {
+        // Read beside the current spectrum, which stays loaded and shown unless this succeeds;
+        // both count against the heap budget meanwhile.
+        Spectrum fresh(spectrum_.heap());
+        status = readWithinLimits(fresh, path, format, &report);
+        if (status == ReadStatus::Success) {
+            view_.DropMark();
+            spectrum_.takeLoadedData(fresh);
+        } else if (report.problem.kind == ProblemKind::FileMissing &&
+                   report.problem.file == report.dataFile) {
+            failureItem = kFileMissingItem;
+        }
+    }  // the data that is not kept (the old or the failed) goes with fresh
+    lastLoadStatus_ = status;
     loadNotice_ = 0;
     if (status != ReadStatus::Success) {
-        const bool missing = report.problem.kind == ProblemKind::FileMissing &&
-                             report.problem.file == report.dataFile;
-        messages_.Warning(missing ? kFileMissingItem : messageItemFor(status));
+        messages_.Warning(failureItem != 0 ? failureItem : messageItemFor(status));
         return false;
     }
     if (report.problem.kind == ProblemKind::ShortData)
         loadNotice_ = kShortDataItem;
-    clampLoadedParameters(spectrum_);
     view_.UpdateStatusValues();
     RefreshFileNameLine();
     view_.markState = MarkState::AwaitingFirstMark;
@@ -342,7 +351,7 @@ void Application::ParameterBoxCommand(int position) {
             h.hzPerPoint /= 2;
         spectrum_.setHzPerPoint(h.hzPerPoint);
     }
-    clampLoadedParameters(spectrum_);
+    applyLoadingLimits(spectrum_);
     if (windowReset) {
         view_.DropMark();
         spectrum_.resetWindow();

@@ -62,6 +62,11 @@ struct StartOptions {
     std::function<void(const std::string& line)> notice;
 };
 
+// Where the program finds its help file "qolmar.hlp": in programDirectory (the build places it
+// beside the executables), else in programDirectory + "../share/qolmar/" (an installed program:
+// bin/qolmar beside share/qolmar/qolmar.hlp); the first when neither holds one.
+std::string helpFilePath(const std::string& programDirectory);
+
 // Where the pointer is put when the main screen is up.
 inline constexpr int kStartPointerX = 150;
 inline constexpr int kStartPointerY = 150;
@@ -69,11 +74,6 @@ inline constexpr int kStartPointerY = 150;
 // repeats at the "Mouse Delay" pace.
 inline constexpr int kRepeatPaceColumn = 115;
 
-// What the loading command does to a spectrum a reader has just loaded: the spectrometer
-// frequency, the offset and the width are brought within the limits the parameter boxes allow
-// (the step follows a clamped width). The export of a spectrum loaded outside the viewer
-// applies it too, so that it lays the same header over the input as the Export command.
-void clampLoadedParameters(Spectrum& spectrum);
 
 class Application {
   public:
@@ -97,14 +97,18 @@ class Application {
     // Back to the start directory and the graphics mode closed; the exit code, 0.
     int ShutDown();
 
-    // Loading. LoadSpectrum reads the file with the reader of its format; a failure shows the
-    // "Warning" message of its status (1: item 2, 2: 5, 3: 6, 4: 11, 5: 7; a file that does not
-    // exist: 195) and changes nothing else; on success the frequency, width and offset are
-    // brought within their limits, the read-out and the file-name line updated and the plot
-    // click set to take a first mark. The caller redraws; a data file shorter than its
-    // parameters announce is then told with item 196. A first mark still pending is dropped as
-    // soon as a reader runs.
+    // Loading. LoadSpectrum reads the file with the reader of its format into a fresh spectrum,
+    // beside the current one. A failure shows the "Warning" message of its status (1: item 2,
+    // 2: 5, 3: 6, 4: 11, 5: 7; a file that does not exist: 195; a path over the host's limit:
+    // 197) and costs nothing: the current spectrum, its view, the mark and the screen stay as
+    // they were (with none loaded, the empty screen stays). On success the new data replace the
+    // current (a pending mark is dropped), the frequency, width and offset are brought within
+    // their limits, the read-out and the file-name line updated and the plot click set to take a
+    // first mark. The caller redraws; a data file shorter than its parameters announce is then
+    // told with item 196.
     bool LoadSpectrum(const std::string& path, FileFormat format);
+    // The status of the last LoadSpectrum (NoFormat before any).
+    ReadStatus lastLoadStatus() const { return lastLoadStatus_; }
     // The directory list's file-chosen handler: loads the chosen entry, redraws on success and
     // shows the parameter boxes in every case, leaving the list as it is.
     void FileChosen(const std::string& path);
@@ -209,6 +213,7 @@ class Application {
     std::string startDirectory_;
     bool quitConfirmed_ = false;
     int loadNotice_ = 0;  // the message the next redraw of a loaded spectrum shows, 0 for none
+    ReadStatus lastLoadStatus_ = ReadStatus::NoFormat;
 };
 
 }  // namespace qolmar

@@ -35,7 +35,9 @@ Action orNothing(Action a) {
 }  // namespace
 
 ButtonBar::ButtonBar(Toolkit& tk, Spectrum& spectrum, ButtonBarCommands c)
-    : body_(tk, {0, 307, 641, 43}, nullptr, {15, 15, 15}, SolidBox), bar_(tk, kChildren) {
+    : spectrum_(spectrum),
+      body_(tk, {0, 307, 641, 43}, nullptr, {15, 15, 15}, SolidBox),
+      bar_(tk, kChildren) {
     const std::string leftRight{kTriangleLeft, kTriangleRight};
     const std::string rightLeft{kTriangleRight, kTriangleLeft};
     const std::array<std::pair<CommandButton, Action>, 14> bottomRow = {{
@@ -114,7 +116,11 @@ PushButton& ButtonBar::button(int child) {
 }
 
 void ButtonBar::ShowParameterBoxes() {
-    bar_.ShowValues(boxTable_);
+    // Without a spectrum the record holds no file's values: the boxes stay as the bar draws
+    // them, their labels on blank buttons. (Once loaded, a spectrum stays loaded until another
+    // replaces it, so there are never values to take away.)
+    if (spectrum_.loaded)
+        bar_.ShowValues(boxTable_);
 }
 
 }  // namespace qolmar

@@ -76,7 +76,7 @@ class ButtonBar {
     ButtonBar(const ButtonBar&) = delete;
     ButtonBar& operator=(const ButtonBar&) = delete;
 
-    // Redraws the values of the five parameter boxes.
+    // Redraws the values of the five parameter boxes; empty boxes while no spectrum is loaded.
     void ShowParameterBoxes();
 
     Group& group() { return bar_; }
@@ -84,6 +84,7 @@ class ButtonBar {
     ValueField& parameterBox(int position) { return *boxes_[static_cast<std::size_t>(position)]; }
 
   private:
+    const Spectrum& spectrum_;
     Panel body_;
     std::vector<std::unique_ptr<PushButton>> buttons_;  // children 1..19 and 25, in that order
     std::array<std::unique_ptr<ValueField>, kParameterBoxes> boxes_;

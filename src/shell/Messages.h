@@ -20,6 +20,8 @@ inline constexpr int kUnknownLoadFailureItem = 11;
 inline constexpr int kNoSpectrumItem = 9;
 inline constexpr int kFileMissingItem = 195;
 inline constexpr int kShortDataItem = 196;
+inline constexpr int kPathTooLongItem = 197;
+inline constexpr int kListIncompleteItem = 198;
 
 class Messages {
   public:

@@ -1,6 +1,7 @@
 #include "spectrum/Spectrum.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -50,6 +51,25 @@ void Spectrum::clearData() {
     loaded = false;
     maxAbs = 0;
     scaleReference = 0;
+}
+
+void Spectrum::takeLoadedData(Spectrum& other) {
+    assert(heap_ == other.heap_);
+    using std::swap;
+    swap(header, other.header);
+    swap(blocks, other.blocks);
+    swap(blockCount, other.blockCount);
+    swap(loaded, other.loaded);
+    swap(fileName, other.fileName);
+    swap(sourceFormat, other.sourceFormat);
+    swap(layout, other.layout);
+    swap(acquiredPoints, other.acquiredPoints);
+    swap(maxAbs, other.maxAbs);
+    swap(scaleReference, other.scaleReference);
+    swap(firstShown, other.firstShown);
+    swap(lastShown, other.lastShown);
+    swap(shownHzPerPoint, other.shownHzPerPoint);
+    drawn = false;
 }
 
 BlockRange Spectrum::blockRange(std::size_t block) const {

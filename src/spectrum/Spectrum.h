@@ -2,6 +2,13 @@
 // the display window, and the operations that readers, the plot and the commands share
 // (emptying, window arithmetic, zero filling, progressive reduction of wide samples).
 //
+// The record holds two kinds of state. The loaded data is what a reader fills: header, blocks,
+// blockCount, loaded, fileName, sourceFormat, layout, acquiredPoints, maxAbs, scaleReference and
+// the window over them (firstShown, lastShown, shownHzPerPoint). The view is what the screen and
+// the settings own: the plot geometry, verticalScale, spectrumColor, connectPoints, the plot
+// buffer and what was drawn from it. A load reads into a fresh spectrum and hands over its data
+// with takeLoadedData only when it succeeded, so a failed load leaves the current one as it was.
+//
 // Sample k lies in block k / 8192 at position k % 8192 (blocks are counted from 0 here). The
 // stored samples are blocks 0 .. blockCount - 1 in order; their number need not equal
 // header.size, since a data file may hold more or fewer samples than its parameters announce,
@@ -77,6 +84,10 @@ class Spectrum {
     // Frees every block and empties the record as a failed load leaves it: no block, nothing
     // loaded, no magnitude.
     void clearData();
+    // Swaps the loaded data (above) with other's, which must book against the same heap; the
+    // view of both stays as it was, and this one's trace counts as not drawn. Nothing is copied:
+    // the blocks change hands, and the data held before goes when other is emptied or destroyed.
+    void takeLoadedData(Spectrum& other);
     BlockRange blockRange(std::size_t block) const;
     std::uint16_t maxAbsOf(bool wholeData) const;
     void resetWindow();

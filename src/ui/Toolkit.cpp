@@ -21,7 +21,7 @@ void Toolkit::IdleIfQuiet(const Event& event) {
         input_.MovedAtLastPoll()) {
         return;
     }
-    backend_.idle(kIdleWaitMs);
+    backend_.idle(kWaitForInput);
 }
 
 void Toolkit::RunModal(Group& window, HelpFile* text, int firstItem, int itemCount) {

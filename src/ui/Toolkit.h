@@ -52,7 +52,8 @@ enum class SaveMode : std::uint8_t { None = 0, Memory = 1, RestoreAndDiscard = 4
 
 inline constexpr std::uint16_t kDefaultMouseDelayMs = 200;
 inline constexpr std::uint16_t kDefaultBeepDelayMs = 300;
-// How long a polling loop that found nothing waits for input before it looks again.
+// How long a polling loop that found nothing waits for input before it looks again, while
+// something pending needs it to look (a held button); with nothing pending it waits for input.
 inline constexpr int kIdleWaitMs = kIdlePollMs;
 
 class Toolkit {
@@ -105,7 +106,9 @@ class Toolkit {
     }
 
     // For polling loops: when the event holds no key and no button and the pointer did not move,
-    // waits up to kIdleWaitMs for input (the screen is presented meanwhile).
+    // nothing is pending, so it waits for the next input (the screen is presented first). The
+    // waits of the program (Mouse Delay, beeps, messages) are delays of their own and never
+    // reach here.
     void IdleIfQuiet(const Event& event);
 
     // Sound and keyboard.

@@ -110,7 +110,7 @@ void ValueField::EditText(std::uint8_t& key, int maxLength, std::string& text) {
     while (!input.KeyQueued()) {
         input.Poll();
         if (!input.KeyQueued())
-            toolkit().backend().idle(kIdleWaitMs);
+            toolkit().backend().idle(kWaitForInput);
     }
     std::uint8_t c = input.NextCharacter();
     std::uint8_t s = input.NextExtendedKey();
@@ -161,7 +161,7 @@ void ValueField::EditText(std::uint8_t& key, int maxLength, std::string& text) {
         c = input.NextCharacter();
         s = input.NextExtendedKey();
         if (c == 0 && s == 0)
-            toolkit().backend().idle(kIdleWaitMs);
+            toolkit().backend().idle(kWaitForInput);
     }
     if (key == kKeyEsc)
         text = original;

@@ -90,7 +90,7 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{in, out}, "winnmr", "0:400"}, "points 0:400 outside the spectrum (0:399)"},
         {{{in, dir.file("taken")}, "winnmr"}, "an output file exists (--force replaces it)"},
         {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
-        {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: no format"},
+        {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
         {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
     };

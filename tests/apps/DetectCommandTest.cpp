@@ -1,11 +1,14 @@
 #include "DetectCommand.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "InfoCommand.h"
 #include "support/FamilyFixtures.h"
+#include "support/HangGuard.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -24,6 +27,22 @@ TEST(DetectCommand, PrintsCodeNameAndPathPerFile) {
     EXPECT_EQ(out.str(), "4\tDISNMR\t" + disnmr + "\n8\tWINNMR ASCII\t" + winnmr +
                              "\n0\tdefault\t" + notes + "\n0\tdefault\t" + missing +
                              "\n0\tdefault\t" + dir.path().string() + "\n");
+}
+
+// A named pipe is no spectrum, and looking at it does not wait for a writer; nor does one as the
+// companion of a data file.
+TEST(DetectCommand, NamedPipesAreNotSpectraAndDoNotHang) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("1r").c_str(), 0600), 0);
+    dir.write("acqus", std::string(200, 'x'));
+    dir.write("exp.1r", std::string(200, 'x'));
+    ASSERT_EQ(mkfifo(dir.file("exp.aqs").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("fid"));
+    const test::HangGuard guard("detect of a named pipe");
+    std::ostringstream out;
+    EXPECT_EQ(runDetect(out, {dir.file("1r"), dir.file("exp.1r"), dir.file("fid")}), 0);
+    EXPECT_EQ(out.str(), "0\tdefault\t" + dir.file("1r") + "\n0\tdefault\t" + dir.file("exp.1r") +
+                             "\n0\tdefault\t" + dir.file("fid") + "\n");
 }
 
 TEST(DetectCommand, InfoLoadsWhatDetectionRecognises) {

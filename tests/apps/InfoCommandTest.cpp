@@ -1,6 +1,7 @@
 #include "InfoCommand.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/FamilyFixtures.h"
+#include "support/HangGuard.h"
 #include "support/TempDir.h"
 #include "support/UxnmrFixture.h"
 
@@ -129,7 +132,7 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
     const std::vector<Case> cases = {
         {"a file that does not exist", dir.file("missing.1r"), 5,
          "qolmar-cli: " + dir.file("missing.1r") + ": the file does not exist"},
-        {"a directory that is no experiment", dir.path().string(), 5,
+        {"a directory that is no experiment", dir.path().string(), 1,
          "qolmar-cli: " + dir.path().string() + ": cannot be read: it is a directory, not a file"},
         {"a 1r without its processing file",
          [&] {
@@ -214,6 +217,99 @@ TEST(InfoCommand, AShortDataFileLoadsWithAWarning) {
                   path + " holds 40 samples of the 131072 its parameters announce; the rest of "
                          "the spectrum is zero"});
     EXPECT_EQ(err.str(), "");
+}
+
+// The value of a "key: value" line of info's output.
+std::string valueOf(const std::string& out, const std::string& key) {
+    const std::size_t at = out.find("\n" + key + ": ");
+    if (at == std::string::npos)
+        return "(no " + key + ")";
+    const std::size_t from = at + key.size() + 3;
+    return out.substr(from, out.find('\n', from) - from);
+}
+
+// The largest peak is sought where the viewer looks: the spectrum's size samples, not every
+// sample the file holds.
+TEST(InfoCommand, ThePeakIsSoughtOnlyInTheShownSamples) {
+    struct Case {
+        const char* what;
+        std::int32_t size;
+        std::size_t storedPeak;  // where a larger sample lies beyond the size
+        std::int64_t peakIndex;
+    };
+    const Case cases[] = {
+        {"SI 2 of 32 stored samples", 2, 20, 1},
+        {"SI 11 of 64 stored samples", 11, 40, 3},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::vector<std::int32_t> samples(64, 0);
+        samples[static_cast<std::size_t>(c.peakIndex)] = 50;
+        samples[c.storedPeak] = 9000;
+        const std::string path =
+            test::writeUxnmrText(dir, samples, {.widthHz = 10.0, .td = c.size, .freq = 100.0},
+                                 {.si = c.size, .freq = 100.0, .offsetPpm = 1.0});
+        HeapBudget heap;
+        std::ostringstream out, err;
+        ASSERT_EQ(runInfo(out, err, path, heap), 0) << c.what << err.str();
+        EXPECT_EQ(valueOf(out.str(), "peakIndex"), std::to_string(c.peakIndex)) << c.what;
+        const double ppm = std::stod(valueOf(out.str(), "peakPpm"));
+        EXPECT_LE(ppm, std::stod(valueOf(out.str(), "leftPpm"))) << c.what;
+        EXPECT_GE(ppm, std::stod(valueOf(out.str(), "rightPpm"))) << c.what;
+    }
+}
+
+// info describes the spectrum as the viewer loads it: a spectrometer frequency of 0 becomes the
+// lower limit 1 MHz, as the SFREQ box shows, and no line holds a number that is not finite.
+TEST(InfoCommand, TheLoadingLimitsApplyAndEveryNumberIsFinite) {
+    test::TempDir dir;
+    const std::string path = test::writeUxnmrText(dir, std::vector<std::int32_t>(64, 7),
+                                                  {.widthHz = 10.0, .td = 11, .freq = 0.0},
+                                                  {.si = 11, .freq = 0.0, .offsetPpm = 1.0});
+    HeapBudget heap;
+    std::ostringstream out, err;
+    ASSERT_EQ(runInfo(out, err, path, heap), 0) << err.str();
+    EXPECT_EQ(valueOf(out.str(), "specFreq"), "1.000000");
+    for (const char* bad : {"nan", "inf"})
+        EXPECT_EQ(out.str().find(bad), std::string::npos) << out.str();
+}
+
+// Every file info reads must be a regular file: a named pipe in any role is "cannot be read"
+// (status 1) at once, where opening it used to wait for a writer for ever.
+TEST(InfoCommand, ANamedPipeInAnyRoleIsAnInputOutputErrorAtOnce) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* role;
+        std::function<std::string(const test::TempDir&)> write;  // the set; returns the data path
+        const char* pipe;
+    };
+    const auto uxnmr = [](const test::TempDir& dir) {
+        return test::writeUxnmrText(dir, std::vector<std::int32_t>(64, 7),
+                                    {.widthHz = 10.0, .td = 11, .freq = 100.0},
+                                    {.si = 11, .offsetPpm = 1.0});
+    };
+    const auto winnmr = [](const test::TempDir& dir) {
+        return test::writeWinnmr(dir, "exp.1r", std::vector<float>(64, 1.0f),
+                                 {.widthHz = 63.0, .td = 64, .si = 64, .freq = 400.0},
+                                 test::Params{.si = 64, .offsetPpm = 10.0}, true);
+    };
+    const Case cases[] = {
+        {"the 1r", uxnmr, "1r"},
+        {"procs beside a regular 1r and acqus", uxnmr, "procs"},
+        {"the .fqs of a WIN-NMR set", winnmr, "exp.fqs"},
+    };
+    const test::HangGuard guard("info of a set with a named pipe in it");
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = c.write(dir);
+        fs::remove(dir.path() / c.pipe);
+        ASSERT_EQ(mkfifo(dir.file(c.pipe).c_str(), 0600), 0);
+        HeapBudget heap;
+        std::ostringstream out, err;
+        EXPECT_EQ(runInfo(out, err, path, heap), 2) << c.role;
+        EXPECT_EQ(valueOf(out.str(), "status"), "1") << c.role << '\n' << out.str();
+        EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << c.role;
+    }
 }
 
 }  // namespace

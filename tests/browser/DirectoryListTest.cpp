@@ -1,12 +1,15 @@
 #include "browser/DirectoryList.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "common/DisplayText.h"
 #include "platform/HostDirectory.h"
+#include "platform/HostFile.h"
+#include "spectrum/Spectrum.h"
+#include "support/ChildProcess.h"
 #include "support/FamilyFixtures.h"
 #include "support/TempDir.h"
 #include "support/UxnmrFixture.h"
@@ -16,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+using namespace std::string_literals;
 
 class NoDrives : public DriveHost {
   public:
@@ -26,9 +30,12 @@ class NoDrives : public DriveHost {
 };
 
 // A CALM file of 100 samples: the smallest recognised spectrum.
+std::vector<std::uint8_t> calmBytes() {
+    return test::calmFile({.size = 100, .widthHz = 99.0, .hzPerPoint = 1.0},
+                          std::vector<std::int16_t>(100, 1));
+}
 void writeCalm(const TempDir& dir, const std::string& name) {
-    dir.write(name, test::calmFile({.size = 100, .widthHz = 99.0, .hzPerPoint = 1.0},
-                                   std::vector<std::int16_t>(100, 1)));
+    dir.write(name, calmBytes());
 }
 
 void writeWinnmrSet(const TempDir& dir, const std::string& dataName) {
@@ -64,7 +71,8 @@ class DirectoryListTest : public ::testing::Test {
 
     std::string home;
     NoDrives drives;
-    DirectoryList list{drives};
+    HeapBudget heap;
+    DirectoryList list{drives, heap};
     std::vector<std::string> chosen, failed;
     TempDir dir;
 };
@@ -184,29 +192,81 @@ TEST_F(DirectoryListTest, ADirectoryThatCannotBeReadCountsAsNotEntered) {
         return !list.ChangeDirectory("locked") && failed == std::vector<std::string>{"locked"} &&
                names() == before && before.size() == 3;
     };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(check());
-        return;
-    }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const gid_t nobody = 65534;
-        if (setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(test::runInChild(check, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
 }
 
-TEST_F(DirectoryListTest, TheListHoldsAtMost512Entries) {
-    for (int i = 0; i < 520; ++i)
+TEST_F(DirectoryListTest, TheListHoldsEveryEntryTheHeapBudgetTakes) {
+    for (int i = 0; i < 600; ++i)
         writeCalm(dir, "s" + std::to_string(i) + ".clm");
+    int shortOfMemory = 0;
+    list.memoryShort = [&] { ++shortOfMemory; };
     open(dir.path());
-    EXPECT_EQ(list.entryCount(), static_cast<int>(DirectoryList::kCapacity));
+    EXPECT_EQ(list.entryCount(), 601);
+    EXPECT_TRUE(list.complete());
+    EXPECT_EQ(shortOfMemory, 0);
+    EXPECT_EQ(list.entry(600).name, "s99.clm");  // sorted: every entry was there to sort
+
+    // A budget that takes the memory reserve and about a hundred entries (the list gives back
+    // what it booked before it scans again): the scan stops there and says so.
+    EXPECT_GT(heap.held(), 600u * sizeof(DirEntry));
+    heap.setBudget(kMemoryReserve + 100 * 150);
+    list.Rescan();
+    EXPECT_FALSE(list.complete());
+    EXPECT_EQ(shortOfMemory, 1);
+    EXPECT_GT(list.entryCount(), 50);
+    EXPECT_LT(list.entryCount(), 150);
     EXPECT_EQ(list.entry(0).name, "..");
+    EXPECT_GE(heap.largestFreeBlock(), kMemoryReserve);
+    heap.setBudget(HeapBudget::kDefaultBytes);
+    list.Rescan();
+    EXPECT_EQ(list.entryCount(), 601);
+    EXPECT_EQ(shortOfMemory, 1);
+}
+
+// Names beyond ASCII show one replacement glyph per character in their row and are handed on by
+// their real names.
+TEST_F(DirectoryListTest, NamesBeyondAsciiShowOneGlyphPerCharacter) {
+    writeCalm(dir, "\xC3\xBC.clm");                              // ü.clm
+    writeCalm(dir, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.clm");  // three CJK characters
+    fs::create_directory(dir.path() / "\xCE\xA9mega");           // Ωmega
+    open(dir.path());
+    const std::string g(1, kReplacementGlyph);
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{".."s + std::string(10, ' ') + " [DIR]",
+                                        g + "mega" + std::string(7, ' ') + " [DIR]",
+                                        g + "        clm  CALM", g + g + g + "      clm  CALM"}));
+    list.Activate(3);
+    EXPECT_EQ(chosen,
+              std::vector<std::string>{dir.file("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.clm")});
+}
+
+// A spectrum whose full path is longer than the file services take is listed all the same (it
+// is recognised from inside its directory), and handed on whole; opening it is refused later.
+// A directory of such a path is listed, and entering it fails as a change that is refused.
+TEST_F(DirectoryListTest, EntriesWhosePathIsTooLongAreListed) {
+    // A directory whose own path is just within the limit: every entry's path is over it.
+    fs::path deep = dir.path();
+    while (deep.string().size() < 200)
+        deep /= std::string(40, 'd');
+    deep /= std::string(kMaxPathLength - 1 - deep.string().size() - 1, 'e');
+    ASSERT_EQ(deep.string().size(), kMaxPathLength - 1);
+    fs::create_directories(deep);
+    const std::string spectrum = std::string(60, 's') + ".clm";
+    const std::string folder = std::string(60, 'f');
+    ASSERT_GT((deep / spectrum).string().size(), kMaxPathLength);
+    fs::create_directory(deep / folder);
+    std::ofstream((deep / spectrum), std::ios::binary)
+        .write(reinterpret_cast<const char*>(calmBytes().data()),
+               static_cast<std::streamsize>(calmBytes().size()));
+    open(deep);
+    ASSERT_EQ(names(), (std::vector<std::string>{"..", folder, spectrum}));
+    EXPECT_EQ(list.entry(2).formatCode, static_cast<std::uint8_t>(FileFormat::Calm));
+    EXPECT_EQ(currentDirectory(), home);
+    list.Activate(2);
+    EXPECT_EQ(chosen, std::vector<std::string>{(deep / spectrum).string()});
+    EXPECT_FALSE(list.ChangeDirectory(folder));
+    EXPECT_EQ(failed, std::vector<std::string>{folder});
+    EXPECT_EQ(currentDirectory(), home);
 }
 
 TEST_F(DirectoryListTest, AnEmptyListIgnoresActivation) {
@@ -241,7 +301,7 @@ TEST_F(DirectoryListTest, DrivesComeFirstAtAFileSystemRoot) {
     // This host has no drive letters: no drive entries, even at the root.
     NoDrives none;
     none.firstMissing = 'C';
-    DirectoryList plain(none);
+    DirectoryList plain(none, heap);
     plain.Create("/", "*.*", nullptr, nullptr, SortOrder::Name);
     plain.Rescan();
     EXPECT_EQ(plain.firstSortable(), 0);

@@ -66,7 +66,7 @@ class FileListWindowTest : public test::ToolkitTest {
 
     std::string home;
     NoDrives drives;
-    DirectoryList directory{drives};
+    DirectoryList directory{drives, platform.heap()};
     FileListWindow window{toolkit, directory};
     test::TempDir dir;
     std::vector<std::string> chosen, failed;

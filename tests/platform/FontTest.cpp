@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScreenProbe.h"
+#include "common/DisplayText.h"
 #include "platform/Graphics.h"
 #include "platform/PngFile.h"
 
@@ -120,23 +121,31 @@ TEST(FontSheet, RendersBothFontsForReview) {
 }
 
 TEST(Fonts, GlyphDataKeepsTheGridRules) {
-    for (int code = 32; code <= 126; ++code) {
-        const auto c = static_cast<std::uint8_t>(code);
-        const StrokeFont::Glyph& g = StrokeFont::glyph(c);
+    // Returns the number of straight pieces.
+    const auto strokeRules = [](std::uint8_t code) {
+        const StrokeFont::Glyph& g = StrokeFont::glyph(code);
         int pieces = 0;
         StrokeFont::forEachSegment(g, [&](int x0, int y0, int x1, int y1) {
             ++pieces;
             for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
-                EXPECT_GE(x, 0) << char(code);
+                EXPECT_GE(x, 0) << int(code);
                 // At least one unit of gap before the next character.
-                EXPECT_LE(x, g.advance - 2) << char(code);
-                EXPECT_GE(y, 0) << char(code);
-                EXPECT_LE(y, StrokeFont::kDescender) << char(code);
+                EXPECT_LE(x, g.advance - 2) << int(code);
+                EXPECT_GE(y, 0) << int(code);
+                EXPECT_LE(y, StrokeFont::kDescender) << int(code);
             }
         });
         for (const char ch : g.strokes)
             EXPECT_TRUE(ch == ' ' || ch == '|' || (ch >= '0' && ch <= '9'));
-        EXPECT_EQ(pieces == 0, code == ' ') << char(code);
+        return pieces;
+    };
+    // Names show a character the font lacks as a visible box of its own.
+    EXPECT_GT(strokeRules(static_cast<std::uint8_t>(kReplacementGlyph)), 0);
+    EXPECT_NE(StrokeFont::glyph(static_cast<std::uint8_t>(kReplacementGlyph)).strokes,
+              StrokeFont::glyph('?').strokes);
+    for (int code = 32; code <= 126; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        EXPECT_EQ(strokeRules(c) == 0, code == ' ') << char(code);
 
         const BitmapFont::Glyph& b = BitmapFont::glyph(c);
         EXPECT_TRUE(BitmapFont::hasGlyph(c));

@@ -161,7 +161,10 @@ TEST(HeadlessBackend, VirtualClockAndBeepLog) {
     b.readKey();
     b.idle(10);
     EXPECT_EQ(b.milliseconds(), 715u);
-    EXPECT_EQ(b.presentCount(), 2);
+    b.idle(kWaitForInput);  // the virtual clock has no input to wait for: a poll interval
+    EXPECT_EQ(b.milliseconds(), 715u + kIdlePollMs);
+    EXPECT_EQ(b.lastIdleWait(), kWaitForInput);
+    EXPECT_EQ(b.presentCount(), 3);
 }
 
 TEST(HeadlessBackend, IdleHookRunsOnceWhenTheScriptRunsDry) {

@@ -1,9 +1,12 @@
 #include "platform/HostFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/DirectoryListing.h"
+#include "support/HangGuard.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -104,6 +107,53 @@ TEST(HostFile, PathsOverTheLimitAreRefusedNotCut) {
     EXPECT_FALSE(fileExists(longPath));
     EXPECT_FALSE(f.open(dir.file("missing")));
     EXPECT_FALSE(f.open(dir.path().string()));  // a directory is not a file
+}
+
+// A named pipe would make an open for reading wait for a writer for ever, and a device is no
+// spectrum: only regular files open, and the refusal is immediate.
+TEST(HostFile, OnlyRegularFilesOpenAndNothingWaits) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    dir.write("real", "data");
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir.file("pipe"), dir.file("to-pipe"));
+    fs::create_symlink("/dev/zero", dir.file("to-zero"));
+    fs::create_symlink("/dev/null", dir.file("to-null"));
+    fs::create_symlink(dir.file("real"), dir.file("to-real"));
+    fs::create_directory(dir.path() / "folder");
+
+    const test::HangGuard guard("opening a named pipe or a device");
+    for (const char* name : {"pipe", "PIPE", "to-pipe", "to-zero", "to-null", "folder"}) {
+        HostFile f;
+        EXPECT_FALSE(f.open(dir.file(name))) << name;
+        EXPECT_FALSE(f.open(dir.file(name), true)) << name;
+        EXPECT_FALSE(f.isOpen()) << name;
+        EXPECT_FALSE(fileExists(dir.file(name))) << name;
+    }
+    HostFile f;
+    ASSERT_TRUE(f.open(dir.file("to-real")));
+    char text[4];
+    EXPECT_EQ(f.read(text, 4), 4);
+    ASSERT_TRUE(f.open(dir.file("real"), true));
+    EXPECT_TRUE(f.write("DA", 2));
+}
+
+// Within a scope a directory is listed once: letter-case look-ups answer from that listing, so
+// a name that appears later is found only once the scope has ended.
+TEST(HostFile, ALetterCaseLookUpInAListingScopeUsesOneListing) {
+    TempDir dir;
+    dir.write("exp.aqs", "a");
+    {
+        const ListingScope scope;
+        EXPECT_TRUE(fileExists(dir.file("exp.AQS")));
+        EXPECT_EQ(resolveCase(dir.file("EXP.AQS")), dir.file("exp.aqs"));
+        dir.write("late.fqs", "f");
+        EXPECT_FALSE(fileExists(dir.file("LATE.FQS")));  // not in the listing
+        EXPECT_TRUE(fileExists(dir.file("late.fqs")));   // exact spellings ask the disk
+        const ListingScope inner;                        // shares the open scope
+        EXPECT_FALSE(fileExists(dir.file("LATE.FQS")));
+    }
+    EXPECT_TRUE(fileExists(dir.file("LATE.FQS")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // load shows, the limits a loaded spectrum's parameters are brought within, and the main screen
 // with a spectrum of each family loaded (golden images).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -9,6 +10,8 @@
 #include "GoldenImage.h"
 #include "SessionFixture.h"
 #include "spectrum/SpectrumHeader.h"
+#include "support/ChildProcess.h"
+#include "support/HangGuard.h"
 #include "support/UxnmrFixture.h"
 
 namespace qolmar {
@@ -59,36 +62,221 @@ TEST_F(Loading, ChoosingASpectrumLoadsAndDrawsItAndLeavesTheList) {
     EXPECT_EQ(runToEnd(), 0);
 }
 
-TEST_F(Loading, AFailedLoadShowsItsMessageAndTheOldTraceStays) {
+// What the screen shows of a loaded spectrum and its view: the plot with its trace, axis and
+// mark line, the status line, the parameter boxes and the file-name line.
+std::vector<std::uint8_t> spectrumOnScreen(const Application& app, const Framebuffer& screen) {
+    std::vector<std::uint8_t> out = test::pixelsOf(screen, 138, 0, 502, 350);
+    const ValueField& line = const_cast<Application&>(app).fileList().fileNameLine();
+    const auto name = test::pixelsOf(screen, line.AbsoluteX(), line.AbsoluteY(), line.w, line.h);
+    out.insert(out.end(), name.begin(), name.end());
+    return out;
+}
+
+// A load that fails costs nothing: the spectrum shown before stays loaded, shown and usable, with
+// its zoom and its pending first mark; only the message says what went wrong.
+TEST_F(Loading, AFailedLoadLeavesTheShownSpectrumAsItWas) {
     writeCalm(dir, "good.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
     writeCalm(dir, "gone.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
     writeCalm(dir, "huge.clm", {1, 1, 60000, 400.0, 59999.0, 0.0, 1.0});
     writeCalm(dir, "spoilt.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
-    start();
+    writeCalm(dir, "pipe.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
+    start({"good.clm"});
     // The list was scanned; now the files change under it.
     fs::remove(dir.path() / "gone.clm");
     writeCalm(dir, "spoilt.clm", {1, 1, 1000, 400.0, 5.0, 0.0, 1.0});  // width no longer fits
+    fs::remove(dir.path() / "pipe.clm");
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.clm").c_str(), 0600), 0);
+
+    // Zoomed in, and a first mark set at column 400 as a click on the plot sets it.
+    PlotView& view = app->view();
+    view.ZoomIn();
+    view.markerColumn = 400;
+    view.ToggleMarkLine();
+    view.markState = MarkState::AwaitingSecondMark;
+    const Spectrum& s = app->spectrum();
+    const std::int32_t first = s.firstShown, last = s.lastShown;
+    const auto shown = spectrumOnScreen(*app, screen());
+
     struct Case {
         const char* file;
         int item;
     };
-    const Case cases[] = {{"gone.clm", kFileMissingItem}, {"spoilt.clm", 6}, {"huge.clm", 5}};
+    const Case cases[] = {
+        {"gone.clm", kFileMissingItem},
+        {"spoilt.clm", kInvalidFileItem},
+        {"huge.clm", kNoMemoryItem},
+        {"pipe.clm", kCannotReadItem},
+    };
+    const test::HangGuard guard("loading a named pipe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        choose("good.clm");
-        ASSERT_TRUE(app->spectrum().loaded);
-        const Framebuffer withTrace = screen();
-        if (c.item == 5)  // too little memory for its samples
+        if (c.item == kNoMemoryItem)  // its samples do not fit beside those of good.clm
             platform.heap().setBudget(platform.heap().held() + kMemoryReserve + 60000);
         choose(c.file);
         platform.heap().setBudget(HeapBudget::kDefaultBytes);
-        EXPECT_FALSE(app->spectrum().loaded);
         EXPECT_EQ(app->messages().lastWindow(), &app->messages().warningWindow());
         EXPECT_EQ(app->messages().lastItem(), c.item);
         EXPECT_EQ(script().beeps().back().frequencyHz, 440);
-        // The old trace stays on the screen until the next redraw.
-        EXPECT_EQ(curvePixels(screen(), 3), curvePixels(withTrace, 3));
+        ASSERT_TRUE(s.loaded);
+        EXPECT_EQ(s.fileName, (dir.path() / "good.clm").string());
+        EXPECT_EQ(s.header.size, 1000);
+        EXPECT_EQ(s.firstShown, first);
+        EXPECT_EQ(s.lastShown, last);
+        EXPECT_EQ(view.markState, MarkState::AwaitingSecondMark);
+        EXPECT_EQ(view.markerColumn, 400);
+        EXPECT_EQ(spectrumOnScreen(*app, screen()), shown);
     }
+    // And it is still usable: the second click zooms to the mark.
+    view.PlotClick();
+    EXPECT_EQ(view.markState, MarkState::AwaitingFirstMark);
+    EXPECT_NE(s.firstShown, first);
+    EXPECT_EQ(app->messages().lastItem(), kCannotReadItem);  // no "No spectrum loaded"
+}
+
+// With nothing loaded before, a failed load leaves the screen of a start without a file: no
+// trace, "no spectrum in RAM" and empty parameter boxes (the record's values are no file's).
+TEST_F(Loading, AFailedLoadOverNoSpectrumLeavesTheEmptyScreen) {
+    test::writeUxnmrText(dir, std::vector<std::int32_t>(64, 100),
+                         {.widthHz = 640.0, .td = 64, .freq = 400.0},
+                         {.si = 64, .offsetPpm = 10.0});
+    fs::remove(dir.path() / "procs");
+    ASSERT_EQ(mkfifo((dir.path() / "procs").c_str(), 0600), 0);
+    start();
+    const Framebuffer empty = screen();
+    const auto boxes = [&] { return test::pixelsOf(screen(), 0, 307, 640, 21); };
+    const auto emptyBoxes = boxes();
+
+    const test::HangGuard guard("loading a spectrum whose procs is a named pipe");
+    app.reset();
+    start({"1r"});
+    EXPECT_FALSE(app->spectrum().loaded);
+    EXPECT_EQ(app->messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(app->spectrum().statusText(), "no spectrum in RAM");
+    EXPECT_EQ(boxes(), emptyBoxes);
+    EXPECT_EQ(screen(), empty);
+    EXPECT_EQ(app->lastLoadStatus(), ReadStatus::IoError);
+}
+
+// Every file of a set that is read must be a regular file; a named pipe in any role is "cannot
+// be read" at once, and a spectrum loaded before stays.
+TEST_F(Loading, ANamedPipeInASetIsRefusedAtOnce) {
+    writeCalm(dir, "good.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
+    test::writeWinnmr(dir, "exp.1r", std::vector<float>(64, 1.0f),
+                      {.widthHz = 640.0, .td = 64, .si = 64, .freq = 400.0},
+                      test::Params{.si = 64, .offsetPpm = 10.0}, true);
+    start({"good.clm"});
+    fs::remove(dir.path() / "exp.fqs");
+    ASSERT_EQ(mkfifo((dir.path() / "exp.fqs").c_str(), 0600), 0);
+    const test::HangGuard guard("loading a WIN-NMR set whose .fqs is a named pipe");
+    choose("exp.FT");
+    EXPECT_EQ(app->messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(app->spectrum().fileName, (dir.path() / "good.clm").string());
+}
+
+// The last of 2,000 spectra (WIN-NMR pairs whose parameter files are spelled in lower case) is
+// reached with PgDn and Down and opened with Enter.
+TEST_F(Loading, TheLastOfTwoThousandSpectraIsReachedWithTheKeysAndOpened) {
+    constexpr int kSpectra = 2000;
+    for (int i = 0; i < kSpectra; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "s%04d.1r", i);
+        test::writeWinnmr(dir, name, std::vector<float>(64, static_cast<float>(i + 1)),
+                          {.widthHz = 63.0, .td = 64, .si = 64, .freq = 400.0},
+                          test::Params{.si = 64, .offsetPpm = 10.0}, false);
+    }
+    start();
+    ASSERT_EQ(app->directory().entryCount(), kSpectra + 1);
+    FileListWindow& files = app->fileList();
+    const int lastTop = kSpectra + 1 - FileListWindow::kVisibleRows;
+    while (files.list().topItem() < lastTop) {
+        const int before = files.list().topItem();
+        script().pushExtended(kScanPgDn);
+        test::nudge(script());
+        passUntilDry();
+        ASSERT_GT(files.list().topItem(), before);
+    }
+    for (int i = 0; i < FileListWindow::kVisibleRows - 1; ++i) {
+        script().pushExtended(kScanDown);
+        test::nudge(script());
+        passUntilDry();
+    }
+    EXPECT_EQ(files.list().CurrentItem(), kSpectra);
+    EXPECT_EQ(files.rowText(kSpectra), "s1999    ft  WINNMR");
+    script().pushChar(kKeyEnter);
+    passUntilDry();
+    ASSERT_TRUE(app->spectrum().loaded);
+    EXPECT_EQ(app->spectrum().fileName, (dir.path() / "s1999.FT").string());
+    EXPECT_EQ(app->spectrum().sourceFormat, FileFormat::Winnmr);
+}
+
+// A directory with more entries than the memory budget takes is listed as far as it fits, with a
+// message that says the list is not complete.
+TEST_F(Loading, ADirectoryBeyondTheMemoryBudgetIsListedInPartWithAMessage) {
+    for (int i = 0; i < 300; ++i)
+        writeCalm(dir, "s" + std::to_string(i) + ".clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    platform.heap().setBudget(platform.heap().held() + kMemoryReserve + 100 * 150);
+    start();
+    EXPECT_EQ(app->messages().lastWindow(), &app->messages().warningWindow());
+    EXPECT_EQ(app->messages().lastItem(), kListIncompleteItem);
+    EXPECT_GT(app->directory().entryCount(), 20);
+    EXPECT_LT(app->directory().entryCount(), 150);
+    EXPECT_FALSE(app->directory().complete());
+}
+
+// A name beyond ASCII is opened by its real name, and the file-name line shows one glyph for each
+// of its characters: "\xC3\xBC" (ü, two bytes) looks exactly like a name of one character the
+// font does not have.
+TEST_F(Loading, ANameBeyondAsciiOpensAndShowsOneGlyphPerCharacter) {
+    writeCalm(dir, "\xC3\xBC.clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    writeCalm(dir, "\x7F.clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    start();
+    const ValueField& line = app->fileList().fileNameLine();
+    const auto nameLine = [&] {
+        return test::pixelsOf(screen(), line.AbsoluteX(), line.AbsoluteY(), line.w, line.h);
+    };
+    choose("\xC3\xBC.clm");
+    ASSERT_TRUE(app->spectrum().loaded);
+    EXPECT_EQ(app->spectrum().fileName, (dir.path() / "\xC3\xBC.clm").string());
+    const auto shown = nameLine();
+    choose("\x7F.clm");
+    ASSERT_TRUE(app->spectrum().loaded);
+    EXPECT_EQ(nameLine(), shown);
+}
+
+// A spectrum whose full path is over the host's limit is listed, and refused only when it is
+// opened, with the message that says why.
+TEST_F(Loading, APathOverTheLimitIsRefusedWhenOpenedWithItsOwnMessage) {
+    writeCalm(dir, "good.clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    const std::string name(kMaxPathLength - dir.path().string().size() + 10, 'x');
+    writeCalm(dir, name + ".clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    start({"good.clm"});
+    choose(name + ".clm");
+    EXPECT_EQ(app->messages().lastWindow(), &app->messages().warningWindow());
+    EXPECT_EQ(app->messages().lastItem(), kPathTooLongItem);
+    EXPECT_EQ(app->spectrum().fileName, (dir.path() / "good.clm").string());
+}
+
+// A parameter file the user may not read makes its spectrum "cannot be read", and the rest of
+// the directory is listed and loads as usual. The superuser reads everything, so the session
+// runs as an ordinary user in a child process.
+TEST_F(Loading, AFileTheUserMayNotReadIsAnInputOutputError) {
+    writeCalm(dir, "good.clm", {1, 1, 100, 400.0, 99.0, 0.0, 1.0});
+    test::writeUxnmrText(dir, std::vector<std::int32_t>(64, 100),
+                         {.widthHz = 640.0, .td = 64, .freq = 400.0},
+                         {.si = 64, .offsetPpm = 10.0});
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const char* name : {"good.clm", "1r", "acqus"})
+        fs::permissions(dir.path() / name, fs::perms::all);
+    fs::permissions(dir.path() / "procs", fs::perms::none);
+    const auto session = [&] {
+        start({"good.clm"});
+        if (app->directory().entryCount() != 3)  // "..", good.clm and ft
+            return false;
+        choose("FT");
+        return app->messages().lastItem() == kCannotReadItem &&
+               app->spectrum().fileName == (dir.path() / "good.clm").string();
+    };
+    EXPECT_EQ(test::runInChild(session, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
 }
 
 TEST_F(Loading, ADirectoryThatCannotBeEnteredShowsTheInputOutputError) {
@@ -208,7 +396,7 @@ TEST_F(Loading, ParametersAreBroughtWithinTheirLimitsAndStayConsistent) {
     }
 }
 
-TEST_F(Loading, LoadingDropsAPendingFirstMark) {
+TEST_F(Loading, ASuccessfulLoadDropsAPendingFirstMark) {
     writeCalm(dir, "a.clm", {1, 1, 1000, 400.0, 999.0, 0.0, 1.0});
     start({"a.clm"});
     // A first mark at column 400, as a click on the plot sets it.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/ByteOrder.h"
@@ -43,6 +44,49 @@ TEST_F(SpectrumTest, InitSetsTheDocumentedStartValues) {
     EXPECT_FALSE(s.loaded);
     EXPECT_TRUE(s.connectPoints);
     EXPECT_EQ(s.statusText(), "no spectrum in RAM");
+}
+
+// The loaded data change hands and the view stays: a load reads into a fresh spectrum and the
+// shown one takes its data only when the load succeeded.
+TEST_F(SpectrumTest, TakeLoadedDataSwapsTheDataAndKeepsTheView) {
+    load(std::vector<std::int16_t>(10000, 7));
+    s.verticalScale = 45.0f;
+    s.baselineY = 200;
+    s.spectrumColor = 12;
+    s.connectPoints = false;
+    s.drawn = true;
+    const std::size_t plotBufferSize = s.plotBuffer.size();
+    const std::size_t oldBytes = heap.held();
+
+    Spectrum fresh(heap);
+    ReadStatus status = ReadStatus::Success;
+    std::fill_n(fresh.addBlock(100, status), 100, std::int16_t{-3});
+    fresh.header = SpectrumHeader{1, 1, 100, 300.0, 99.0, 5.0, 1.0};
+    fresh.fileName = "new.clm";
+    fresh.sourceFormat = FileFormat::Calm;
+    fresh.layout = InterleavedPairs;
+    fresh.finishLoad(ReadStatus::Success);
+    EXPECT_EQ(heap.held(), oldBytes + 200);  // both held while the new one is read
+
+    s.takeLoadedData(fresh);
+    EXPECT_TRUE(s.loaded);
+    EXPECT_EQ(s.fileName, "new.clm");
+    EXPECT_EQ(s.header.size, 100);
+    EXPECT_EQ(s.storedSamples(), 100u);
+    EXPECT_EQ(s.sample(99), -3);
+    EXPECT_EQ(s.layout, 0);
+    EXPECT_EQ(s.maxAbs, 3);
+    EXPECT_EQ(s.lastShown, 99);
+    EXPECT_FALSE(s.drawn);  // the new data are not drawn yet
+    EXPECT_EQ(s.verticalScale, 45.0f);
+    EXPECT_EQ(s.baselineY, 200);
+    EXPECT_EQ(s.spectrumColor, 12);
+    EXPECT_FALSE(s.connectPoints);
+    EXPECT_EQ(s.plotBuffer.size(), plotBufferSize);
+
+    EXPECT_EQ(fresh.storedSamples(), 10000u);  // the old data, until fresh goes
+    fresh.clearData();
+    EXPECT_EQ(heap.held(), 200u);
 }
 
 TEST_F(SpectrumTest, FinishLoadZeroFillsAFidBeyondItsAcquiredPoints) {

@@ -139,6 +139,21 @@ TEST_F(Dispatch, AHeldClickFiresEveryIterationOnlyExactButtonsAnswer) {
     EXPECT_EQ(fired, (std::vector<std::string>{"Hold@2"}));
 }
 
+// A polling loop with nothing pending sleeps until the next input instead of looking round every
+// few milliseconds; input of any kind (a key, a held button, a move) keeps it going at once.
+TEST_F(Dispatch, AQuietPassWaitsForInputAndABusyOneDoesNotWait) {
+    const std::uint64_t start = script().milliseconds();
+    toolkit.IdleIfQuiet(Event{});
+    EXPECT_EQ(script().lastIdleWait(), kWaitForInput);
+    const int presents = script().presentCount();
+    for (const Event busy : {Event{.left = true}, Event{.right = true}, Event{.character = 'q'},
+                             Event{.scanCode = kScanDown}}) {
+        toolkit.IdleIfQuiet(busy);
+    }
+    EXPECT_EQ(script().presentCount(), presents);  // none of them idled
+    EXPECT_EQ(script().milliseconds() - start, std::uint64_t{kIdlePollMs});
+}
+
 TEST_F(Dispatch, PressFeedbackLooksPressedClicksAndLeavesTheFaceAsItWas) {
     toolkit.pressFeedback = true;
     PushButton& b = button({100, 100, 41, 19}, "Help", {1, 'H', 0});

@@ -11,6 +11,7 @@
 
 #include "platform/Framebuffer.h"
 #include "platform/Palette.h"
+#include "platform/sdl/QuietStderr.h"
 #include "platform/sdl/SdlTone.h"
 
 namespace qolmar {
@@ -136,6 +137,24 @@ std::uint8_t controlCharacter(SDL_Scancode key) {
     }
 }
 
+// The display a window is opened on, as its user names it, for the line that says why none could
+// be: X's DISPLAY, else Wayland's WAYLAND_DISPLAY; empty when neither is set.
+std::string displayTried() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (x != nullptr && *x != '\0')
+        return std::string("X display \"") + x + "\"";
+    if (wayland != nullptr && *wayland != '\0')
+        return std::string("Wayland display \"") + wayland + "\"";
+    return {};
+}
+
+// The one line for a window that could not be opened: the display tried and why.
+std::string windowError(const std::string& display, const std::string& reason) {
+    return "cannot open a window" + (display.empty() ? std::string() : " on " + display) + ": " +
+           reason;
+}
+
 int autoScale() {
     SDL_Rect desk{};
     if (SDL_GetDisplayUsableBounds(0, &desk) != 0 || desk.w <= 0 || desk.h <= 0)
@@ -161,8 +180,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     // A viewer in a window: the screen saver may run and the desktop keeps compositing.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    const std::string display = displayTried();
+    bool initialised = false;
+    {
+        // The video libraries tell the terminal their own trouble; the error below says it once.
+        const QuietStderr quiet;
+        initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!initialised) {
+        error = windowError(display, SDL_GetError());
         SDL_Quit();
         return nullptr;
     }
@@ -170,8 +196,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     // program would run where nobody can see or end it. Such a driver is taken only when it was
     // asked for by name.
     if (!presentsOnScreen(SDL_GetCurrentVideoDriver())) {
-        error = "cannot open a window: no display found (SDL offers only its \"" +
-                std::string(SDL_GetCurrentVideoDriver()) + "\" video driver)";
+        const std::string fallback = SDL_GetCurrentVideoDriver();
+        error = display.empty()
+                    ? windowError({}, "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)")
+                    : windowError(display, "it does not answer (SDL found only its \"" + fallback +
+                                               "\" video driver)");
         SDL_Quit();
         return nullptr;
     }
@@ -256,7 +285,9 @@ bool SdlBackend::pumpEventsUnlessJustDone() {
 
 bool SdlBackend::waitEvents(int timeoutMs) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, std::max(timeoutMs, 1)) == 0) {
+    const int got =
+        timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeoutMs, 1));
+    if (got == 0) {
         lastPump_ = SDL_GetTicks64();  // the host was just asked
         return false;
     }
@@ -502,8 +533,15 @@ void SdlBackend::idle(int maxWaitMs) {
         present();
     else
         look();
-    if (keys_.waiting() || latched_ != 0 || maxWaitMs <= 0) {
+    if (keys_.waiting() || latched_ != 0 || maxWaitMs == 0) {
         pumpEvents();
+        return;
+    }
+    if (maxWaitMs < 0) {
+        // Nothing is pending: the screen goes up as it is (also a change no busy flag saw), and
+        // the program sleeps until the host has an event for it, however long that is.
+        present();
+        waitEvents(-1);
         return;
     }
     // Returns at once when events are pending, else sleeps until one comes.

@@ -20,7 +20,8 @@
 // window painted; and the polls (readMouse, keyWaiting) look at the screen every 16 ms while the
 // program is busy (input came, the pointer was hidden for drawing, a button is held) and every
 // 100 ms otherwise, so a loop that only polls still shows what it draws. Only a changed screen is
-// converted and uploaded. idle returns as soon as host input arrives and sleeps at most 16 ms.
+// converted and uploaded. idle returns as soon as host input arrives; it sleeps at most 16 ms,
+// or, asked to wait for input (kWaitForInput), until the host has an event, however long.
 //
 // One SdlBackend at a time: SDL's event queue belongs to the process.
 #pragma once
@@ -55,8 +56,9 @@ struct SdlOptions {
 class SdlBackend final : public Backend {
   public:
     // Opens the window. On failure (no display, no video driver, another SdlBackend alive)
-    // returns null and sets error to one line the caller can print, such as
-    // "cannot open a window: No available video device".
+    // returns null and sets error to one line the caller can print, naming the display tried
+    // and the reason: 'cannot open a window on X display ":1": it does not answer (...)'. What
+    // the video libraries print themselves meanwhile is kept off the terminal.
     static std::unique_ptr<SdlBackend> create(const SdlOptions& options, std::string& error);
     ~SdlBackend() override;
 
@@ -78,7 +80,8 @@ class SdlBackend final : public Backend {
     void present() override;
     void idle(int maxWaitMs) override;
 
-    // True when beeps reach an audio device (false when the host has none).
+    // True once a beep has reached an audio device: the device is opened at the first beep, so
+    // false before it, and false when the host has none.
     bool hasAudio() const;
     // Where the picture is in the window now, in window coordinates.
     Letterbox picture() const;
@@ -93,7 +96,8 @@ class SdlBackend final : public Backend {
     // The same, unless the host was asked in this very millisecond (the main loop reads the
     // mouse and then the keys; the second question would only cost system calls).
     bool pumpEventsUnlessJustDone();
-    // Waits up to timeoutMs for a host event and takes it and any others pending.
+    // Waits up to timeoutMs (for ever when negative) for a host event and takes it and any others
+    // pending.
     bool waitEvents(int timeoutMs);
     void handle(const SDL_Event& event);
     void handleKey(const SDL_Event& event);

@@ -8,15 +8,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/QuietStderr.h"
+
 namespace qolmar {
 
 namespace {
 constexpr std::int16_t kAmplitude = 6000;  // about a fifth of full scale: audible, not harsh
 }
 
-SdlTone::SdlTone(bool wanted) {
-    if (!wanted || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
+bool SdlTone::open() {
+    if (tried_)
+        return device_ != 0;
+    tried_ = true;
+    const QuietStderr quiet;
+    if (!wanted_ || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     subsystem_ = true;
     SDL_AudioSpec want{};
     want.freq = 44100;
@@ -29,6 +35,7 @@ SdlTone::SdlTone(bool wanted) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ != 0)
         sampleRate_ = have.freq > 0 ? have.freq : want.freq;
+    return device_ != 0;
 }
 
 SdlTone::~SdlTone() {
@@ -39,7 +46,7 @@ SdlTone::~SdlTone() {
 }
 
 void SdlTone::start(int frequencyHz) {
-    if (device_ == 0 || frequencyHz <= 0)
+    if (frequencyHz <= 0 || !open())
         return;
     SDL_LockAudioDevice(device_);
     frequency_ = std::clamp(frequencyHz, 20, 20000);

@@ -131,6 +131,9 @@ TEST_F(Viewer, ShowsTheRenderedScreenAndQuitsOnQThenEnter) {
     const std::optional<int> code = viewer.waitForExit(kWaitMs);
     ASSERT_TRUE(code.has_value()) << "the viewer did not end";
     EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
+    // Nothing on the terminal: the button's beep opened the audio device (on a machine without
+    // a sound card too) and what the libraries had to say about it stayed off.
+    EXPECT_EQ(slurp(work.file("viewer.err")), "");
 }
 
 // Colour counts of a screen column over the plot's height.
@@ -314,29 +317,45 @@ TEST_F(ViewerSession, AColourSavedToTheSettingsFileIsKeptAfterARestart) {
     EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
 }
 
+// Without a display the viewer says so on one line of its own, naming the display it tried,
+// and nothing else reaches the terminal.
 TEST(ViewerWithoutDisplay, SaysSoOnOneLineAndEndsWithExitCode1) {
-    test::TempDir start;
-    test::TempDir settings;
+    struct Case {
+        const char* display;  // null: DISPLAY not set
+        const char* named;
+    };
+    const Case cases[] = {
+        {nullptr, "qolmar: cannot open a window: no display is set"},
+        {":97", "qolmar: cannot open a window on X display \":97\": "},
+    };
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
-    unsetenv("DISPLAY");
-    ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"),
-                         {"QOLMAR_SETTINGS=" + settings.file("qolmar.sta")});
-    const std::optional<int> code = viewer.waitForExit(kWaitMs);
-    if (!saved.empty())
-        setenv("DISPLAY", saved.c_str(), 1);
-    ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(*code, 1);
-    // One line of the program's own (the host's libraries may add lines of theirs).
-    const std::string err = slurp(start.file("viewer.err"));
-    int lines = 0;
-    for (std::size_t at = 0; (at = err.find("qolmar: ", at)) != std::string::npos; ++at) {
-        EXPECT_TRUE(at == 0 || err[at - 1] == '\n') << err;
-        EXPECT_NE(err.find('\n', at), std::string::npos) << err;
-        ++lines;
+    // In the sanitizer build the leak check lists the suppressions it used on stderr: that is
+    // the check's output, not the viewer's.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string quietLeakCheck =
+        "LSAN_OPTIONS=" + std::string(lsan != nullptr ? lsan : "") + ":print_suppressions=0";
+    for (const Case& c : cases) {
+        test::TempDir start;
+        test::TempDir settings;
+        if (c.display == nullptr)
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", c.display, 1);
+        ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"),
+                             {"WAYLAND_DISPLAY=", quietLeakCheck,
+                              "QOLMAR_SETTINGS=" + settings.file("qolmar.sta")});
+        const std::optional<int> code = viewer.waitForExit(kWaitMs);
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, 1);
+        const std::string err = slurp(start.file("viewer.err"));
+        EXPECT_EQ(err.rfind(c.named, 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     }
-    EXPECT_EQ(lines, 1) << err;
-    EXPECT_NE(err.find("qolmar: cannot open a window"), std::string::npos) << err;
+    if (saved.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class SdlWindow : public ::testing::Test {
             << "no mapped window titled \"qolmar\"";
     }
 
-    // Only the beep test opens the audio device (a host without one says so on stderr).
+    // Only the beep test may open the audio device.
     virtual bool wantSound() const { return false; }
 
     Graphics& graphics() { return platform_->graphics(); }
@@ -316,7 +316,10 @@ class SdlWindowWithSound : public SdlWindow {
     bool wantSound() const override { return true; }
 };
 
+// The audio device is opened by the first beep, not with the window: a start-up touches no audio
+// system (whose complaints about a machine without sound would reach the terminal).
 TEST_F(SdlWindowWithSound, BeepsKeepTheirDurationWithOrWithoutAnAudioDevice) {
+    EXPECT_FALSE(sdl_->hasAudio());
     const std::uint64_t before = sdl_->milliseconds();
     sdl_->beep(440, 60);
     sdl_->beep(440, 0);

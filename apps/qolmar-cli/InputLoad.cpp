@@ -1,0 +1,32 @@
+#include "InputLoad.h"
+
+#include "DetectCommand.h"
+#include "import/UxnmrFiles.h"
+#include "shell/SpectrumLoad.h"
+
+namespace qolmar {
+
+InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
+    spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, OneWordPerPoint, 3);
+    InputLoad load;
+    load.file = experimentDataFile(path);
+    load.format = detectFile(load.file);
+    load.status = readWithinLimits(spectrum, load.file, load.format, &load.report);
+    return load;
+}
+
+std::string loadFailureText(const std::string& file, ReadStatus status, const LoadReport& report) {
+    const LoadProblem& problem = report.problem;
+    const bool fileItself = (problem.kind == ProblemKind::FileMissing ||
+                             problem.kind == ProblemKind::FileUnreadable) &&
+                            problem.file == file;
+    std::string text;
+    if (!fileItself && (status != ReadStatus::NoFormat || !problem)) {
+        text = file + ": " + std::string(statusText(status));
+        if (report.problem)
+            text += ": ";
+    }
+    return text + describe(report.problem);
+}
+
+}  // namespace qolmar
