@@ -4,6 +4,7 @@
 
 #include "common/TextCase.h"
 #include "import/uxnmr/UxnmrLayout.h"
+#include "platform/FileAccess.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -15,7 +16,9 @@ namespace {
 std::string statusFirst(std::string_view dir, const std::array<std::string_view, 2>& names) {
     for (const std::string_view name : names) {
         const std::string path = std::string(dir) + std::string(name);
-        if (fileExists(path))
+        // Whatever stands under the name counts: a named pipe or a directory there is then
+        // "cannot be read" by name, not passed over for the other file or for none.
+        if (fileAccess(path) != FileAccess::Missing)
             return resolveCase(path);
     }
     return {};

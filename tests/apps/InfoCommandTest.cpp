@@ -308,7 +308,7 @@ TEST(InfoCommand, ANamedPipeInAnyRoleIsAnInputOutputErrorAtOnce) {
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, path, heap), 2) << c.role;
         EXPECT_EQ(valueOf(out.str(), "status"), "1") << c.role << '\n' << out.str();
-        EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << c.role;
+        EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << c.role << ": " << err.str();
     }
 }
 
