@@ -1,6 +1,6 @@
 // The program's own heap: a budget for sample blocks, transfer buffers and screen images.
 // "Largest free block" is the budget minus what the program's budgeted allocations hold, so the
-// reserve rules of the readers and of screen saving work as designed, and tests can lower the
+// reserve rules of the readers and of screen saving hold, and tests can lower the
 // budget to reach every "not enough memory" path without driving the host allocator dry.
 #pragma once
 

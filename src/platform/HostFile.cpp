@@ -239,6 +239,10 @@ bool HostFile::write(const void* buffer, std::size_t count) {
     return std::fwrite(buffer, 1, count, file_) == count;
 }
 
+bool HostFile::flush() {
+    return file_ != nullptr && std::fflush(file_) == 0;
+}
+
 bool HostFile::sync() {
     if (file_ == nullptr || std::fflush(file_) != 0)
         return false;

@@ -71,6 +71,8 @@ class HostFile {
     // Reads up to count bytes; the number read (0 at the end), or -1 on an input/output error.
     std::int64_t read(void* buffer, std::size_t count);
     bool write(const void* buffer, std::size_t count);
+    // Hands what is buffered to the system; false when that fails (a full disk, for one).
+    bool flush();
     // Flushes what was written through to the disk; false when that fails.
     bool sync();
     // Hands what was written so far to the disk without waiting for it, so that a later sync

@@ -44,7 +44,8 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : file_(std::move(other.file_)),
       target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, std::string())),
-      finished_(other.finished_) {}
+      finished_(other.finished_),
+      replacing_(other.replacing_) {}
 
 ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     if (this != &other) {
@@ -53,6 +54,7 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
         target_ = std::move(other.target_);
         temporary_ = std::exchange(other.temporary_, std::string());
         finished_ = other.finished_;
+        replacing_ = other.replacing_;
     }
     return *this;
 }
@@ -74,6 +76,7 @@ bool ReplacementFile::create(std::string_view target) {
             target_ = resolved;
             temporary_ = candidate;
             finished_ = false;
+            replacing_ = fs::exists(fs::symlink_status(resolved, ec));
             return true;
         }
         // Only a name that is taken is worth another try; anything else fails the same way again.
@@ -86,13 +89,13 @@ bool ReplacementFile::create(std::string_view target) {
 bool ReplacementFile::startFlush() {
     if (temporary_.empty() || finished_)
         return finished_;
-    return file_.startSync();
+    return replacing_ ? file_.startSync() : true;
 }
 
 bool ReplacementFile::finish() {
     if (temporary_.empty() || finished_)
         return finished_;
-    const bool synced = file_.sync();
+    const bool synced = replacing_ ? file_.sync() : file_.flush();
     file_.close();
     std::error_code ec;
     const fs::file_status old = fs::status(target_, ec);

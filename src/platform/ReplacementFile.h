@@ -1,7 +1,11 @@
 // A file that takes the place of another in one step: it is written under a temporary name in
 // the target's directory that no other run can share (created exclusively, hidden by its leading
-// dot), flushed to disk, and put onto the target by one atomic rename. Until then the target keeps
-// its old contents; a replacement that is dropped without being committed removes its temporary.
+// dot), and put onto the target by one atomic rename. Until then the target keeps its old
+// contents; a replacement that is dropped without being committed removes its temporary.
+//
+// When the target exists, the temporary is flushed through to the disk before the rename, so that
+// not even a power cut can leave the target empty where it held the old contents. A new file has
+// nothing to lose and is written as a copy is, without waiting for the disk.
 //
 // A set of files that must appear together (a parameter file and its data files) is written as
 // one ReplacementFile each: every one is finished (written, flushed, closed) before the first is
@@ -36,13 +40,15 @@ class ReplacementFile {
     bool create(std::string_view target);
     // The temporary, open for writing, while the replacement is created and not yet finished.
     HostFile& file() { return file_; }
-    // Starts writing the temporary to disk without waiting: a set of files that all start before
-    // the first finishes is flushed in one go rather than one file after the other.
+    // Starts writing a replacing temporary to disk without waiting: a set of files that all start
+    // before the first finishes is flushed in one go rather than one file after the other.
     bool startFlush();
-    // Flushes the temporary to disk, gives it the permissions of the file it replaces (or the
-    // ordinary ones for a new file) and closes it. False when any of that fails; the temporary
-    // is removed then.
+    // Writes out what is buffered (and, when replacing, flushes it through to the disk), gives the
+    // temporary the permissions of the file it replaces (or the ordinary ones for a new file) and
+    // closes it. False when any of that fails; the temporary is removed then.
     bool finish();
+    // True when the target existed when the replacement was created.
+    bool replacing() const { return replacing_; }
     // Renames the finished temporary onto the target in one step. False when the rename fails;
     // the temporary is removed and the target keeps its old contents.
     bool commit();
@@ -59,6 +65,7 @@ class ReplacementFile {
     std::string target_;
     std::string temporary_;
     bool finished_ = false;
+    bool replacing_ = false;
 };
 
 }  // namespace qolmar
