@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/FamilyFixtures.h"
 #include "support/HangGuard.h"
 #include "support/TempDir.h"
@@ -187,21 +187,7 @@ TEST(InfoCommand, AFileWithoutReadPermissionIsNamedSo) {
         return runInfo(out, err, path, heap) == 2 &&
                err.str() == "qolmar-cli: " + path + ": cannot be read: permission denied\n";
     };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(check());
-        return;
-    }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const gid_t nobody = 65534;
-        if (setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(test::runInChild(check, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
 }
 
 TEST(InfoCommand, AShortDataFileLoadsWithAWarning) {
@@ -308,7 +294,8 @@ TEST(InfoCommand, ANamedPipeInAnyRoleIsAnInputOutputErrorAtOnce) {
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, path, heap), 2) << c.role;
         EXPECT_EQ(valueOf(out.str(), "status"), "1") << c.role << '\n' << out.str();
-        EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << c.role << ": " << err.str();
+        EXPECT_NE(err.str().find("cannot be read"), std::string::npos)
+            << c.role << ": " << err.str();
     }
 }
 

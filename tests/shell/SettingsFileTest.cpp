@@ -4,7 +4,6 @@
 #include "shell/SettingsFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "shell/Settings.h"
 #include "spectrum/Spectrum.h"
+#include "support/ChildProcess.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
@@ -183,22 +183,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReplacedKeepsItsOldContents) {
         settings.markColor = 1;
         return !file.Write(path) && readAll(path) == defaultsWith("/old");
     };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(check());
-        return;
-    }
     // As root every directory is writable: the check runs as an ordinary user.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const gid_t nobody = 65534;
-        if (setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(test::runInChild(check, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
 }
 
 }  // namespace
