@@ -234,7 +234,13 @@ TEST_F(SpectrumParameters, ALongListScrollsByRowAndPageWithinItsEnds) {
     std::vector<Step> steps;
     for (const Case& c : cases)
         steps.push_back(c.step);
-    const std::vector<Look> looks = inWindow(steps, clickOn(kExitButton));
+    // "Exit" pressed for a few polls, as a hand holds it, then released.
+    const std::vector<Look> looks = inWindow(steps, [](HeadlessBackend& s) {
+        for (int i = 0; i < 5; ++i)
+            s.pushMouse(kExitButton.x, kExitButton.y, kLeftButton);
+        s.pushMouse(kExitButton.x, kExitButton.y, 0);
+        test::nudge(s);
+    });
     ASSERT_EQ(looks.size(), std::size(cases) + 1);
     EXPECT_EQ(looks[0].maximum, static_cast<float>(last));
     EXPECT_EQ(looks[0].count, file.count());
@@ -250,6 +256,8 @@ TEST_F(SpectrumParameters, ALongListScrollsByRowAndPageWithinItsEnds) {
     const ParamEntry& end = *file.entryAt(file.count() - 1);
     EXPECT_EQ(looks[8].rows.back(), ParametersWindow::RowText(end.name, end.value));
     // "Exit" closed it (inWindow checks); it opens at the top again.
+    // The press on "Exit" ended there: no mark on the plot under it.
+    EXPECT_EQ(view().markState, MarkState::AwaitingFirstMark);
     EXPECT_EQ(inWindow({}).front().top, 0);
     finish();
 }
