@@ -50,7 +50,7 @@ TEST_F(Golden, SystemConfigurationOverTheMainScreen) {
 }
 
 TEST_F(Golden, SpectrumParametersOverALoadedSpectrum) {
-    const test::FamilySpectrum& calm = test::familySpectra().front();
+    const test::FamilySpectrum calm = test::familySpectra().front();
     start({calm.write(dir)});
     ASSERT_TRUE(app->spectrum().loaded);
     std::optional<Framebuffer> during;
