@@ -132,6 +132,14 @@ ExportStatus Converter::LoadParameterList(std::string_view fileName, FileFormat 
     dictionary = ops->SelectDictionary();
     inputParameterName = std::string(fileName);
     status = readParameters(*ops);
+    if (status == ExportStatus::InputParametersUnreadable) {
+        // A free induction decay has no processing parameter file: its acquisition parameters
+        // are listed as a decay's rather than lost to the defaults. A file set without even
+        // those fails again.
+        params.clear();
+        processed = 0;
+        status = readParameters(*ops);
+    }
     if (status != ExportStatus::Success && status != ExportStatus::NoMemory) {
         // What the parameter window shows for a file it cannot read: the dictionary's defaults
         // (zeros in the fixed layouts), from an empty header.

@@ -74,8 +74,10 @@ class Converter {
     // parameter the load produced, read and derived, and replaces what it held. fileName is the
     // parameter name of the file's name pair (namePair in export/SpectrumExport.h: the file, the
     // WIN-NMR base path, the UXNMR directory); every file is taken as a processed spectrum, so
-    // that UXNMR processing parameters are read too. A parameter file that cannot be read gives
-    // the dictionary's defaults (or zeros in the fixed layouts), and the status says so.
+    // that UXNMR processing parameters are read too, and a file set without processing
+    // parameters (a free induction decay) is then read as a decay ("FT done" 0). A parameter file
+    // that cannot be read gives the dictionary's defaults (or zeros in the fixed layouts), and
+    // the status says so.
     ExportStatus LoadParameterList(std::string_view fileName, FileFormat format, ParamList& target);
 
     // ---- The run state the format operations work on. ----

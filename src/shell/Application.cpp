@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "export/SpectrumExport.h"
 #include "import/DetectFormat.h"
 #include "import/Readers.h"
 #include "import/UxnmrFiles.h"
@@ -66,6 +67,7 @@ Application::Application(Platform& platform, StartOptions options)
       dialogs_(toolkit_),
       help_(toolkit_),
       spectrum_(platform.heap()),
+      converter_(platform.heap()),
       status_(toolkit_),
       messages_(toolkit_, help_),
       settingsFile_(spectrum_, settings_),
@@ -293,7 +295,33 @@ void Application::QuitCommand() {
 }
 
 void Application::ParamCommand() {
-    view_.RequireSpectrum();
+    if (!view_.RequireSpectrum())
+        return;
+    // Read afresh from the file, so the window shows what the file holds, not the boxes' edits.
+    ParamList parameters;
+    const auto names = namePair(spectrum_.sourceFormat, spectrum_.fileName);
+    const ExportStatus status =
+        names ? converter_.LoadParameterList(names->parameter, spectrum_.sourceFormat, parameters)
+              : ExportStatus::NoOperations;
+    switch (status) {
+        case ExportStatus::Success:
+        // A format whose parameters cannot be listed yet shows an empty list.
+        case ExportStatus::NoOperations:
+            break;
+        case ExportStatus::NoMemory:
+            messages_.Warning(kNoMemoryItem);
+            return;
+        case ExportStatus::PathTooLong:
+            messages_.IoError(kPathTooLongItem);
+            return;
+        default:
+            // A file deleted or made unreadable since it was loaded: the load would give the
+            // dictionary's defaults, which the window must not show as if they had been read.
+            messages_.IoError(kCannotReadItem);
+            return;
+    }
+    parameters_.Fill(parameters);
+    parameters_.Run();
 }
 
 void Application::ExportCommand() {

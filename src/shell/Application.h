@@ -31,6 +31,7 @@
 
 #include "browser/DirectoryList.h"
 #include "browser/FileListWindow.h"
+#include "export/Converter.h"
 #include "platform/Platform.h"
 #include "platform/SettingsLocation.h"
 #include "shell/ButtonBar.h"
@@ -73,7 +74,6 @@ inline constexpr int kStartPointerY = 150;
 // Holding the left button left of this column (the file rows, the left end of the button bar)
 // repeats at the "Mouse Delay" pace.
 inline constexpr int kRepeatPaceColumn = 115;
-
 
 class Application {
   public:
@@ -118,6 +118,10 @@ class Application {
     // The commands of the button bar that belong to the application (the view's are PlotView's).
     void HelpCommand();
     void QuitCommand();
+    // "Spectrum Parameters": every parameter of the loaded file, read afresh from it (so not the
+    // edits of the parameter boxes), one row each, scrolled by the bar, Up and Down (a row),
+    // PgUp and PgDn (14 rows); "Exit" (Enter) puts the screen back as it was. A file that can
+    // no longer be read shows the "Input/Output Error" message instead, and no window.
     void ParamCommand();
     void ExportCommand();
     // "System Configuration": the eight rows step their values while the left button is held on
@@ -163,6 +167,8 @@ class Application {
     // given exactly one argument (the settings then keep the file list where it started).
     bool startedWithArgument() const { return startedWithArgument_; }
     SettingsFile& settingsFile() { return settingsFile_; }
+    // The conversion object of every export run and parameter load of the program.
+    Converter& converter() { return converter_; }
     // Where the settings file is read from and written to, as the host's rule found it when the
     // application was built.
     const SettingsLocation& settingsLocation() const { return settingsLocation_; }
@@ -193,6 +199,7 @@ class Application {
     EntryDialogs dialogs_;
     HelpFile help_;
     Spectrum spectrum_;
+    Converter converter_;
     StatusLine status_;
     Messages messages_;
     SettingsFile settingsFile_;

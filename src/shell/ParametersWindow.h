@@ -1,6 +1,6 @@
-// The "Spectrum Parameters" window: a scrolling list of 17 visible rows, one text per parameter
-// of the loaded file, with a scroll bar and "Exit". Built once at start-up; the parameter command
-// fills the rows and runs it.
+// The "Spectrum Parameters" window: a read-only scrolling list of 17 visible rows over the
+// parameters of the loaded file, each row its description, " = " and its value, with a scroll
+// bar and "Exit". Built once at start-up; the parameter command fills it and runs it.
 //
 // Children (the body at 200, 50, 300 x 244; relative to it): 0 body, 1 blue title bar
 // "Spectrum Parameters", 2 scroll trough (281, 21) 17 x 202, 3 thumb, 4 up arrow (PgUp),
@@ -8,10 +8,13 @@
 // Up and Down buttons. Enabled: 4 onwards. No row marker.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "export/ParamList.h"
 #include "ui/ListBox.h"
 #include "ui/Panel.h"
 #include "ui/PushButton.h"
@@ -27,28 +30,49 @@ class Toolkit;
 class ParametersWindow {
   public:
     static constexpr int kVisibleRows = 17;
-    static constexpr int kItems = 200;
-    // Room for the row texts of the longest parameter list.
-    static constexpr int kRowTable = 840;
+    static constexpr int kItems = ParamList::kCapacity;
+    // Up and Down scroll by a row, PgUp and PgDn by a page.
+    static constexpr int kLineRows = 1;
+    static constexpr int kPageRows = 14;
+    // The longest row text: a row keeps its text in a block of 50 bytes with its length.
+    static constexpr std::size_t kRowLength = 49;
 
-    // The arrow and key buttons' actions are the parameter command's to set; "Exit" ends the
-    // run.
     explicit ParametersWindow(Toolkit& toolkit);
     ParametersWindow(const ParametersWindow&) = delete;
     ParametersWindow& operator=(const ParametersWindow&) = delete;
 
-    // The texts the rows show, from the list's top item on.
-    std::vector<std::string> rows;
+    // The row of a parameter: description + " = " + the value with field width 6 and 3
+    // decimals, at most 49 characters. A value whose fixed-point form does not fit beside the
+    // description (a huge value of a corrupt file) is written in exponent form instead, so the
+    // row keeps its sign, its leading digits and its magnitude rather than a number cut short.
+    static std::string RowText(std::string_view description, double value);
+
+    // A row for each entry of parameters (at most 200), blank rows up to the 17 visible ones,
+    // and the scroll bar's range 0 .. count - 17 (0 for a shorter list).
+    void Fill(const ParamList& parameters);
+    // The window modal over the screen (only the modal pointer region live), the rows shown from
+    // the first on, then poll: the scroll bar handles the pointer, keys and clicks go to the
+    // buttons, the top row follows the scroll bar; until "Exit". The screen under the window is
+    // put back as it was and the main pointer regions live again.
+    void Run();
+    // The scroll bar's value moved by rows (clamped by the bar); the rows follow in Run.
+    void ScrollBy(int rows);
+
+    // The row texts, from the first parameter on: the parameters' rows, then blank ones.
+    const std::string& row(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+    int parameterCount() const { return list_.itemCount; }
 
     ListBox& list() { return list_; }
     ScrollBar& scrollBar() { return bar_; }
     PushButton& pageUp() { return pageUp_; }
     PushButton& pageDown() { return pageDown_; }
     PushButton& exit() { return exit_; }
-    PushButton& lineUp() { return lineUp_; }
-    PushButton& lineDown() { return lineDown_; }
 
   private:
+    void followScrollBar();
+
+    Toolkit& toolkit_;
+    std::vector<std::string> rows_;
     std::vector<ValueRef> table_;
     Panel body_;
     TextPanel title_;

@@ -17,6 +17,7 @@
 
 #include "export/ExportFixture.h"
 #include "export/FormatRegistry.h"
+#include "export/SpectrumExport.h"
 #include "support/UxnmrFixture.h"
 
 namespace qolmar {
@@ -555,6 +556,35 @@ TEST_F(ConverterTest, AParameterLoadHandsOverEveryParameterReadAndDerived) {
               ExportStatus::InputParametersUnreadable);
     EXPECT_EQ(target.Number("acquisition mode"), 194.0);
     EXPECT_EQ(target.Number("FT mode"), 7.0);
+    EXPECT_EQ(heap.held(), 0u);
+}
+
+TEST_F(ConverterTest, AParameterLoadOfADecayListsItsAcquisitionParameters) {
+    // A decay has no processing parameter file: what its acquisition file holds is listed, not
+    // the defaults of a file that could not be read.
+    const FileFormat formats[] = {FileFormat::Winnmr, FileFormat::UxnmrBinary,
+                                  FileFormat::UxnmrAscii, FileFormat::WinnmrAscii};
+    for (const FileFormat format : formats) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const std::string sub = "fid" + std::to_string(static_cast<int>(format));
+        const std::string data = test::writeSpectrumSet(
+            dir, sub, {.format = format, .processed = false, .freq = 300.0, .td = 1024});
+        const std::string name = namePair(format, data)->parameter;
+        ParamList list;
+        EXPECT_EQ(converter.LoadParameterList(name, format, list), ExportStatus::Success);
+        EXPECT_EQ(list.Number("spectrometer freq"), 300.0);
+        EXPECT_EQ(list.Number("time domain"), 1024.0);
+        EXPECT_EQ(list.Number("FT done"), 0.0);
+
+        // Without its acquisition file either, nothing is read.
+        for (const auto& entry : fs::directory_iterator(fs::path(data).parent_path())) {
+            if (entry.path() != data && entry.path().string().starts_with(name))
+                fs::remove(entry.path());
+        }
+        EXPECT_EQ(converter.LoadParameterList(name, format, list),
+                  ExportStatus::InputParametersUnreadable);
+        EXPECT_NE(list.Number("spectrometer freq"), 300.0);
+    }
     EXPECT_EQ(heap.held(), 0u);
 }
 

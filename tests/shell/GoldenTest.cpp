@@ -1,9 +1,11 @@
-// The main screen as it stands after start-up with no spectrum, and the "Quit Program" and
-// "System Configuration" windows over it, compared with their golden images.
+// The main screen as it stands after start-up with no spectrum, the "Quit Program" and
+// "System Configuration" windows over it, and the "Spectrum Parameters" window over a loaded
+// CALM spectrum, compared with their golden images.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "FamilySpectra.h"
 #include "GoldenImage.h"
 #include "SessionFixture.h"
 
@@ -45,6 +47,21 @@ TEST_F(Golden, SystemConfigurationOverTheMainScreen) {
     passUntilDry();
     ASSERT_TRUE(during.has_value());
     EXPECT_TRUE(matchesGolden(*during, "system-configuration"));
+}
+
+TEST_F(Golden, SpectrumParametersOverALoadedSpectrum) {
+    const test::FamilySpectrum calm = test::familySpectra().front();
+    start({calm.write(dir)});
+    ASSERT_TRUE(app->spectrum().loaded);
+    std::optional<Framebuffer> during;
+    whenIdle({nudge, [&](HeadlessBackend& s) {
+                  during = screen();
+                  s.pushChar(kKeyEnter);
+              }});
+    script().pushChar('p');
+    passUntilDry();
+    ASSERT_TRUE(during.has_value());
+    EXPECT_TRUE(matchesGolden(*during, "spectrum-parameters", true));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ViewSession.h"
+#include "export/SpectrumExport.h"
+#include "import/Readers.h"
 #include "shell/ButtonBar.h"
 #include "shell/Messages.h"
 
@@ -140,6 +143,36 @@ TEST_F(ParameterBoxes, FrequencyAndOffsetAreStoredAsTypedWithinTheirLimits) {
     EXPECT_DOUBLE_EQ(header().specFreq, 1.0);
     edit(ParameterBox::Offset, "99999999");
     EXPECT_DOUBLE_EQ(header().offsetHz, kMaxOffsetHz);
+    finish();
+}
+
+TEST_F(ParameterBoxes, AnEditedFrequencyReachesTheExportedFile) {
+    startWith();
+    edit(ParameterBox::SFreq, "500.5");
+    ASSERT_DOUBLE_EQ(header().specFreq, 500.5);
+    struct Case {
+        FileFormat standard;
+        const char* target;
+        const char* data;  // the file read back
+    };
+    const Case cases[] = {
+        {FileFormat::Winnmr, "out5", "out5.1r"},
+        {FileFormat::UxnmrBinary, "out6/", "out6/1r"},
+        {FileFormat::UxnmrAscii, "out7/", "out7/1r"},
+        {FileFormat::WinnmrAscii, "out8", "out8.1r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        std::filesystem::create_directories(dir.file("out6"));
+        std::filesystem::create_directories(dir.file("out7"));
+        const ExportResult result =
+            ExportSpectrum(app->converter(), spectrum(), dir.file(c.target), c.standard, false);
+        ASSERT_EQ(result.status, ExportStatus::Success);
+        Spectrum back(platform.heap());
+        ASSERT_EQ(readSpectrum(back, dir.file(c.data), c.standard), ReadStatus::Success);
+        EXPECT_DOUBLE_EQ(back.header.specFreq, 500.5);  // the file's own was 400
+        EXPECT_EQ(back.header.size, header().size);
+    }
     finish();
 }
 

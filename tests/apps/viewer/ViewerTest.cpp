@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ViewerProcess.h"
 #include "XWindowProbe.h"
@@ -317,6 +318,56 @@ TEST_F(ViewerSession, AColourSavedToTheSettingsFileIsKeptAfterARestart) {
     EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
 }
 
+// "Spectrum Parameters" over a WIN-NMR spectrum (a list longer than the window): opened with
+// "p", scrolled with PgDn and with a click at the trough's bottom, closed with Enter; the screen
+// is as it was before (the cursor line aside, which the click's pointer left over the plot).
+TEST_F(ViewerSession, ListsTheParametersScrollsThemAndPutsTheScreenBack) {
+    prefix = "parameters";
+    std::vector<float> samples(2048);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double d = (static_cast<double>(i) - 700.0) / 4.0;
+        samples[i] = static_cast<float>(1e5 / (1.0 + d * d));
+    }
+    test::writeWinnmr(start, "spec.1r", samples, {.widthHz = 4000.0, .td = 2048, .freq = 400.0},
+                      test::Params{.widthHz = 4000.0, .si = 2048, .freq = 400.0, .offsetPpm = 10.0},
+                      false);
+    ASSERT_TRUE(launch()) << slurp(work.file("viewer.err"));
+    ASSERT_TRUE(clickAt(50, 62));
+    ASSERT_TRUE(await("1-loaded", [&] { return peakColumn(shown) > 0; }));
+    const Framebuffer loaded = shown;
+
+    // The window's blue title bar; its rows (the text between the body's edges) change as it
+    // scrolls.
+    const auto open = [&] { return shown.pixel(203, 42) == 9; };
+    const auto rows = [](const Framebuffer& f) {
+        std::vector<std::uint8_t> out;
+        for (int y = 60; y < 60 + 17 * 12; ++y) {
+            for (int x = 202; x < 472; ++x)
+                out.push_back(f.pixel(x, y));
+        }
+        return out;
+    };
+    ASSERT_TRUE(key("p"));
+    ASSERT_TRUE(await("2-open", open));
+    const auto first = rows(shown);
+    ASSERT_TRUE(key("Page_Down"));
+    ASSERT_TRUE(await("3-page-down", [&] { return open() && rows(shown) != first; }));
+    const auto paged = rows(shown);
+    ASSERT_TRUE(clickAt(489, 268));
+    ASSERT_TRUE(
+        await("4-end", [&] { return open() && rows(shown) != paged && rows(shown) != first; }));
+
+    ASSERT_TRUE(key("Return"));
+    std::string why;
+    EXPECT_TRUE(await("5-closed", [&] {
+        return !open() && test::sameApartFromCursorLine(shown, loaded, why);
+    })) << why;
+
+    const std::optional<int> code = quit();
+    ASSERT_TRUE(code.has_value()) << "the viewer did not end";
+    EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
+}
+
 // Without a display the viewer says so on one line of its own, naming the display it tried,
 // and nothing else reaches the terminal.
 TEST(ViewerWithoutDisplay, SaysSoOnOneLineAndEndsWithExitCode1) {
@@ -342,9 +393,9 @@ TEST(ViewerWithoutDisplay, SaysSoOnOneLineAndEndsWithExitCode1) {
             unsetenv("DISPLAY");
         else
             setenv("DISPLAY", c.display, 1);
-        ViewerProcess viewer(QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"),
-                             {"WAYLAND_DISPLAY=", quietLeakCheck,
-                              "QOLMAR_SETTINGS=" + settings.file("qolmar.sta")});
+        ViewerProcess viewer(
+            QOLMAR_VIEWER, {}, start.path().string(), start.file("viewer.err"),
+            {"WAYLAND_DISPLAY=", quietLeakCheck, "QOLMAR_SETTINGS=" + settings.file("qolmar.sta")});
         const std::optional<int> code = viewer.waitForExit(kWaitMs);
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, 1);
