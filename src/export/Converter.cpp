@@ -424,8 +424,9 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
     const double m = maximumAmplitude;
     p.SetNumber("maximum point", m, ValueType::Single);
     p.SetNumber("maximum amplitude", m, ValueType::Single);
-    p.SetNumber("minimum point", -m, ValueType::Single);
-    p.SetNumber("minimum amplitude", -m, ValueType::Single);
+    // 0 - m, not -m: all-zero data have a minimum of 0, not of -0 ("-0.0" in a text file).
+    p.SetNumber("minimum point", 0.0 - m, ValueType::Single);
+    p.SetNumber("minimum amplitude", 0.0 - m, ValueType::Single);
 }
 
 }  // namespace qolmar
