@@ -317,7 +317,9 @@ TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
                 1e-3);  // the reader rounds to a single
     EXPECT_EQ(list.Number("time domain"), 65536.0);
     EXPECT_EQ(list.Number("FT mode"), 6.0);
-    EXPECT_NEAR(*list.Number("spectrometer freq"), 500.133088507, 1e-9);
+    // The axis the reader shows: $SF (500.13), not the transmitter's $SFO1, over $SW_p.
+    EXPECT_NEAR(*list.Number("spectrometer freq"), s.header.specFreq, 1e-9);
+    EXPECT_NEAR(*list.Number("width Hz"), s.header.widthHz, 1e-9);
 }
 
 }  // namespace
