@@ -8,7 +8,8 @@
 // at the next record boundary below its end for records (so the records keep their 28-byte
 // alignment for the keyword search) and right at its end for text (so no byte of the
 // acquisition text is lost). Every keyword is searched in the whole buffer, and the first match
-// wins.
+// wins; after the rows the UXNMR formats take the frequency and width of the axis as the reader
+// does (TakeAxis, export/uxnmr/UxnmrOperations.h).
 //
 // Writing: a binary set is always both files, 560 and 1568 bytes. Where the set already holds a
 // status file that the readers would take in place of a written file, the same bytes are also
