@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ParamList list;
         const auto status =
             converter.LoadParameterList(namePair(from, input)->parameter, from, list);
-        require(static_cast<int>(status) <= static_cast<int>(ExportStatus::InvalidRange));
+        require(static_cast<int>(status) <= static_cast<int>(ExportStatus::UnknownDataForm));
         require(list.count() <= ParamList::kCapacity);
     }
     require(heap.held() == 0);
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ExportStatus status = converter.RunExport(request);
     require(heap.held() == 0);
-    require(static_cast<int>(status) <= static_cast<int>(ExportStatus::InvalidRange));
+    require(static_cast<int>(status) <= static_cast<int>(ExportStatus::UnknownDataForm));
     if (status == ExportStatus::Success) {
         require(!converter.writtenFiles().empty());
         for (const std::string& name : converter.writtenFiles())

@@ -5,10 +5,11 @@
 #include <ostream>
 
 #include "DetectCommand.h"
+#include "InputLoad.h"
 #include "common/TextCase.h"
 #include "export/Converter.h"
 #include "export/SpectrumExport.h"
-#include "InputLoad.h"
+#include "import/UxnmrFiles.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 #include "shell/SpectrumLoad.h"
@@ -24,11 +25,14 @@ const char* const kConvertHelp =
     "a file for calm, pcnmr and disnmr; a base path for winnmr and winnmr-ascii (its extension\n"
     "is dropped; the set is BASE.aqs, BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a\n"
     "directory for uxnmr-binary and uxnmr-ascii (created when missing, its parent must\n"
-    "exist). An existing output file is refused unless --force is given, and then replaced\n"
-    "only once the whole new set is written. The written paths are printed one per line.\n"
+    "exist; acqu and proc are written, and acqus and procs too where the directory holds them\n"
+    "already, since readers take those first). An existing output file is refused unless\n"
+    "--force is given, and then replaced only once the whole new set is written. The written\n"
+    "paths are printed one per line.\n"
     "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
     "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
-    "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r), any other\n"
+    "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
+    "directory DATASET/EXPNO is named after the file it stands for), any other\n"
     "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
     "families and DIR/NAME otherwise. Two inputs whose names differ only in letter case or\n"
     "not at all are refused before anything is written. Each input gives one line: INPUT, a\n"
@@ -279,7 +283,9 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     std::vector<std::string> names, targets;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         const std::string& input = request.paths[i];
-        names.push_back(derivedName(input, detectFile(input)));
+        // An experiment directory is named after the data file it stands for.
+        const std::string file = experimentDataFile(input);
+        names.push_back(derivedName(file, detectFile(file)));
         targets.push_back(outDirTarget(request.outDir, names[i], *family));
         for (std::size_t j = 0; j < i; ++j) {
             if (equalsIgnoreCase(names[j], names[i]) ||

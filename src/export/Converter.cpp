@@ -57,6 +57,7 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     headerPosition = 0;
     headerBytes = 0;
     firstPartLength = 0;
+    inputSamples = SampleForm{};
     // Nothing of a previous run carries over, the time-domain limit included.
     timeDomainLimit = 0.0;
     maximumAmplitude = 0.0f;
@@ -165,6 +166,7 @@ ExportStatus Converter::readParameters(const FormatOperations& ops) {
         const ByteView bytes(header_.data(), std::min(headerBytes, header_.size()));
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
             ops.DecodeParam(*this, bytes, r);
+        ops.AdjustForInput(*this, bytes);
     }
     releaseHeader();
     if (status == ExportStatus::Success)

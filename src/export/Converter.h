@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "export/ExportStatus.h"
 #include "export/FormatOperations.h"
 #include "export/ParamList.h"
+#include "import/LoadReport.h"
 #include "platform/HeapBudget.h"
 #include "platform/HostFile.h"
 #include "platform/ReplacementFile.h"
@@ -92,9 +94,15 @@ class Converter {
     std::int32_t counter = 0;  // values transferred so far
     std::int32_t start = 0;
     std::int32_t count = 0;
-    double timeDomainLimit = 0.0;     // acquired values; a FID's later values read as 0
-    std::size_t headerBytes = 0;      // bytes actually read into the header buffer
-    std::size_t firstPartLength = 0;  // text formats: where the acquisition text ends
+    double timeDomainLimit = 0.0;  // acquired values; a FID's later values read as 0
+    std::size_t headerBytes = 0;   // bytes actually read into the header buffer
+    // Formats with an acquisition and a processing file: where the acquisition part of the header
+    // buffer ends, once ReadHeader or the EncodeParam pass has formed it.
+    std::size_t firstPartLength = 0;
+    // How the input data file stores its values, where the input's parameters say so (UXNMR);
+    // nothing when they name a form that cannot be read. The formats whose values have one
+    // fixed form leave it as it is.
+    std::optional<SampleForm> inputSamples;
 
     HeapBudget& heap() const { return *heap_; }
     float* values() { return values_.data(); }

@@ -26,6 +26,8 @@ std::string_view exportStatusText(ExportStatus status) {
             return "no writer for this family";
         case ExportStatus::InvalidRange:
             return "range outside the spectrum";
+        case ExportStatus::UnknownDataForm:
+            return "input data of an unknown byte order or value type (BYTORD, DTYP)";
     }
     return "unknown failure";
 }

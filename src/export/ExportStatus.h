@@ -19,6 +19,7 @@ enum class ExportStatus : std::uint8_t {
     PathTooLong = 8,         // a path of more than 255 characters
     NoOperations = 9,        // no format operations (formats 0 and 2) or no writer yet
     InvalidRange = 10,       // start or count negative or beyond 32 bits
+    UnknownDataForm = 11,    // the input's parameters name a byte order or value type not known
 };
 
 // A short description in words, for the command line ("output file cannot be created").

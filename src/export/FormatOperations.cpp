@@ -96,6 +96,8 @@ bool FormatOperations::SizeCountsPairs(const Converter&) const {
     return false;
 }
 
+void FormatOperations::AdjustForInput(Converter&, ByteView) const {}
+
 void FormatOperations::AdjustForOutput(Converter&) const {}
 
 void decodeFixedParam(Converter& c, ByteView header, const ParamDef& row, std::size_t offset) {

@@ -26,9 +26,10 @@
 //     16  SeekData          counter := 0
 //     17  SetHeaderBytes    header bytes := the number given
 //
-// Besides the slots, a format answers three questions the driver asks of whichever format is
+// Besides the slots, a format answers four questions the driver asks of whichever format is
 // current: whether the driver writes it at all, whether its "size" counts points of complex
-// values (so NormalizeParameters doubles it), and which output adjustments it makes.
+// values (so NormalizeParameters doubles it), which adjustments it makes to the parameters read
+// from its files, and which output adjustments it makes.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +82,9 @@ class FormatOperations {
     // True when "size" counts points of complex values while the data hold two values a point,
     // so that NormalizeParameters doubles it before the range arithmetic.
     virtual bool SizeCountsPairs(const Converter& c) const;
+    // Called with this format as the input, after the DecodeParam pass over the header its
+    // ReadHeader read (never over an overlay), before the data are opened.
+    virtual void AdjustForInput(Converter& c, ByteView header) const;
     // Called with this format as the output, just before the EncodeParam pass.
     virtual void AdjustForOutput(Converter& c) const;
 };

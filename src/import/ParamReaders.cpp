@@ -208,8 +208,8 @@ std::optional<T> firstOf(std::string_view preferred, std::string_view key, std::
 }
 
 template <typename Source>
-void applyKeys(const Source& source, const Keys& keys, std::string_view file, Spectrum& spectrum,
-               SpectrumHeader& h, ParamFindings& found) {
+void applyKeys(const Source& source, const Keys& keys, std::string_view file,
+               std::int32_t& acquiredPoints, SpectrumHeader& h, ParamFindings& found) {
     const auto noteSource = [file](ParamSource& into, std::string_view key) {
         into.key = std::string(key);
         into.file = std::string(file);
@@ -221,10 +221,10 @@ void applyKeys(const Source& source, const Keys& keys, std::string_view file, Sp
         noteSource(found.width, key);
     }
     if (const auto v = source.i32(keys.points)) {
-        spectrum.acquiredPoints = *v;
+        acquiredPoints = *v;
         noteSource(found.size, keys.points);
     }
-    h.size = spectrum.acquiredPoints;
+    h.size = acquiredPoints;
     if (const auto v = source.i32(keys.size)) {
         h.size = *v;
         noteSource(found.size, keys.size);
@@ -256,26 +256,38 @@ void applyKeys(const Source& source, const Keys& keys, std::string_view file, Sp
     h.offsetHz = static_cast<double>(offsetPpm) * h.specFreq - h.widthHz;
 }
 
-template <typename Source>
-ReadStatus readParams(Spectrum& spectrum, std::string_view paramPath, std::string_view dataTag,
-                      SpectrumHeader& h, const Keys& keys, ParamFindings& found) {
+}  // namespace
+
+void readParamBytes(ByteView bytes, std::string_view file, bool text, ParamRole role,
+                    std::string_view dataTag, std::int32_t& acquiredPoints, SpectrumHeader& header,
+                    ParamFindings& found) {
+    const Keys& keys = keysFor(role, text);
+    header.ftDone = upper(dataTag.substr(0, 4)) == ".FID" ? 0 : 1;
+    header.dataType = 1;
+    if (text) {
+        applyKeys(TextFile(bytes), keys, file, acquiredPoints, header, found);
+    } else {
+        applyKeys(RecordFile(bytes), keys, file, acquiredPoints, header, found);
+    }
+}
+
+ReadStatus readParamFile(Spectrum& spectrum, std::string_view paramPath, bool text, ParamRole role,
+                         std::string_view dataTag, SpectrumHeader& header, ParamFindings& found) {
     FileBytes file;
     const ReadStatus status = readWholeFile(spectrum, paramPath, file);
     if (status != ReadStatus::Success)
         return status;
-    h.ftDone = upper(dataTag.substr(0, 4)) == ".FID" ? 0 : 1;
-    h.dataType = 1;
-    applyKeys(Source(file.view()), keys, paramPath, spectrum, h, found);
+    readParamBytes(file.view(), paramPath, text, role, dataTag, spectrum.acquiredPoints, header,
+                   found);
     return ReadStatus::Success;
 }
 
-}  // namespace
-
-ReadStatus readParamFile(Spectrum& spectrum, std::string_view paramPath, bool text, ParamRole role,
-                         std::string_view dataTag, SpectrumHeader& header, ParamFindings& found) {
-    const Keys& keys = keysFor(role, text);
-    return text ? readParams<TextFile>(spectrum, paramPath, dataTag, header, keys, found)
-                : readParams<RecordFile>(spectrum, paramPath, dataTag, header, keys, found);
+std::optional<SampleForm> sampleFormOf(const ParamFindings& found) {
+    const std::optional<ByteOrder> order = byteOrderOfCode(found.byteOrder);
+    const std::optional<SampleType> type = sampleTypeOfCode(found.sampleType);
+    if (!order || !type)
+        return std::nullopt;
+    return SampleForm{*order, *type};
 }
 
 ReadStatus readParamRecords(Spectrum& spectrum, std::string_view paramPath,

@@ -29,9 +29,12 @@
 #include <string_view>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/ByteOrder.h"
 #include "import/LoadFrame.h"
+#include "import/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 #include "spectrum/SpectrumHeader.h"
@@ -69,6 +72,16 @@ struct ParamFindings {
 // any letter case makes the header a FID (ftDone 0).
 ReadStatus readParamFile(Spectrum& spectrum, std::string_view paramPath, bool text, ParamRole role,
                          std::string_view dataTag, SpectrumHeader& header, ParamFindings& found);
+
+// readParamFile for the bytes of a parameter file already in memory, which file names in the
+// findings; TD goes to acquiredPoints (the spectrum's, in readParamFile).
+void readParamBytes(ByteView bytes, std::string_view file, bool text, ParamRole role,
+                    std::string_view dataTag, std::int32_t& acquiredPoints, SpectrumHeader& header,
+                    ParamFindings& found);
+
+// How the data file stores its values by the byte order and sample type found (absent keys give
+// the first code of each, import/uxnmr/UxnmrLayout.h); nothing when either is no code.
+std::optional<SampleForm> sampleFormOf(const ParamFindings& found);
 
 // A WIN-NMR parameter file as binary records or as text.
 ReadStatus readParamRecords(Spectrum& spectrum, std::string_view paramPath,

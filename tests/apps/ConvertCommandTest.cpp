@@ -10,6 +10,7 @@
 
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
+#include "support/UxnmrFixture.h"
 
 namespace qolmar {
 namespace {
@@ -162,6 +163,31 @@ TEST_F(ConvertCommand, TheBatchFormNamesEachOutputAfterItsInput) {
     EXPECT_EQ(quiet.code, 0);
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(quiet.out, b + "\t" + outDir + "/exp\n");
+}
+
+TEST_F(ConvertCommand, AnExperimentDirectoryStandsForItsProcessedSpectrum) {
+    const std::string processed = test::writeUxnmrExperiment(
+        dir, test::int32Bytes(std::vector<std::int32_t>(400, 1000)),
+        {.widthHz = 5000.0, .td = 800, .freq = 400.0},
+        {.si = 400, .freq = 400.0, .offsetPpm = 10.0}, {}, "menthol/10/");
+    const std::string experiment = dir.file("menthol/10");
+    const Run single = run({{experiment, dir.file("single")}, "uxnmr-binary"});
+    EXPECT_EQ(single.code, 0) << single.err;
+    EXPECT_EQ(fs::file_size(dir.path() / "single" / "1r"), 1600u);
+
+    // In a batch it is named as the file it stands for, and with that file it is one output.
+    fs::create_directory(dir.path() / "out");
+    const std::string outDir = dir.file("out");
+    const Run batch = run({{experiment}, "winnmr", "", outDir});
+    EXPECT_EQ(batch.code, 0) << batch.err;
+    EXPECT_EQ(batch.out, experiment + "\t" + outDir + "/menthol-10-1\n");
+    const auto before = entries();
+    const Run both = run({{experiment, processed}, "uxnmr-ascii", "", outDir});
+    EXPECT_EQ(both.code, 2);
+    EXPECT_NE(both.err.find("would both be written to " + outDir + "/menthol-10-1/"),
+              std::string::npos)
+        << both.err;
+    EXPECT_EQ(entries(), before);
 }
 
 TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {

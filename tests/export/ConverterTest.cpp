@@ -26,29 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::SetSpec;
 
-class ConverterTest : public test::ExportTest {
-  protected:
-    // A request from the data file of a set to out, both named as the export command names
-    // them, with start and count as given and no overlay.
-    ExportRequest request(const std::string& input, FileFormat from, const std::string& out,
-                          FileFormat to, std::int32_t start, std::int32_t count,
-                          bool processed) const {
-        const auto in = namePair(from, input);
-        const auto o = namePair(to, out);
-        ExportRequest r;
-        r.inputParameterName = in->parameter;
-        r.inputDataName = in->data;
-        r.outputParameterName = o->parameter;
-        r.outputDataName = o->data;
-        r.inputFormat = from;
-        r.outputFormat = to;
-        r.start = start;
-        r.count = count;
-        r.maximumAmplitude = 1.0e6;
-        r.processed = processed ? 1 : 0;
-        return r;
-    }
-};
+using ConverterTest = test::ExportTest;
 
 TEST_F(ConverterTest, StartAndCountAreRoundedDownToEven) {
     const std::string in = test::writeSpectrumSet(
@@ -270,12 +248,16 @@ TEST_F(ConverterTest, ConvertingOntoItselfGivesTheCompleteNewSet) {
         const ExportResult result =
             exportTo(*original->spectrum, c.target, FileFormat::UxnmrBinary);
         ASSERT_EQ(result.status, ExportStatus::Success) << c.what;
-        EXPECT_EQ(result.written.size(), 4u) << c.what;
+        // The parameter files under the written names and, since the readers would take the
+        // status files the set held, under those too.
+        EXPECT_EQ(result.written.size(), 6u) << c.what;
         const auto back = load(data);
         EXPECT_EQ(back->format, FileFormat::UxnmrBinary) << c.what;
         test::expectSameSpectrum(*original->spectrum, *back->spectrum, c.what);
         EXPECT_EQ(fs::file_size(data), 20000u * 4) << c.what;
-        // Nothing but the old parameter files and the new set.
+        EXPECT_EQ(fs::file_size(dir.path() / "set" / "acqus"), 560u) << c.what;
+        EXPECT_EQ(fs::file_size(dir.path() / "set" / "procs"), 1568u) << c.what;
+        // Nothing but the new set.
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir.path() / "set"))
             names.push_back(e.path().filename().string());
@@ -297,7 +279,7 @@ TEST_F(ConverterTest, ConvertingOntoItselfGivesTheCompleteNewSet) {
 
 TEST_F(ConverterTest, AConversionKilledPartWayLeavesEveryNameOldOrCompleteNew) {
     const SetSpec spec{.format = FileFormat::UxnmrAscii, .points = 262144};
-    const char* const kNames[] = {"acqu", "proc", "1r", "1i"};
+    const char* const kNames[] = {"acqu", "acqus", "proc", "procs", "1r", "1i"};
     const auto convertInPlace = [](const std::string& setDir) {
         HeapBudget h;
         auto loaded = test::loadSpectrum(h, setDir + "1r");
@@ -348,10 +330,6 @@ TEST_F(ConverterTest, AConversionKilledPartWayLeavesEveryNameOldOrCompleteNew) {
             const bool isNew = bytes == complete[name];
             EXPECT_TRUE(isOld || isNew) << name << " is neither after " << micros << " us";
         }
-        // The old input files are never touched.
-        for (const char* name : {"acqus", "procs"})
-            EXPECT_EQ(test::readAll(dir.file(std::string("set/") + name)),
-                      test::readAll(dir.file(std::string("pristine/") + name)));
     }
 }
 

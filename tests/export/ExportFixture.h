@@ -106,6 +106,26 @@ class ExportTest : public ::testing::Test {
                           bool replace = true) {
         return ExportSpectrum(converter, s, target, standard, replace);
     }
+    // A request from the data file of a set to out, both named as the export command names
+    // them, with start and count as given and no overlay.
+    ExportRequest request(const std::string& input, FileFormat from, const std::string& out,
+                          FileFormat to, std::int32_t start, std::int32_t count,
+                          bool processed) const {
+        const auto in = namePair(from, input);
+        const auto o = namePair(to, out);
+        ExportRequest r;
+        r.inputParameterName = in->parameter;
+        r.inputDataName = in->data;
+        r.outputParameterName = o->parameter;
+        r.outputDataName = o->data;
+        r.inputFormat = from;
+        r.outputFormat = to;
+        r.start = start;
+        r.count = count;
+        r.maximumAmplitude = 1.0e6;
+        r.processed = processed ? 1 : 0;
+        return r;
+    }
     // The names in the directory (recursively), sorted: what a run left behind.
     std::vector<std::string> entries() const {
         std::vector<std::string> out;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "InfoCommand.h"
+#include "InputLoad.h"
 #include "RenderCommand.h"
 #include "export/Converter.h"
 #include "export/SpectrumExport.h"
@@ -306,6 +307,54 @@ TEST_F(RealDataConversion, AWindowOfMentholIsASpectrumOfItsOwn) {
             << i;
 }
 
+// The experiment converted where it lies, which is only read: from its directory and from its
+// processed spectrum, as the command line takes them, into each family of the UXNMR group.
+TEST_F(RealDataConversion, TheExperimentConvertsFromWhereItLies) {
+    const std::string processed = (experiment() / "pdata" / "1" / "1r").string();
+    int run = 0;
+    for (const std::string& input : {experiment().string(), processed}) {
+        Spectrum in(heap);
+        const InputLoad loaded = loadInput(in, input);
+        ASSERT_EQ(loaded.status, ReadStatus::Success) << input;
+        ASSERT_EQ(loaded.file, processed);
+        const auto w = in.windowInfo();
+        const double point = in.header.hzPerPoint / in.header.specFreq * 1.000001;
+        for (const FileFormat to : {FileFormat::Winnmr, FileFormat::UxnmrBinary,
+                                    FileFormat::UxnmrAscii, FileFormat::WinnmrAscii}) {
+            const bool uxnmr = to == FileFormat::UxnmrBinary || to == FileFormat::UxnmrAscii;
+            const std::string name = "in-place-" + std::to_string(run++);
+            if (uxnmr)
+                fs::create_directory(dir.path() / name);
+            const std::string target = dir.file(name) + (uxnmr ? "/" : "");
+            Converter converter(heap);
+            const auto result = ExportSpectrum(converter, in, target, to, false);
+            ASSERT_EQ(result.status, ExportStatus::Success) << input << " to " << target;
+            const auto back = loadBack(uxnmr ? target + "1r" : target + ".1r");
+            EXPECT_EQ(back->header.size, 32768) << target;
+            const auto b = back->windowInfo();
+            EXPECT_NEAR(b->leftPpm, w->leftPpm, point) << target;
+            EXPECT_NEAR(b->rightPpm, w->rightPpm, point) << target;
+            ASSERT_EQ(back->storedSamples(), in.storedSamples());
+            const double tolerance = 3.0 / std::min(in.maxAbs, back->maxAbs);
+            int off = 0;
+            for (std::size_t i = 0; i < in.storedSamples(); ++i) {
+                const double x = in.sample(i) / double(in.maxAbs),
+                             y = back->sample(i) / double(back->maxAbs);
+                off += std::fabs(x - y) > tolerance ? 1 : 0;
+            }
+            EXPECT_EQ(off, 0) << target;
+        }
+    }
+    // The parameter window of the spectrum in its experiment shows the axis the viewer shows.
+    ParamList list;
+    Converter converter(heap);
+    ASSERT_EQ(converter.LoadParameterList(processed, FileFormat::UxnmrAscii, list),
+              ExportStatus::Success);
+    EXPECT_EQ(list.Number("spectrometer freq"), 500.13);
+    EXPECT_EQ(list.Number("time domain"), 65536.0);  // acqus two levels up, not acqu
+    EXPECT_NEAR(*list.Number("offset Hz"), s.header.offsetHz, 1e-3);
+}
+
 TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
     ASSERT_GT(fs::file_size(dir.path() / "acqus"), 9000u);
     ParamList list;
@@ -317,7 +366,9 @@ TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
                 1e-3);  // the reader rounds to a single
     EXPECT_EQ(list.Number("time domain"), 65536.0);
     EXPECT_EQ(list.Number("FT mode"), 6.0);
-    EXPECT_NEAR(*list.Number("spectrometer freq"), 500.133088507, 1e-9);
+    // The axis the reader shows: $SF (500.13), not the transmitter's $SFO1, over $SW_p.
+    EXPECT_NEAR(*list.Number("spectrometer freq"), s.header.specFreq, 1e-9);
+    EXPECT_NEAR(*list.Number("width Hz"), s.header.widthHz, 1e-9);
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ std::vector<std::uint8_t> float64Bytes(const std::vector<double>& values, bool b
     return bytes;
 }
 
+std::vector<std::uint8_t> sampleBytes(const std::vector<std::int32_t>& values, bool bigEndian,
+                                      bool float64) {
+    if (!float64)
+        return int32Bytes(values, bigEndian);
+    return float64Bytes(std::vector<double>(values.begin(), values.end()), bigEndian);
+}
+
 namespace {
 
 std::string number(double v) {
@@ -131,9 +138,9 @@ std::string writeUxnmrText(const TempDir& dir, const std::vector<std::int32_t>& 
 
 std::string writeUxnmrExperiment(const TempDir& dir, const std::vector<std::uint8_t>& data,
                                  const Params& acquisition, const Params& processing,
-                                 const ExperimentNames& names) {
-    const std::string pdata = std::string("pdata/1/");
-    dir.write(names.acquisition, paramFile(acquisition, names.text));
+                                 const ExperimentNames& names, const std::string& experiment) {
+    const std::string pdata = experiment + "pdata/1/";
+    dir.write(experiment + names.acquisition, paramFile(acquisition, names.text));
     dir.write(pdata + names.processing, paramFile(processing, names.text));
     return dir.write(pdata + names.data, data);
 }

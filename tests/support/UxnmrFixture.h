@@ -16,6 +16,9 @@ std::vector<std::uint8_t> int32Bytes(const std::vector<std::int32_t>& values,
                                      bool bigEndian = false);
 // Bytes of IEEE 64-bit floats, little-endian unless bigEndian.
 std::vector<std::uint8_t> float64Bytes(const std::vector<double>& values, bool bigEndian = false);
+// The values as a data file of either form stores them: 32-bit integers or 64-bit floats.
+std::vector<std::uint8_t> sampleBytes(const std::vector<std::int32_t>& values, bool bigEndian,
+                                      bool float64);
 
 // The parameters a UXNMR or WIN-NMR parameter file may carry; absent ones are not written.
 struct Params {
@@ -52,8 +55,10 @@ struct ExperimentNames {
     std::string data = "1r";
     bool text = true;  // JCAMP-DX text, else binary records
 };
+// The experiment lies in dir itself, or in its sub-directory experiment (ending in '/').
 std::string writeUxnmrExperiment(const TempDir& dir, const std::vector<std::uint8_t>& data,
                                  const Params& acquisition, const Params& processing,
-                                 const ExperimentNames& names = {});
+                                 const ExperimentNames& names = {},
+                                 const std::string& experiment = {});
 
 }  // namespace qolmar::test

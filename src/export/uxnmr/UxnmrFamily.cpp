@@ -1,7 +1,7 @@
 // The data files of the UXNMR family: a free induction decay in one file, a processed spectrum
-// as its real and imaginary parts in two; no header, 4 bytes a value. A missing imaginary part
-// (archives often drop it) reads as zeros; a short file leaves zero values after its end, so
-// an export always holds count values.
+// as its real and imaginary parts in two; no header, 4 bytes a value (8 in an input of 64-bit
+// floats). A missing imaginary part (archives often drop it) reads as zeros; a short file leaves
+// zero values after its end, so an export always holds count values.
 #include "export/uxnmr/UxnmrFamily.h"
 
 #include <algorithm>
@@ -26,6 +26,9 @@ ExportStatus UxnmrFamilyOperations::OpenInputData(Converter& c, std::string_view
     c.closeInputs();
     if (name.empty())
         return ExportStatus::Success;
+    // Values of a form the parameters name but nobody can read are refused, not read as noise.
+    if (!c.inputSamples)
+        return ExportStatus::UnknownDataForm;
     const FileNames names = Names(name);
     if (c.processed != 1)
         return c.openInput(Slot::First, names.fid, ExportStatus::InputDataUnreadable);
@@ -50,7 +53,7 @@ ExportStatus UxnmrFamilyOperations::OpenOutputData(Converter& c, std::string_vie
 }
 
 ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
-    std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(kDataValueBytes);
+    std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(InputValueBytes(c));
     if (c.processed == 1)
         b /= 2;  // start counts interleaved values, each file holds one of a pair
     c.input(Slot::First).seek(b);
@@ -61,14 +64,15 @@ ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
 }
 
 ExportStatus UxnmrFamilyOperations::ReadBlock(Converter& c) const {
-    const std::size_t points = BlockPoints(c);
-    const std::size_t bytes = points * kDataValueBytes;
+    const std::size_t valueBytes = InputValueBytes(c);
+    const std::size_t points = std::min(BlockPoints(c), Converter::kBufferBytes / valueBytes);
+    const std::size_t bytes = points * valueBytes;
     std::size_t got = 0;
     ExportStatus status =
         c.readInput(Slot::First, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
     if (status != ExportStatus::Success)
         return status;
-    std::size_t n = got / kDataValueBytes;
+    std::size_t n = got / valueBytes;
     if (c.processed != 1) {
         // Only the n values read are counted and written.
         DecodeValues(c, c.raw(), c.values(), n);

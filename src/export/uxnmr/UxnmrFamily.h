@@ -1,18 +1,19 @@
 // The format operations the UXNMR family shares: formats 6 "UXNMR BINARY" and 7 "UXNMR ASCII"
 // (export/uxnmr/UxnmrOperations.h) and their WIN-NMR twins 5 and 8
 // (export/winnmr/WinnmrOperations.h). The parameters are an acquisition and a processing file,
-// as binary records or JCAMP-DX text (UxnmrParamFiles.cpp); the data are headerless files of
-// 4-byte values, one "fid" for a free induction decay, the "1r" and "1i" pair for a processed
-// spectrum (UxnmrFamily.cpp). The layouts are in import/uxnmr/UxnmrLayout.h, the dictionaries
-// in export/uxnmr/UxnmrDictionary.h. What a twin decides for itself: its file names and the
-// form of its data values.
+// as binary records or JCAMP-DX text (UxnmrParamFiles.cpp); the data are headerless files, one
+// "fid" for a free induction decay, the "1r" and "1i" pair for a processed spectrum
+// (UxnmrFamily.cpp). The layouts are in import/uxnmr/UxnmrLayout.h, the dictionaries in
+// export/uxnmr/UxnmrDictionary.h. What a twin decides for itself: its file names, which of them
+// it reads, and the form of its data values.
 //
 // In the value buffer a processed spectrum is interleaved, real value k at 2k and imaginary
 // value k at 2k + 1; a decay's values are consecutive. A block is 8192 values of a decay or
-// 4096 points of a processed spectrum.
+// 4096 points of a processed spectrum, and never more values than the 32 KB raw buffer holds
+// in the input's stored form (4096 values of a decay of 8-byte values).
 #pragma once
 
-#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,21 +53,36 @@ class UxnmrFamilyOperations : public FormatOperations {
         : format_(format), encoding_(encoding) {}
 
     // The files of a set, formed from the name a run names it by (a directory for UXNMR, a
-    // base path for WIN-NMR). The parameter names are in reading order, of which the first
-    // that exists is read; the writers write the written names.
+    // base path for WIN-NMR); the writers write the parameters under the written names.
     struct FileNames {
-        std::array<std::string, 2> acquisition;
-        std::array<std::string, 2> processing;
         std::string writtenAcquisition, writtenProcessing;
         std::string fid, real, imaginary;
     };
     virtual FileNames Names(std::string_view name) const = 0;
+    struct ParamFiles {
+        std::string acquisition, processing;
+    };
+    // The parameter files read for the set named name, of a processed spectrum or a decay: those
+    // the family's reader takes; where there is none, the written name (which then fails to
+    // open).
+    virtual ParamFiles InputParamFiles(std::string_view name, bool processed) const = 0;
+    // The parameter files already in the set named name that the family's reader would take in
+    // place of the written ones; empty names where there are none.
+    virtual ParamFiles ShadowingParamFiles(std::string_view name) const = 0;
+    // Bytes of one stored value of the input data files.
+    virtual std::size_t InputValueBytes(const Converter& c) const = 0;
     // Whether a free induction decay's processing parameters are read when the file exists.
     virtual bool ReadsProcessingOfDecay() const = 0;
     // Whether the text form writes a decay's processing file (the binary form always does).
     virtual bool WritesProcessingTextOfDecay() const = 0;
     // The "acquisition mode" an output of this family stores.
     virtual double OutputAcquisitionMode() const = 0;
+
+    // Sets the spectrometer frequency and the width (those given) after the DecodeParam pass
+    // over header, and "offset Hz" again from the stored left end in PPM through its relation
+    // with them.
+    void TakeAxis(Converter& c, ByteView header, std::optional<double> freq,
+                  std::optional<double> width) const;
 
   private:
     FileFormat format_;

@@ -1,8 +1,15 @@
 #include "export/uxnmr/UxnmrOperations.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "common/TextCase.h"
 #include "export/Converter.h"
+#include "import/ParamReaders.h"
+#include "import/UxnmrFiles.h"
 #include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
@@ -14,8 +21,27 @@ namespace {
 // Twice the maximum amplitude maps onto the largest 32-bit integer.
 constexpr double kFullScale = 2147483647.0;
 
+// The data tags the parameter readers take a file's kind by.
+constexpr std::string_view kDecayTag = ".FID";
+constexpr std::string_view kProcessedTag = ".1R";
+
 std::size_t step(const Converter& c) {
     return c.processed + 1u;
+}
+
+// A 64-bit value as a single of the value buffer: the nearest one, the largest finite one
+// beyond the range, 0 for a value that is no number or infinite (as the reader stores it).
+float valueOf(double v) {
+    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+    if (!std::isfinite(v))
+        return 0.0f;
+    return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
+// name when it is the status name of its pair (acqus, procs), else empty.
+std::string statusOnly(const std::string& name, std::string_view status) {
+    const PathParts parts = splitPath(name);
+    return !name.empty() && upper(parts.name + parts.ext) == upper(status) ? name : std::string();
 }
 
 }  // namespace
@@ -27,18 +53,50 @@ UxnmrOperations::UxnmrOperations(FileFormat format)
 UxnmrFamilyOperations::FileNames UxnmrOperations::Names(std::string_view name) const {
     const std::string d = splitPath(name).dir;
     const auto in = [&](std::string_view file) { return d + std::string(file); };
-    return FileNames{{in(kAcquisitionFiles[0]), in(kAcquisitionFiles[1])},
-                     {in(kProcessingFiles[0]), in(kProcessingFiles[1])},
-                     in(kWrittenAcquisitionFile),
-                     in(kWrittenProcessingFile),
-                     in(kFidFile),
-                     in(kRealFile),
-                     in(kImaginaryFile)};
+    return FileNames{in(kWrittenAcquisitionFile), in(kWrittenProcessingFile), in(kFidFile),
+                     in(kRealFile), in(kImaginaryFile)};
+}
+
+UxnmrFamilyOperations::ParamFiles UxnmrOperations::InputParamFiles(std::string_view name,
+                                                                   bool processed) const {
+    const FileNames names = Names(name);
+    const UxnmrParamFiles found = uxnmrParamFiles(processed ? names.real : names.fid);
+    return ParamFiles{
+        found.acquisition.path.empty() ? names.writtenAcquisition : found.acquisition.path,
+        found.processing.empty() ? names.writtenProcessing : found.processing};
+}
+
+UxnmrFamilyOperations::ParamFiles UxnmrOperations::ShadowingParamFiles(
+    std::string_view name) const {
+    // What the readers take from the directory is the status file when it exists; the files
+    // written beside data of their own make an experiment's files two levels up irrelevant.
+    const std::string dir = splitPath(name).dir;
+    return ParamFiles{statusOnly(acquisitionFile(dir), kAcquisitionFiles[0]),
+                      statusOnly(processingFile(dir), kProcessingFiles[0])};
+}
+
+std::size_t UxnmrOperations::InputValueBytes(const Converter& c) const {
+    return uxnmrValueBytes(c.inputSamples.value_or(SampleForm{}).type);
 }
 
 void UxnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
                                    std::size_t& n) const {
-    int32ToFloat(raw, values, n, step(c));
+    const SampleForm form = c.inputSamples.value_or(SampleForm{});
+    const std::size_t s = step(c);
+    const bool big = form.order == ByteOrder::Big;
+    if (form.type == SampleType::Float64) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t* p = raw + kFloat64ValueBytes * i;
+            values[i * s] = valueOf(big ? loadBeF64(p) : loadLeF64(p));
+        }
+    } else if (big) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto v = static_cast<std::int32_t>(loadBe32(raw + kDataValueBytes * i));
+            values[i * s] = static_cast<float>(v);
+        }
+    } else {
+        int32ToFloat(raw, values, n, s);
+    }
 }
 
 void UxnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
@@ -48,6 +106,32 @@ void UxnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / (2.0 * m) : 1.0;
     floatToInt32(values, step(c), raw, n, factor);
+}
+
+void UxnmrOperations::AdjustForInput(Converter& c, ByteView header) const {
+    // The reader's key tables over the files as they were read: the acquisition part, then the
+    // processing part of a processed spectrum.
+    const bool text = encoding() == Encoding::Text;
+    const bool processed = c.processed == 1;
+    const std::string_view tag = processed ? kProcessedTag : kDecayTag;
+    const std::size_t split = std::min(c.firstPartLength, header.size());
+    SpectrumHeader axis = SpectrumHeader::zero();
+    ParamFindings found;
+    std::int32_t acquired = 0;
+    readParamBytes(header.sub(0, split), c.inputParameterName, text,
+                   processed ? ParamRole::UxnmrSpectrumAcquisition : ParamRole::UxnmrFidAcquisition,
+                   tag, acquired, axis, found);
+    if (processed) {
+        readParamBytes(header.sub(split, header.size() - split), c.inputParameterName, text,
+                       ParamRole::UxnmrProcessing, tag, acquired, axis, found);
+    }
+    c.inputSamples = sampleFormOf(found);
+
+    // The axis the viewer shows: its frequency and width as the reader takes them (the
+    // processing text's "$SF" is no row of the dictionary, whose processing row reads and
+    // writes "$SFO1").
+    TakeAxis(c, header, found.freq ? std::optional<double>(axis.specFreq) : std::nullopt,
+             found.width ? std::optional<double>(axis.widthHz) : std::nullopt);
 }
 
 }  // namespace qolmar

@@ -1,9 +1,18 @@
 // Formats 6 "UXNMR BINARY" and 7 "UXNMR ASCII": a directory holding "acqu" (or "acqus") and,
 // for a processed spectrum, "proc" (or "procs"), as binary records (6) or JCAMP-DX text (7),
-// with "fid" or the "1r"/"1i" pair of signed 32-bit integers. The name a run gives is the
-// directory, ending in the separator. The integers are scaled so that the maximum amplitude
-// becomes about 2^30 (half the range, leaving room for values above the scale reference) and
-// saturate at the 32-bit range.
+// with "fid" or the "1r"/"1i" pair. The name a run gives is the directory, ending in the
+// separator.
+//
+// Input is read as the UXNMR reader reads it: the parameter files it takes
+// (import/UxnmrFiles.h), the data values in the byte order and type their codes name
+// (import/uxnmr/UxnmrLayout.h; 64-bit floats to the nearest single, saturating, non-finite
+// values as 0; another code refuses the run), and the processed spectrum's axis frequency and
+// width by the reader's key table (SF and SW_p of the processing file before SFO1 and SW_h).
+//
+// Output is signed 32-bit little-endian integers, scaled so that the maximum amplitude becomes
+// about 2^30 (half the range, leaving room for values above the scale reference) and saturated
+// at the 32-bit range. The parameter files carry no byte order or type keys, which the readers
+// then take as little-endian 32-bit integers.
 #pragma once
 
 #include "export/uxnmr/UxnmrFamily.h"
@@ -19,9 +28,13 @@ class UxnmrOperations final : public UxnmrFamilyOperations {
                       std::size_t& n) const override;
     void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
                       std::size_t& n) const override;
+    void AdjustForInput(Converter& c, ByteView header) const override;
 
   protected:
     FileNames Names(std::string_view name) const override;
+    ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
+    ParamFiles ShadowingParamFiles(std::string_view name) const override;
+    std::size_t InputValueBytes(const Converter& c) const override;
     bool ReadsProcessingOfDecay() const override { return false; }
     bool WritesProcessingTextOfDecay() const override { return false; }
     double OutputAcquisitionMode() const override { return 0.0; }

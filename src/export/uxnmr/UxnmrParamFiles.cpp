@@ -2,13 +2,18 @@
 // binary records (formats 5 and 6) or JCAMP-DX text lines (formats 7 and 8), both written
 // from and read into the ParamList through the family's dictionaries.
 //
-// Reading puts both files, whole, into one header buffer: the acquisition file at 0, the
-// processing file after it, at the next record boundary below its end for records (so the
-// records keep their 28-byte alignment for the keyword search) and right at its end for text
-// (so no byte of the acquisition text is lost). Every keyword is searched in the whole buffer,
-// and the first match wins.
+// Reading takes the files the family's reader takes (for UXNMR import/UxnmrFiles.h: status files
+// first, an experiment's acquisition file two levels above its processed spectrum) and puts
+// both, whole, into one header buffer: the acquisition file at 0, the processing file after it,
+// at the next record boundary below its end for records (so the records keep their 28-byte
+// alignment for the keyword search) and right at its end for text (so no byte of the
+// acquisition text is lost). Every keyword is searched in the whole buffer, and the first match
+// wins; after the rows the UXNMR formats take the frequency and width of the axis as the reader
+// does (TakeAxis, export/uxnmr/UxnmrOperations.h).
 //
-// Writing: a binary set is always both files, 560 and 1568 bytes. A text set is the lines of
+// Writing: a binary set is always both files, 560 and 1568 bytes. Where the set already holds a
+// status file that the readers would take in place of a written file, the same bytes are also
+// written under the status name, in the same set of replacements. A text set is the lines of
 // the acquisition rows, then those of the processing rows; the title rows give four lines, the
 // "END" rows a line without a value. Values of type Single are written with 1 decimal, of type
 // Double with 6, all others as rounded 32-bit integers; the processing text names the
@@ -80,11 +85,6 @@ void setOffsetFromPpm(ParamList& p, double ppm) {
     p.SetNumber(kOffsetName, ppm * f - w);
 }
 
-// The first parameter name that exists, else the last one (which then fails to open).
-const std::string& existingOrLast(const std::array<std::string, 2>& names) {
-    return fileExists(names[0]) ? names[0] : names[1];
-}
-
 ExportStatus openSized(HostFile& file, const std::string& path, std::size_t& size) {
     size = 0;
     if (path.size() > kMaxPathLength)
@@ -114,6 +114,17 @@ ExportStatus writeFile(Converter& c, const std::string& path, const std::uint8_t
     const ExportStatus status = c.createOutput(Converter::Slot::First, path);
     return status != ExportStatus::Success ? status
                                            : c.writeOutput(Converter::Slot::First, bytes, n);
+}
+
+// A parameter file under its written name and, when the set already holds a file that the
+// readers would take in its place (a status file beside the edited one), under that name too,
+// so that the set describes the data it holds.
+ExportStatus writeParamFile(Converter& c, const std::string& written, const std::string& shadowing,
+                            const std::uint8_t* bytes, std::size_t n) {
+    const ExportStatus status = writeFile(c, written, bytes, n);
+    if (status != ExportStatus::Success || shadowing.empty())
+        return status;
+    return writeFile(c, shadowing, bytes, n);
 }
 
 // The text search: the first place where a line name begins (after its "#" characters) with
@@ -284,15 +295,14 @@ void UxnmrFamilyOperations::EncodeParam(Converter& c, std::size_t row) const {
 }
 
 ExportStatus UxnmrFamilyOperations::ReadHeader(Converter& c) const {
-    const FileNames names = Names(c.inputParameterName);
+    const ParamFiles files = InputParamFiles(c.inputParameterName, c.processed == 1);
     HostFile acquisition, processing;
     std::size_t acquisitionSize = 0, processingSize = 0;
-    ExportStatus status =
-        openSized(acquisition, existingOrLast(names.acquisition), acquisitionSize);
+    ExportStatus status = openSized(acquisition, files.acquisition, acquisitionSize);
     if (status != ExportStatus::Success)
         return status;
     if (c.processed == 1 || ReadsProcessingOfDecay()) {
-        status = openSized(processing, existingOrLast(names.processing), processingSize);
+        status = openSized(processing, files.processing, processingSize);
         if (status != ExportStatus::Success) {
             // A decay does without its processing parameters; a processed spectrum does not.
             if (c.processed == 1)
@@ -317,30 +327,52 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(Converter& c) const {
     status = readInto(processing, header.subspan(at, processingSize), more);
     if (status != ExportStatus::Success)
         return status;
+    c.firstPartLength = at;
     SetHeaderBytes(c, at + more);
     return ExportStatus::Success;
 }
 
 ExportStatus UxnmrFamilyOperations::WriteHeader(Converter& c) const {
     const FileNames names = Names(c.outputParameterName);
+    ParamFiles shadowing = ShadowingParamFiles(c.outputParameterName);
+    // The readers take no processing file for a decay; one that is there stays as it is (it may
+    // describe a processed spectrum beside it).
+    if (c.processed != 1)
+        shadowing.processing.clear();
     const std::uint8_t* header = c.header().data();
     if (encoding_ == Encoding::Records) {
         if (c.header().size() < kAcquisitionRecordBytes + kProcessingRecordBytes)
             return ExportStatus::NoMemory;
-        const ExportStatus status =
-            writeFile(c, names.writtenAcquisition, header, kAcquisitionRecordBytes);
+        const ExportStatus status = writeParamFile(
+            c, names.writtenAcquisition, shadowing.acquisition, header, kAcquisitionRecordBytes);
         if (status != ExportStatus::Success)
             return status;
-        return writeFile(c, names.writtenProcessing, header + kAcquisitionRecordBytes,
-                         kProcessingRecordBytes);
+        return writeParamFile(c, names.writtenProcessing, shadowing.processing,
+                              header + kAcquisitionRecordBytes, kProcessingRecordBytes);
     }
-    const ExportStatus status = writeFile(c, names.writtenAcquisition, header, c.firstPartLength);
+    const ExportStatus status = writeParamFile(c, names.writtenAcquisition, shadowing.acquisition,
+                                               header, c.firstPartLength);
     if (status != ExportStatus::Success)
         return status;
     if (c.processed != 1 && !WritesProcessingTextOfDecay())
         return ExportStatus::Success;
-    return writeFile(c, names.writtenProcessing, header + c.firstPartLength,
-                     c.headerPosition - c.firstPartLength);
+    return writeParamFile(c, names.writtenProcessing, shadowing.processing,
+                          header + c.firstPartLength, c.headerPosition - c.firstPartLength);
+}
+
+void UxnmrFamilyOperations::TakeAxis(Converter& c, ByteView header, std::optional<double> freq,
+                                     std::optional<double> width) const {
+    if (!freq && !width)
+        return;
+    if (freq)
+        c.params.SetNumber(kFrequencyName, *freq);
+    if (width)
+        c.params.SetNumber(kWidthName, *width);
+    const std::span<const ParamDef> rows = SelectDictionary();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].description == kOffsetName)
+            DecodeParam(c, header, r);
+    }
 }
 
 bool UxnmrFamilyOperations::SizeCountsPairs(const Converter& c) const {

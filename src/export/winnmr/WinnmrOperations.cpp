@@ -22,13 +22,22 @@ UxnmrFamilyOperations::FileNames WinnmrOperations::Names(std::string_view name) 
     // The name is already the base: a second dot in it belongs to the name.
     const std::string base(name);
     const auto with = [&](std::string_view ext) { return base + std::string(ext); };
-    return FileNames{{with(kAcquisitionExtension), with(kAcquisitionExtension)},
-                     {with(kProcessingExtension), with(kProcessingExtension)},
-                     with(kAcquisitionExtension),
-                     with(kProcessingExtension),
-                     with(kFidExtension),
-                     with(kRealExtension),
-                     with(kImaginaryExtension)};
+    return FileNames{with(kAcquisitionExtension), with(kProcessingExtension), with(kFidExtension),
+                     with(kRealExtension), with(kImaginaryExtension)};
+}
+
+UxnmrFamilyOperations::ParamFiles WinnmrOperations::InputParamFiles(std::string_view name,
+                                                                    bool) const {
+    const FileNames names = Names(name);
+    return ParamFiles{names.writtenAcquisition, names.writtenProcessing};
+}
+
+UxnmrFamilyOperations::ParamFiles WinnmrOperations::ShadowingParamFiles(std::string_view) const {
+    return {};
+}
+
+std::size_t WinnmrOperations::InputValueBytes(const Converter&) const {
+    return kDataValueBytes;
 }
 
 void WinnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,

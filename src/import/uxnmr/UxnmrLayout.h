@@ -15,8 +15,18 @@
 // processed with), is read when it exists, the second (the parameters being edited for the next
 // run) only when it is alone (import/UxnmrFiles.h); the program's own export writes the second.
 // Data
-// files have no header, no padding and no trailer: 4 bytes a value, little-endian, signed
-// 32-bit integers for UXNMR and IEEE single floats for WIN-NMR.
+// files have no header, no padding and no trailer. WIN-NMR values are 4-byte IEEE single floats,
+// little-endian. UXNMR values are signed 32-bit integers or 8-byte IEEE double floats, either
+// byte order, as the parameters of the data file's kind say (a fid the acquisition file's,
+// 1r / 1i the processing file's; an absent key means the first code of each):
+//
+//   records / text               code  meaning
+//   BYTORDA, BYTORDP / $BYTORD.  0     little-endian
+//                                1     big-endian
+//   DTYPA, DTYPP / $DTYP.        0     signed 32-bit integers
+//                                2     64-bit floats
+//
+// The program's own export writes little-endian 32-bit integers and no code keys.
 //
 // Binary parameter record, 28 bytes, little-endian, records one after another without gaps:
 //
@@ -37,10 +47,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/ByteOrder.h"
+#include "import/LoadReport.h"
 
 namespace qolmar {
 
@@ -61,6 +74,16 @@ inline constexpr std::string_view kRealExtension = ".1r";
 inline constexpr std::string_view kImaginaryExtension = ".1i";
 
 inline constexpr std::size_t kDataValueBytes = 4;
+inline constexpr std::size_t kFloat64ValueBytes = 8;
+
+// The byte order and sample type codes of a UXNMR data file.
+enum class ByteOrderCode : std::int32_t { LittleEndian = 0, BigEndian = 1 };
+enum class SampleTypeCode : std::int32_t { Int32 = 0, Float64 = 2 };
+// The byte order or sample type a code names; nothing for a value that is no code.
+std::optional<ByteOrder> byteOrderOfCode(std::int32_t code);
+std::optional<SampleType> sampleTypeOfCode(std::int32_t code);
+// Bytes of one value of a UXNMR data file of type (Int32 or Float64).
+std::size_t uxnmrValueBytes(SampleType type);
 
 inline constexpr std::size_t kRecordBytes = 28;
 inline constexpr std::size_t kRecordKeyBytes = 8;

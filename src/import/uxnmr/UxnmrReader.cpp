@@ -9,6 +9,7 @@
 #include "import/LoadFrame.h"
 #include "import/ParamReaders.h"
 #include "import/UxnmrFiles.h"
+#include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -17,32 +18,25 @@ namespace {
 
 constexpr std::size_t kTransferBytes = 32768;
 
-// The codes of the byte order and sample type parameters.
-constexpr std::int32_t kLittleEndianCode = 0;
-constexpr std::int32_t kBigEndianCode = 1;
-constexpr std::int32_t kInt32Code = 0;
-constexpr std::int32_t kFloat64Code = 2;
-
-// The sample form the parameters give, or status 3 with the parameter noted.
-ReadStatus sampleFormOf(LoadFrame& load, const ParamFindings& found, SampleForm& form) {
+// The sample form the parameters give, or status 3 with the parameter at fault noted.
+ReadStatus checkSampleForm(LoadFrame& load, const ParamFindings& found, SampleForm& form) {
     LoadProblem bad;
     bad.kind = ProblemKind::ParameterInvalid;
-    if (found.byteOrder != kLittleEndianCode && found.byteOrder != kBigEndianCode) {
+    if (!byteOrderOfCode(found.byteOrder)) {
         bad.parameter = found.byteOrderSource.key;
         bad.file = found.byteOrderSource.file;
         bad.value = std::to_string(found.byteOrder);
         bad.reason = "the byte order is 0 (little-endian) or 1 (big-endian)";
         return load.fail(ReadStatus::InvalidFile, bad);
     }
-    if (found.sampleType != kInt32Code && found.sampleType != kFloat64Code) {
+    if (!sampleTypeOfCode(found.sampleType)) {
         bad.parameter = found.sampleTypeSource.key;
         bad.file = found.sampleTypeSource.file;
         bad.value = std::to_string(found.sampleType);
         bad.reason = "the sample type is 0 (32-bit integer) or 2 (64-bit float)";
         return load.fail(ReadStatus::InvalidFile, bad);
     }
-    form.order = found.byteOrder == kBigEndianCode ? ByteOrder::Big : ByteOrder::Little;
-    form.type = found.sampleType == kFloat64Code ? SampleType::Float64 : SampleType::Int32;
+    form = *sampleFormOf(found);
     return ReadStatus::Success;
 }
 
@@ -110,7 +104,7 @@ ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat varia
     if (status == ReadStatus::Success)
         status = checkParamHeader(load, h, found);
     if (status == ReadStatus::Success)
-        status = sampleFormOf(load, found, form);
+        status = checkSampleForm(load, found, form);
     if (status == ReadStatus::Success) {
         spectrum.header = h;
         load.report().samples = form;

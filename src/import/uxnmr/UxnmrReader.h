@@ -5,17 +5,11 @@
 // keeps the parameters as 28-byte binary records, format 7 as JCAMP-DX text; everything else
 // is shared.
 //
-// The data file holds signed 32-bit integers or 64-bit floats, little-endian or big-endian, as
-// the parameters of the data file's kind say (a fid the acquisition file's, a processed spectrum
-// the processing file's; absent keys mean the first of each):
-//
-//   records / text        value  meaning
-//   BYTORDA / $BYTORDA    0      little-endian (fid)
-//   BYTORDP / $BYTORDP    1      big-endian (1r, 1i)
-//   DTYPA / $DTYPA        0      32-bit integers, reduced by shifts (import/Int32Data.h)
-//   DTYPP / $DTYPP        2      64-bit floats, reduced by a power of two (import/FloatData.h)
-//
-// Any other value refuses the file (status 3). A processed spectrum's axis is the processing
+// The data file holds signed 32-bit integers, reduced by shifts (import/Int32Data.h), or 64-bit
+// floats, reduced by a power of two (import/FloatData.h), in the byte order the parameters of the
+// data file's kind name (a fid the acquisition file's, a processed spectrum the processing
+// file's); the codes are in import/uxnmr/UxnmrLayout.h. A value that is no code refuses the file
+// (status 3). A processed spectrum's axis is the processing
 // file's: SF ($SF) its frequency and SW_p ($SW_p) its width, the left edge OFFSET ppm.
 #pragma once
 

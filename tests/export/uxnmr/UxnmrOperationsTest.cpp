@@ -1,5 +1,6 @@
-// Formats 6 and 7: the records and lines written, byte for byte; the data values; and what is
-// read from real-sized parameter files.
+// Formats 6 and 7: the records and lines written, byte for byte; the data values; what is read
+// from real-sized parameter files; and a spectrometer's sets as they come: experiment folders,
+// status files beside edited ones, big-endian and 64-bit data, the processed axis.
 #include "export/uxnmr/UxnmrOperations.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,306 @@ TEST_F(UxnmrOperationsTest, WholeParameterFilesAreRead) {
     EXPECT_EQ(list.Number("size"), 600.0);
     EXPECT_EQ(list.Number("spectrometer freq"), 500.0);
     EXPECT_EQ(list.Number("time domain"), 64.0);
+}
+
+// ---- A spectrometer's sets as they come. ----
+
+// Values of both signs up to about a million, different in every position.
+std::vector<std::int32_t> samples(int n, int seed) {
+    std::vector<std::int32_t> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = (i * 7919 + seed * 104729) % 2000001 - 1000000;
+    return v;
+}
+
+// How a data file stores its values, and the codes its parameters say so with.
+struct Form {
+    const char* name;
+    bool bigEndian;
+    bool float64;
+    std::int32_t byteOrderCode() const { return bigEndian ? 1 : 0; }
+    std::int32_t typeCode() const { return float64 ? 2 : 0; }
+};
+constexpr Form kLittleInt32{"little-endian int32", false, false};
+
+class UxnmrInputTest : public test::ExportTest {
+  protected:
+    // The data files of a set in form, and their codes in the parameters of their kind.
+    static constexpr int kPoints = 5000;   // a processed spectrum's, more than a 4096-point block
+    static constexpr int kValues = 10000;  // a decay's, more than a 4096-value block of doubles
+
+    // A set side by side in dir/sub/ (sub ends in '/'): acqus, procs for a processed spectrum,
+    // and the data in form. Returns the data file.
+    std::string writeSet(const std::string& sub, bool processed, const Form& form, bool text) {
+        const int n = processed ? kPoints : kValues;
+        test::Params acqus{.widthHz = 5000.0, .td = processed ? 8192 : n, .freq = 400.0};
+        test::Params procs{.si = n, .freq = 400.0, .offsetPpm = 10.0};
+        if (processed) {
+            procs.bytordp = form.byteOrderCode();
+            procs.dtypp = form.typeCode();
+            dir.write(sub + "procs", test::paramFile(procs, text));
+            dir.write(sub + "1i", test::sampleBytes(samples(n, 2), form.bigEndian, form.float64));
+        } else {
+            acqus.bytorda = form.byteOrderCode();
+            acqus.dtypa = form.typeCode();
+        }
+        dir.write(sub + "acqus", test::paramFile(acqus, text));
+        return dir.write(sub + (processed ? "1r" : "fid"),
+                         test::sampleBytes(samples(n, 1), form.bigEndian, form.float64));
+    }
+    // Runs the conversion of the set's data file into out; the files written, or none.
+    std::vector<std::string> convert(const std::string& data, FileFormat from,
+                                     const std::string& out, FileFormat to, std::int32_t start,
+                                     std::int32_t count, bool processed) {
+        ExportRequest r = request(data, from, out, to, start, count, processed);
+        r.maximumAmplitude = 1073741824.0;  // 2^30: the integer output keeps the values as they are
+        const ExportStatus status = converter.RunExport(r);
+        EXPECT_EQ(status, ExportStatus::Success) << data << " to " << out;
+        return status == ExportStatus::Success ? converter.writtenFiles()
+                                               : std::vector<std::string>{};
+    }
+    static FileFormat inputFormat(bool text) {
+        return text ? FileFormat::UxnmrAscii : FileFormat::UxnmrBinary;
+    }
+    // Where a conversion into to of the set named name goes.
+    std::string target(const std::string& name, FileFormat to) {
+        const bool uxnmr = to == FileFormat::UxnmrBinary || to == FileFormat::UxnmrAscii;
+        if (uxnmr)
+            fs::create_directories(dir.path() / name);
+        return dir.file(name) + (uxnmr ? "/" : "");
+    }
+};
+
+TEST_F(UxnmrInputTest, BigEndianAnd64BitDataConvertAsTheirLittleEndianTwins) {
+    const Form forms[] = {{"big-endian int32", true, false},
+                          {"little-endian float64", false, true},
+                          {"big-endian float64", true, true}};
+    const FileFormat outputs[] = {FileFormat::Winnmr, FileFormat::UxnmrBinary,
+                                  FileFormat::UxnmrAscii, FileFormat::WinnmrAscii};
+    struct Range {
+        std::int32_t start, count;
+    };
+    int run = 0;
+    for (const bool text : {true, false}) {
+        for (const bool processed : {true, false}) {
+            const std::string kind =
+                std::string(processed ? "1r" : "fid") + (text ? " text" : " records");
+            const std::string twin =
+                writeSet("twin" + std::to_string(run) + "/", processed, kLittleInt32, text);
+            const int values = processed ? 2 * kPoints : kValues;
+            // The whole data and a window that starts inside the first block.
+            for (const Range range : {Range{0, values}, Range{2000, values - 3000}}) {
+                for (const FileFormat to : outputs) {
+                    const std::string base = "r" + std::to_string(run++);
+                    const auto expected = convert(twin, inputFormat(text), target(base, to), to,
+                                                  range.start, range.count, processed);
+                    ASSERT_FALSE(expected.empty());
+                    if (to == FileFormat::UxnmrBinary) {
+                        // The twin's own conversion keeps its values.
+                        const auto out = test::int32Values(expected[2]);
+                        const auto in = samples(processed ? kPoints : kValues, 1);
+                        const std::size_t first =
+                            static_cast<std::size_t>(range.start) / (processed ? 2 : 1);
+                        ASSERT_FALSE(out.empty());
+                        for (std::size_t i = 0; i < out.size(); i += 97)
+                            ASSERT_EQ(out[i], in[first + i]) << kind << " " << i;
+                    }
+                    for (const Form& form : forms) {
+                        const std::string what = kind + ", " + form.name + " to format " +
+                                                 std::to_string(static_cast<int>(to));
+                        const std::string set =
+                            writeSet(base + "-" + form.name + "-in/", processed, form, text);
+                        const auto written =
+                            convert(set, inputFormat(text), target(base + "-" + form.name, to), to,
+                                    range.start, range.count, processed);
+                        ASSERT_EQ(written.size(), expected.size()) << what;
+                        for (std::size_t f = 0; f < written.size(); ++f) {
+                            EXPECT_EQ(test::readAll(written[f]), test::readAll(expected[f]))
+                                << what << ": " << written[f];
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(UxnmrInputTest, AnUnknownByteOrderOrValueTypeIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        bool processed;
+        test::Params acqus, procs;
+        ExportStatus expected;
+    };
+    const test::Params acq{.widthHz = 5000.0, .td = 256, .freq = 400.0};
+    const test::Params proc{.si = 128, .freq = 400.0, .offsetPpm = 10.0};
+    const auto with = [](test::Params p, auto member, std::int32_t code) {
+        p.*member = code;
+        return p;
+    };
+    const Case cases[] = {
+        {"DTYPP 1", true, acq, with(proc, &test::Params::dtypp, 1), ExportStatus::UnknownDataForm},
+        {"BYTORDP 2", true, acq, with(proc, &test::Params::bytordp, 2),
+         ExportStatus::UnknownDataForm},
+        {"DTYPA 4 of a fid", false, with(acq, &test::Params::dtypa, 4), proc,
+         ExportStatus::UnknownDataForm},
+        {"BYTORDA -1 of a fid", false, with(acq, &test::Params::bytorda, -1), proc,
+         ExportStatus::UnknownDataForm},
+        // A processed spectrum goes by the processing file's codes, a fid by the acquisition's.
+        {"DTYPA 4 of a 1r", true, with(acq, &test::Params::dtypa, 4), proc, ExportStatus::Success},
+        {"DTYPP 4 of a fid", false, acq, with(proc, &test::Params::dtypp, 4),
+         ExportStatus::Success},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        for (const bool text : {true, false}) {
+            const std::string sub = "in" + std::to_string(i) + "/";
+            dir.write(sub + "acqus", test::paramFile(c.acqus, text));
+            dir.write(sub + "procs", test::paramFile(c.procs, text));
+            const std::string data =
+                dir.write(sub + (c.processed ? "1r" : "fid"), test::int32Bytes(samples(256, 1)));
+            const std::string out = target("out" + std::to_string(i++), FileFormat::UxnmrAscii);
+            const ExportStatus status = converter.RunExport(
+                request(data, inputFormat(text), out, FileFormat::UxnmrAscii, 0, 256, c.processed));
+            EXPECT_EQ(status, c.expected) << c.what << (text ? " (text)" : " (records)");
+            if (c.expected != ExportStatus::Success) {
+                EXPECT_TRUE(fs::is_empty(out)) << c.what;
+                // The parameter window still shows what the files say.
+                ParamList list;
+                EXPECT_EQ(converter.LoadParameterList(dir.file(sub), inputFormat(text), list),
+                          ExportStatus::Success)
+                    << c.what;
+                EXPECT_EQ(list.Number("size"), 256.0) << c.what;
+            }
+        }
+    }
+    EXPECT_NE(exportStatusText(ExportStatus::UnknownDataForm).find("byte order"),
+              std::string::npos);
+}
+
+TEST_F(UxnmrInputTest, AnExperimentFolderIsReadWhereItLies) {
+    struct Case {
+        const char* what;
+        test::ExperimentNames names;
+    };
+    const Case cases[] = {
+        {"text", {}},
+        {"text, capitals", {"ACQUS", "PROCS", "1R", true}},
+        {"records", {"acqus", "procs", "1r", false}},
+        {"records, capitals", {"ACQUS", "PROCS", "1R", false}},
+    };
+    const auto values = samples(1000, 1);
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string data = test::writeUxnmrExperiment(
+            dir, test::int32Bytes(values), {.widthHz = 5000.0, .td = 1500, .freq = 400.0},
+            {.si = 1000, .freq = 400.0, .offsetPpm = 10.0}, c.names,
+            "set" + std::to_string(i) + "/10/");
+        const FileFormat from = inputFormat(c.names.text);
+        // The time domain comes from the experiment's acquisition file two levels up.
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(data, from, list), ExportStatus::Success) << c.what;
+        EXPECT_EQ(list.Number("time domain"), 1500.0) << c.what;
+        EXPECT_EQ(list.Number("size"), 2000.0) << c.what;
+        const auto written =
+            convert(data, from, target("out" + std::to_string(i++), FileFormat::UxnmrBinary),
+                    FileFormat::UxnmrBinary, 0, 2000, true);
+        ASSERT_EQ(written.size(), 4u) << c.what;
+        EXPECT_EQ(test::int32Values(written[2]), std::vector<double>(values.begin(), values.end()))
+            << c.what;
+    }
+}
+
+TEST_F(UxnmrInputTest, StatusFilesAreReadBeforeTheEditedOnesBesideThem) {
+    const int n = 600;
+    for (const bool text : {true, false}) {
+        const std::string t = text ? "text" : "records";
+        // A fid: acqus says TD n and big-endian, acqu (the next run's) TD 4n and little-endian.
+        dir.write(t + "/fid/acqus",
+                  test::paramFile({.widthHz = 5000.0, .td = n, .freq = 400.0, .bytorda = 1}, text));
+        dir.write(
+            t + "/fid/acqu",
+            test::paramFile({.widthHz = 5000.0, .td = 4 * n, .freq = 400.0, .bytorda = 0}, text));
+        const std::string fid =
+            dir.write(t + "/fid/fid", test::int32Bytes(samples(n, 1), /*bigEndian=*/true));
+        const auto written =
+            convert(fid, inputFormat(text), target(t + "-fid-out", FileFormat::UxnmrAscii),
+                    FileFormat::UxnmrAscii, 0, n, false);
+        ASSERT_EQ(written.size(), 2u) << t;
+        EXPECT_NE(test::text(written[0]).find("##$TD= 600\r\n"), std::string::npos) << t;
+        const auto v = samples(n, 1);
+        EXPECT_EQ(test::int32Values(written[1]), std::vector<double>(v.begin(), v.end())) << t;
+
+        // A processed spectrum: procs puts the left edge at 15.9974 ppm, proc at 6.
+        const test::Params acqus{.widthHz = 5000.0, .td = 1024, .freq = 400.0};
+        dir.write(t + "/1r/acqus", test::paramFile(acqus, text));
+        dir.write(t + "/1r/procs",
+                  test::paramFile({.si = 512, .freq = 400.0, .offsetPpm = 15.9974}, text));
+        dir.write(t + "/1r/proc",
+                  test::paramFile({.si = 512, .freq = 400.0, .offsetPpm = 6.0}, text));
+        dir.write(t + "/1r/1r", test::int32Bytes(samples(512, 1)));
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(dir.file(t + "/1r/"), inputFormat(text), list),
+                  ExportStatus::Success);
+        const double width = *list.Number("width Hz");
+        EXPECT_NEAR(*list.Number("offset Hz"), 15.9974 * 400.0 - width, 1e-3) << t;
+    }
+}
+
+TEST_F(UxnmrInputTest, TheProcessedAxisIsTheReadersSfAndSwP) {
+    // SF and the transmitter's SFO1 differ by 1e-4 MHz, the processed width from the acquired.
+    const test::Params acqus{.widthHz = 5000.0, .td = 2048, .freq = 400.0001};
+    const test::Params procs{.si = 1024, .offsetPpm = 10.0, .sf = 400.0, .swP = 4800.0};
+    const double left = 10.0, right = 10.0 - 4800.0 / 400.0;
+    for (const bool text : {true, false}) {
+        const std::string t = text ? "text" : "records";
+        dir.write(t + "/acqus", test::paramFile(acqus, text));
+        dir.write(t + "/procs", test::paramFile(procs, text));
+        const std::string data = dir.write(t + "/1r", test::int32Bytes(samples(1024, 1)));
+        const FileFormat from = inputFormat(text);
+
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(data, from, list), ExportStatus::Success);
+        EXPECT_EQ(list.Number("spectrometer freq"), 400.0) << t;
+        EXPECT_EQ(list.Number("width Hz"), 4800.0) << t;
+        EXPECT_NEAR(*list.Number("offset Hz"), left * 400.0 - 4800.0, 1e-9) << t;
+
+        // Converted without the viewer's header laid over: the axis the reader shows.
+        const auto input = load(data);
+        const auto in = input->spectrum->windowInfo();
+        ASSERT_TRUE(in);
+        EXPECT_NEAR(in->leftPpm, left, 1e-9) << t;
+        EXPECT_NEAR(in->rightPpm, right, 1e-9) << t;
+        const double point = 4800.0 / 1023.0 / 400.0 * 1.000001;
+        for (const FileFormat to : {FileFormat::UxnmrAscii, FileFormat::UxnmrBinary,
+                                    FileFormat::Winnmr, FileFormat::WinnmrAscii}) {
+            const std::string name = t + "-out" + std::to_string(static_cast<int>(to));
+            const auto written = convert(data, from, target(name, to), to, 0, 2048, true);
+            ASSERT_FALSE(written.empty());
+            const auto back = load(written[written.size() - 2]);
+            const auto w = back->spectrum->windowInfo();
+            ASSERT_TRUE(w) << name;
+            EXPECT_NEAR(w->leftPpm, left, point) << name;
+            EXPECT_NEAR(w->rightPpm, right, point) << name;
+        }
+    }
+}
+
+TEST_F(UxnmrInputTest, ABigEndianSetConvertedOntoItselfReadsBackAsTheNewData) {
+    for (const FileFormat to : {FileFormat::UxnmrAscii, FileFormat::UxnmrBinary}) {
+        const std::string sub = "set" + std::to_string(static_cast<int>(to)) + "/";
+        const std::string data = writeSet(sub, true, {"big-endian float64", true, true}, true);
+        const auto original = load(data);
+        ASSERT_EQ(exportTo(*original->spectrum, dir.file(sub), to).status, ExportStatus::Success);
+        // acqus and procs now describe the little-endian integers written, so the set is not
+        // read back as big-endian doubles.
+        const auto back = load(data);
+        EXPECT_EQ(back->format, to);
+        test::expectSameSpectrum(*original->spectrum, *back->spectrum, sub);
+        EXPECT_EQ(fs::file_size(data), kPoints * 4u);
+        EXPECT_EQ(test::readAll(dir.file(sub + "procs")), test::readAll(dir.file(sub + "proc")));
+        EXPECT_EQ(test::readAll(dir.file(sub + "acqus")), test::readAll(dir.file(sub + "acqu")));
+    }
 }
 
 }  // namespace
