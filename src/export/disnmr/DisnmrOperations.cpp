@@ -56,6 +56,18 @@ std::span<const ParamDef> DisnmrOperations::SelectDictionary() const {
     return kDisnmrDictionary;
 }
 
+void DisnmrOperations::AdjustForOutput(Converter& c) const {
+    ParamList& p = c.params;
+    if (p.Number("spectrum reference"))
+        return;
+    const auto offset = p.Number("offset Hz");
+    const auto width = p.Number("width Hz");
+    if (!offset || !width)
+        return;
+    const double o1 = p.Number("transmitter offset").value_or(0.0);
+    p.SetNumber("spectrum reference", -((*offset - o1) + *width / 2.0));
+}
+
 ExportStatus DisnmrOperations::SeekData(Converter& c) const {
     return seekSingleFile(c,
                           static_cast<std::int64_t>(kDisnmrHeaderBytes) +

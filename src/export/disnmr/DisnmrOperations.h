@@ -23,6 +23,12 @@ class DisnmrOperations final : public FormatOperations {
     void EncodeParam(Converter& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;
     ExportStatus SeekData(Converter& c) const override;
+
+    // A reader takes the offset from the transmitter offset and the spectrum reference (O1 - SR
+    // - width / 2), not from the "offset Hz" field: when the run has no spectrum reference (an
+    // input without a transmitter offset, such as CALM), it is derived with O1 taken as the 0
+    // the file will hold, so that the file keeps its offset.
+    void AdjustForOutput(Converter& c) const override;
 };
 
 }  // namespace qolmar

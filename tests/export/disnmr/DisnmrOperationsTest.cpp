@@ -165,6 +165,24 @@ TEST_F(DisnmrOperationsTest, AWrittenFileIsItsHeaderAndThreeBytesAValue) {
             << i;
 }
 
+TEST_F(DisnmrOperationsTest, ASourceWithoutATransmitterOffsetKeepsItsOffset) {
+    // A CALM spectrum knows its offset but no O1: the file's O1 - SR - width / 2 must still give
+    // it back.
+    std::vector<std::int16_t> samples(600);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i == 150 ? 20000 : i % 13);
+    dir.write(
+        "in.cal",
+        test::calmFile({.size = 600, .widthHz = 5990.0, .offsetHz = -1234.5, .hzPerPoint = 10.0},
+                       samples));
+    const auto source = load(dir.file("in.cal"));
+    ASSERT_EQ(exportTo(*source->spectrum, dir.file("out.dis"), FileFormat::Disnmr).status,
+              ExportStatus::Success);
+    const auto back = load(dir.file("out.dis"));
+    test::expectSamePoints(*source->spectrum, *back->spectrum, "CALM to DISNMR");
+    EXPECT_NEAR(back->spectrum->header.offsetHz, -1234.5, 10.0);
+}
+
 TEST_F(DisnmrOperationsTest, AFileConvertedOntoItselfIsReplacedWhole) {
     const std::string path = writeDisnmr("spec.dis", 3000);
     const auto source = load(path);
