@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "DetectCommand.h"
+#include "InputLoad.h"
 #include "common/TextCase.h"
 #include "export/Converter.h"
 #include "export/SpectrumExport.h"
-#include "InputLoad.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 #include "shell/SpectrumLoad.h"
@@ -244,10 +244,8 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     const auto family = parseFamily(request.family);
     if (!family)
         return refuse(err, "unknown family " + request.family);
-    if (*family == FileFormat::Default || *family == FileFormat::Xl100)
-        return refuse(err, "the family " + std::string(formatName(*family)) + " has no writer");
     if (!canExport(*family))
-        return refuse(err, std::string(formatName(*family)) + ": not written yet");
+        return refuse(err, "the family " + std::string(formatName(*family)) + " has no writer");
 
     std::optional<Points> points;
     if (!request.points.empty()) {
