@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "export/ExportFixture.h"
+#include "shell/ViewSession.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
@@ -306,6 +307,46 @@ class ConvertTable : public ConvertCommand {
 
     HeapBudget heap;
 };
+
+// The viewer's Export of a zoomed spectrum as CALM and "convert --to calm" of the same window
+// write the same bytes: both reach the CALM writer from the samples the spectrum is loaded into.
+class ViewerAndCommandLine : public test::ViewSession {};
+
+TEST_F(ViewerAndCommandLine, WriteTheSameCalmFile) {
+    std::vector<std::int32_t> words(4000);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const double d = (static_cast<double>(i) - 1000.0) / 9.0;
+        words[i] = static_cast<std::int32_t>(std::lround(2.0e6 / (1.0 + d * d))) - 5000;
+    }
+    dir.write(
+        "spec.pcn",
+        test::pcnmrBytes({.keys = {test::pcnmrInt("SI L", 4000), test::pcnmrFloat("SW R", 6000.0f),
+                                   test::pcnmrFloat("SF R", 400.0f),
+                                   test::pcnmrFloat("OFFR", -800.0f), test::pcnmrInt("DSTL", 17)},
+                          .samples = words}));
+    start();
+    choose("spec.pcn");
+    ASSERT_TRUE(spectrum().loaded);
+    pointerBack();
+    clickAt(test::kZoomInButton);
+    const test::Window shown = window();
+    ASSERT_NE(shown, (test::Window{0, 3999}));
+    script().pushChar('e');
+    script().pushText("viewer.cal");
+    script().pushChar(kKeyEnter);
+    passUntilDry();
+    ASSERT_TRUE(fs::exists(dir.path() / "viewer.cal"));
+
+    std::ostringstream out, err;
+    HeapBudget heap;
+    const std::string points = std::to_string(shown.first) + ":" + std::to_string(shown.last);
+    ASSERT_EQ(
+        runConvert(out, err, {{dir.file("spec.pcn"), dir.file("cli.cal")}, "calm", points}, heap),
+        0)
+        << err.str();
+    EXPECT_EQ(test::readAll(dir.file("cli.cal")), test::readAll(dir.file("viewer.cal")));
+    finish();
+}
 
 TEST_F(ConvertTable, EveryFamilyConvertsIntoEveryFamilyAndBack) {
     constexpr FileFormat kAll[] = {

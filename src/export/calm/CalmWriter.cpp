@@ -70,7 +70,8 @@ ExportStatus WriteCalmFile(const Spectrum& spectrum, std::string_view path, Calm
     const std::int64_t size = first <= last ? (last - first + 1) / v : 0;
     if (size < 1 || size > INT32_MAX)
         return ExportStatus::InvalidRange;
-    if (!replaceExisting && (fileExists(path) || directoryExists(path)))
+    // A directory of that name is not a file to replace: the create below refuses it.
+    if (!replaceExisting && fileExists(path))
         return ExportStatus::OutputExists;
 
     const std::int8_t shift = commonShift(spectrum.maxAbsOf(range == CalmRange::Whole));

@@ -32,7 +32,7 @@ enum class CalmRange : std::uint8_t {
 };
 
 // Writes the range of spectrum to path. replaceExisting false refuses an existing file
-// (OutputExists). A window that holds no whole point is InvalidRange; a block whose buffer the
+// (OutputExists); a directory of that name is OutputNotCreatable. A window that holds no whole point is InvalidRange; a block whose buffer the
 // heap cannot spare with the reserve is NoMemory.
 ExportStatus WriteCalmFile(const Spectrum& spectrum, std::string_view path, CalmRange range,
                            bool replaceExisting = true);
