@@ -1,18 +1,28 @@
-// The converter on arbitrary file sets of the UXNMR family. Input: one flag byte, then the parts
-// data file, acquisition file and processing file (fuzz/Parts.h). Flags: bits 0-1 the input
-// format (5 to 8), bit 2 a processed spectrum (else a decay), bits 3-4 the output format (5 to
-// 8), bit 5 the in-memory header laid over the parameters. Each input is loaded as a parameter
-// list and converted; a run must free all it booked, report a known status, and leave either
-// its whole output set (success) or nothing of it (failure).
+// The converter on arbitrary file sets. Input: one flag byte, then the parts data file,
+// acquisition file and processing file (fuzz/Parts.h). Flags: bits 0-1 the input format (5 to
+// 8), bit 2 a processed spectrum (else a decay), bits 3-4 the output format (5 to 8), bit 5 the
+// in-memory header laid over the parameters. Each input is loaded as a parameter list and
+// converted; a run must free all it booked, report a known status, and leave either its whole
+// output set (success) or nothing of it (failure).
+//
+// With bit 6 set the input is one file of a single-file family instead, the whole first part:
+// bits 0-1 pick CALM, PCNMR or DISNMR (3 is CALM again). It is loaded as a parameter list, and by
+// its reader as the viewer loads it; a spectrum that loads is written by the CALM writer (bit 5:
+// every sample, else the middle half of the window) and exported into PCNMR or DISNMR (bit 3),
+// each output whole (a CALM file 512 + 2 x its size bytes long) or absent.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "FuzzFiles.h"
 #include "Parts.h"
+#include "common/ByteOrder.h"
 #include "export/Converter.h"
 #include "export/SpectrumExport.h"
+#include "export/calm/CalmWriter.h"
+#include "import/Readers.h"
 
 namespace {
 
@@ -31,6 +41,58 @@ void require(bool condition) {
         std::abort();
 }
 
+constexpr FileFormat kSingleFormats[] = {FileFormat::Calm, FileFormat::Pcnmr, FileFormat::Disnmr,
+                                         FileFormat::Calm};
+
+void singleFile(std::uint8_t flags, const qolmar::fuzz::Part& file) {
+    using namespace qolmar;
+    const FileFormat from = kSingleFormats[flags & 3];
+    const FileFormat to = (flags & 8) != 0 ? FileFormat::Disnmr : FileFormat::Pcnmr;
+    const std::string& dir = fuzz::workDir();
+    std::error_code ec;
+    fs::remove(dir + "out.cal", ec);
+    fs::remove(dir + "out.x", ec);
+    const std::string input = fuzz::writeFile("single", file.data, file.size);
+
+    HeapBudget heap;
+    Converter converter(heap);
+    {
+        ParamList list;
+        const auto status = converter.LoadParameterList(input, from, list);
+        require(static_cast<int>(status) <= static_cast<int>(ExportStatus::InvalidRange));
+    }
+    require(heap.held() == 0);
+    {
+        Spectrum spectrum(heap);
+        fuzz::initSpectrum(spectrum);
+        if (readSpectrum(spectrum, input, from) == ReadStatus::Success) {
+            const CalmRange range = (flags & 32) != 0 ? CalmRange::Whole : CalmRange::Shown;
+            const std::int32_t quarter = (spectrum.lastShown - spectrum.firstShown) / 4;
+            spectrum.firstShown += quarter;
+            spectrum.lastShown -= quarter;
+            const std::string calm = dir + "out.cal";
+            const ExportStatus written = WriteCalmFile(spectrum, calm, range);
+            if (written == ExportStatus::Success) {
+                const auto bytes = fs::file_size(calm, ec);
+                std::uint8_t head[6] = {};
+                std::FILE* f = std::fopen(calm.c_str(), "rb");
+                require(f != nullptr && std::fread(head, 1, 6, f) == 6);
+                std::fclose(f);
+                const auto n = static_cast<std::int32_t>(loadLe32(head + 2));
+                require(n > 0 && bytes == 512u + 2u * static_cast<std::uintmax_t>(n));
+            } else {
+                require(!fs::exists(calm, ec));
+            }
+            const ExportResult result =
+                ExportSpectrum(converter, spectrum, dir + "out.x", to, true);
+            require(static_cast<int>(result.status) <=
+                    static_cast<int>(ExportStatus::InvalidRange));
+            require(fs::exists(dir + "out.x", ec) == (result.status == ExportStatus::Success));
+        }
+    }
+    require(heap.held() == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,6 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::uint8_t flags = data[0];
+    if ((flags & 64) != 0) {
+        singleFile(flags, fuzz::Part{data + 1, size - 1});
+        return 0;
+    }
     const FileFormat from = kFormats[flags & 3];
     const bool processed = (flags & 4) != 0;
     const FileFormat to = kFormats[(flags >> 3) & 3];

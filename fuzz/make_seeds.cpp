@@ -104,6 +104,13 @@ Bytes uxnmr(std::uint8_t flags, bool text, std::int32_t scale) {
     return out;
 }
 
+// One file of a single-file family behind its flags, as convert_fuzzer.cpp reads it.
+Bytes single(std::uint8_t flags, const Bytes& file) {
+    Bytes out{flags};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
 // A processed text set whose procs declares big-endian data: 64-bit floats, or 32-bit integers
 // (written little-endian, so they read as other values), as uxnmr_fuzzer.cpp reads it.
 Bytes uxnmrFloat64(bool floats) {
@@ -210,11 +217,17 @@ int main(int argc, char** argv) {
                    detect(3, 4 | 16, {ints, {}, {}, textAcq, {}, textProc}),
                    detect(5, 2, {ints, {}, recordsAcq})});
     // Flags as convert_fuzzer.cpp reads them: input format, processed, output format, overlay.
-    ok = ok && writeAll(root / "convert", {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
-                                           uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000),
-                                           uxnmr(0x02 | 0x08, true, 70000),
-                                           winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f),
-                                           winnmr(0x03 | 0x08, true, 100.0f)});
+    ok =
+        ok &&
+        writeAll(root / "convert",
+                 {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
+                  uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000), uxnmr(0x02 | 0x08, true, 70000),
+                  winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f), winnmr(0x03 | 0x08, true, 100.0f),
+                  single(0x40 | 0x00, calm(1, 300)), single(0x40 | 0x20 | 0x08, calm(0, 9000)),
+                  single(0x40 | 0x01, pcnmr(5, false, false, true)),
+                  single(0x40 | 0x01 | 0x08, pcnmr(1, true, true, false)),
+                  single(0x40 | 0x02, disnmr(16, 200, 30000)),
+                  single(0x40 | 0x02 | 0x20, disnmr(0, 100, 9))});
     ok = ok && writeAll(root / "help", {help(3), help(180)});
     ok = ok && writeAll(root / "settings",
                         {test::settingsBytes({.directory = "/home/user/spectra"}),

@@ -26,9 +26,11 @@ const char* const kConvertHelp =
     "is dropped; the set is BASE.aqs, BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a\n"
     "directory for uxnmr-binary and uxnmr-ascii (created when missing, its parent must\n"
     "exist; acqu and proc are written, and acqus and procs too where the directory holds them\n"
-    "already, since readers take those first). An existing output file is refused unless\n"
-    "--force is given, and then replaced only once the whole new set is written. The written\n"
-    "paths are printed one per line.\n"
+    "already, since readers take those first). calm is written from the 16-bit samples the\n"
+    "spectrum is loaded into, as the viewer's Export writes it; the other families read INPUT\n"
+    "again at full precision. An existing output file is refused unless --force is given, and\n"
+    "then replaced only once the whole new set is written. The written paths are printed one\n"
+    "per line.\n"
     "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
     "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
     "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
@@ -248,10 +250,8 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     const auto family = parseFamily(request.family);
     if (!family)
         return refuse(err, "unknown family " + request.family);
-    if (*family == FileFormat::Default || *family == FileFormat::Xl100)
-        return refuse(err, "the family " + std::string(formatName(*family)) + " has no writer");
     if (!canExport(*family))
-        return refuse(err, std::string(formatName(*family)) + ": not written yet");
+        return refuse(err, "the family " + std::string(formatName(*family)) + " has no writer");
 
     std::optional<Points> points;
     if (!request.points.empty()) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "export/calm/CalmOperations.h"
+#include "export/disnmr/DisnmrOperations.h"
+#include "export/pcnmr/PcnmrOperations.h"
 #include "export/uxnmr/UxnmrOperations.h"
 #include "export/winnmr/WinnmrOperations.h"
 
@@ -12,6 +14,8 @@ namespace qolmar {
 namespace {
 
 const CalmOperations kCalm;
+const PcnmrOperations kPcnmr;
+const DisnmrOperations kDisnmr;
 const WinnmrOperations kWinnmr(FileFormat::Winnmr);
 const UxnmrOperations kUxnmrBinary(FileFormat::UxnmrBinary);
 const UxnmrOperations kUxnmrAscii(FileFormat::UxnmrAscii);
@@ -22,8 +26,8 @@ const std::array<const FormatOperations*, kFileFormatCount> kOperations = {
     nullptr,        // 0 default
     &kCalm,         // 1 CALM
     nullptr,        // 2 XL100
-    nullptr,        // 3 PCNMR
-    nullptr,        // 4 DISNMR
+    &kPcnmr,        // 3 PCNMR
+    &kDisnmr,       // 4 DISNMR
     &kWinnmr,       // 5 WINNMR
     &kUxnmrBinary,  // 6 UXNMR BINARY
     &kUxnmrAscii,   // 7 UXNMR ASCII

@@ -7,8 +7,8 @@
 
 namespace qolmar {
 
-// The operations of format, or null for a code without them (0 "default", 2 "XL100", codes
-// outside the table, and the families whose operations are not built yet).
+// The operations of format, or null for a code without them (0 "default", 2 "XL100" and codes
+// outside the table).
 const FormatOperations* formatOperations(FileFormat format);
 
 }  // namespace qolmar

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "export/FormatRegistry.h"
+#include "export/calm/CalmWriter.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -46,12 +47,22 @@ int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout) {
 }
 
 bool canExport(FileFormat standard) {
+    if (standard == FileFormat::Calm)
+        return true;
     const FormatOperations* ops = formatOperations(standard);
     return ops != nullptr && ops->WritesOutput();
 }
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
                             FileFormat standard, bool replaceExisting) {
+    if (standard == FileFormat::Calm) {
+        // From the samples in memory, whatever family they were read from.
+        const ExportStatus status =
+            WriteCalmFile(spectrum, target, CalmRange::Shown, replaceExisting);
+        return {status, status == ExportStatus::Success
+                            ? std::vector<std::string>{std::string(target)}
+                            : std::vector<std::string>{}};
+    }
     const auto input = namePair(spectrum.sourceFormat, spectrum.fileName);
     const auto output = namePair(standard, target);
     if (!input || !output || !canExport(standard))

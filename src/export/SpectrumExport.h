@@ -2,7 +2,8 @@
 // export standard: the one entry that both "qolmar-cli convert" and the viewer's Export
 // command call. It forms the input and output names each format expects, turns the window into
 // a range of stored values, and runs the Converter with the in-memory header laid over the
-// input's parameters, so that size, frequencies and offset are those the user sees.
+// input's parameters, so that size, frequencies and offset are those the user sees. CALM is
+// written by the CALM writer (export/calm/CalmWriter.h) from the samples in memory instead.
 //
 // Names by format, from a host path divided into directory, name and extension (full host
 // names, letter case kept; paths are limited to 255 characters and never cut):
@@ -40,7 +41,7 @@ std::optional<NamePair> namePair(FileFormat format, std::string_view path);
 // Stored values per shown point.
 int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout);
 
-// True when the export standard is written today.
+// True when the export standard has a writer: every family, not 0 "default" or 2 "XL100".
 bool canExport(FileFormat standard);
 
 struct ExportResult {

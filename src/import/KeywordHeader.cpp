@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kFirstRead = 256;
 constexpr std::size_t kDatkSearchBytes = 250;
-constexpr std::size_t kWordsPerUnit = 128;  // 512 bytes
+constexpr std::size_t kUnitBytes = 512;
 
 }  // namespace
 
@@ -26,6 +26,18 @@ float KeyValue::asFloat32() const {
 
 bool isKeywordHeaderStart(const std::uint8_t* p) {
     return std::memcmp(p, "KEYSNMR\0", 8) == 0 || std::memcmp(p, "NMR\0KEYS", 8) == 0;
+}
+
+std::size_t keywordHeaderBytes(ByteView start) {
+    if (start.size() < 8 || !isKeywordHeaderStart(start.data()))
+        return 0;
+    for (std::size_t at = 0; at + 4 <= kDatkSearchBytes; ++at) {
+        if (start.matches(at, "DATK")) {
+            const auto units = start.u8(at + 4);
+            return units ? *units * kUnitBytes : 0;
+        }
+    }
+    return 0;
 }
 
 ReadStatus readKeywordHeader(HostFile& file, HeapBudget& heap, KeywordHeader& header) {
@@ -42,17 +54,10 @@ ReadStatus readKeywordHeader(HostFile& file, HeapBudget& heap, KeywordHeader& he
         return ReadStatus::IoError;
     }
 
-    std::size_t words = 0;
-    const std::uint8_t* first = buffer.data();
-    for (std::size_t at = 0; at + 4 <= kDatkSearchBytes; ++at) {
-        if (std::memcmp(first + at, "DATK", 4) == 0) {
-            words = first[at + 4] * kWordsPerUnit;
-            break;
-        }
-    }
-    if (!isKeywordHeaderStart(first) || words == 0 || 4 * words > KeywordHeader::kBufferBytes) {
+    const std::size_t bytes = keywordHeaderBytes(ByteView(buffer.data(), kFirstRead));
+    const std::size_t words = bytes / 4;
+    if (bytes == 0 || bytes > KeywordHeader::kBufferBytes)
         return ReadStatus::InvalidFile;
-    }
     const std::size_t rest = 4 * words - kFirstRead;
     if (file.read(buffer.data() + kFirstRead, rest) != static_cast<std::int64_t>(rest)) {
         return ReadStatus::IoError;

@@ -1,10 +1,7 @@
-// The keyword header at the start of a PCNMR file: a run of 4-byte words, counted from 1, that
-// holds pairs of a 4-character key (at odd positions) and its 4-byte little-endian value:
-//
-//   word  bytes  content
-//      1  0..3   "KEYS"            (or "NMR", 0 with words 1 and 2 in the other order)
-//      2  4..7   "NMR", 0
-//    ...         key, value, key, value, ...  e.g. "DATK" 5, "SI L" 8192, "SW R" 5000.0
+// The keyword header at the start of a PCNMR file (its layout is in import/pcnmr/PcnmrLayout.h),
+// read as a run of 4-byte words counted from 1: a key of four characters at each odd position,
+// its 4-byte little-endian value after it. The header opens with "KEYSNMR", 0 (or "NMR", 0,
+// "KEYS", words 1 and 2 in the other order).
 //
 // "DATK" gives the number of 512-byte units the header occupies; only the byte right after
 // its four characters counts, and the first "DATK" anywhere in the first 250 bytes wins. The
@@ -17,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/ByteOrder.h"
 #include "platform/HeapBudget.h"
 #include "platform/HostFile.h"
 #include "spectrum/FileFormat.h"
@@ -40,6 +38,11 @@ struct KeyValue {
 
 // True when the 8 bytes at p open a keyword header: "KEYSNMR", 0 or "NMR", 0, "KEYS".
 bool isKeywordHeaderStart(const std::uint8_t* p);
+
+// The bytes the header at the start of a file occupies by its "DATK" (512 x the byte after the
+// first "DATK" of the first 250 bytes of start), where the samples begin; 0 when start opens no
+// keyword header or holds no "DATK", or names 0 units.
+std::size_t keywordHeaderBytes(ByteView start);
 
 // Reads the header from the start of file (open for reading, positioned at 0) into header.
 // NoMemory when the heap cannot spare the buffer and the reserve; InvalidFile for a wrong

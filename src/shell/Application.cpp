@@ -26,6 +26,10 @@ constexpr std::array<const char*, ButtonBar::kParameterBoxes> kParameterBoxTitle
 constexpr int kParameterDialogX = 150;
 constexpr int kParameterDialogY = 100;
 
+constexpr char kExportTitle[] = "Enter Export File Name";
+constexpr int kExportDialogX = 150;
+constexpr int kExportDialogY = 100;
+
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
     switch (status) {
@@ -325,7 +329,55 @@ void Application::ParamCommand() {
 }
 
 void Application::ExportCommand() {
-    view_.RequireSpectrum();
+    if (!view_.RequireSpectrum())
+        return;
+    const auto standard = static_cast<FileFormat>(settings_.exportStandard);
+    if (!canExport(standard)) {
+        // "default" and "XL100" have no writer; nothing is asked and nothing written.
+        messages_.Warning(kNoExportWriterItem);
+        return;
+    }
+    // The proposal is the full name of the list's current entry, whatever kind it is; the
+    // dialog takes a whole host path, so it is never cut. A name longer than any path, which
+    // the dialog would cut into the name of another file, gives way to the browsed directory.
+    std::string name = directory_.entryCount() > 0
+                           ? directory_.fullName(fileList_.list().CurrentItem())
+                           : directory_.fullName("");
+    if (name.size() > kMaxPathLength)
+        name = directory_.fullName("");
+    if (name.size() > kMaxPathLength)
+        name.clear();
+    {
+        const PointerHidden hidden(toolkit_.input());
+        if (dialogs_.TextEntry({ValueType::String, &name}, kExportTitle, 3, kExportDialogX,
+                               kExportDialogY, static_cast<int>(kMaxPathLength)) != kKeyEnter)
+            return;
+    }
+    const std::string target = directory_.fullName(name);
+    if (target.size() > kMaxPathLength) {
+        // Cut to fit, it would name another file.
+        messages_.Warning(kPathTooLongItem);
+        return;
+    }
+
+    bool replace = false;
+    if (fileExists(target)) {
+        if (!confirm_.Ask(help_, kReplaceQuestionItem))
+            return;
+        replace = true;
+    }
+    ExportResult result = ExportSpectrum(converter_, spectrum_, target, standard, replace);
+    if (result.status == ExportStatus::OutputExists) {
+        // Another file of the set exists (BASE.aqs beside a WIN-NMR base, a 1r in a UXNMR
+        // directory): it is replaced only after the same question.
+        if (!confirm_.Ask(help_, kReplaceQuestionItem))
+            return;
+        result = ExportSpectrum(converter_, spectrum_, target, standard, true);
+    }
+    if (result.status != ExportStatus::Success)
+        messages_.Warning(kExportFailedItem);
+    directory_.Rescan();
+    fileList_.Refresh();
 }
 
 void Application::ParameterBoxCommand(int position) {

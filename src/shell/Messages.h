@@ -13,6 +13,8 @@ class Toolkit;
 // Help items of the messages.
 inline constexpr int kQuitQuestionItem = 1;
 inline constexpr int kCannotReadItem = 2;
+inline constexpr int kExportFailedItem = 3;
+inline constexpr int kReplaceQuestionItem = 4;
 inline constexpr int kNoMemoryItem = 5;
 inline constexpr int kInvalidFileItem = 6;
 inline constexpr int kNoFormatItem = 7;
@@ -22,6 +24,7 @@ inline constexpr int kFileMissingItem = 195;
 inline constexpr int kShortDataItem = 196;
 inline constexpr int kPathTooLongItem = 197;
 inline constexpr int kListIncompleteItem = 198;
+inline constexpr int kNoExportWriterItem = 199;
 
 class Messages {
   public:

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "export/ExportFixture.h"
+#include "shell/ViewSession.h"
+#include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
 #include "support/UxnmrFixture.h"
@@ -79,9 +82,6 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
     };
     const std::string out = dir.file("out");
     const Case cases[] = {
-        {{{in, out}, "calm"}, "CALM: not written yet"},
-        {{{in, out}, "3"}, "PCNMR: not written yet"},
-        {{{in, out}, "DISNMR"}, "DISNMR: not written yet"},
         {{{in, out}, "default"}, "the family default has no writer"},
         {{{in, out}, "2"}, "the family XL100 has no writer"},
         {{{in, out}, "bruker"}, "unknown family bruker"},
@@ -235,6 +235,172 @@ TEST(ConvertNames, TheOutDirNameOfAnInput) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(derivedName(c.input, c.format), c.name) << c.input;
+}
+
+// Every family into every family and back, processed spectra and decays, through the command:
+// the same number of points, the axis within one point (a decay: its width), the real values
+// within the scaling precision of the 16-bit samples they are loaded into.
+class ConvertTable : public ConvertCommand {
+  protected:
+    static constexpr std::int32_t kPoints = 500;
+
+    static bool isUxnmr(FileFormat f) {
+        return f == FileFormat::UxnmrBinary || f == FileFormat::UxnmrAscii;
+    }
+    static bool isWinnmr(FileFormat f) {
+        return f == FileFormat::Winnmr || f == FileFormat::WinnmrAscii;
+    }
+    // The OUTPUT argument for a set of family f named name, and the data file that loads it.
+    struct Target {
+        std::string output, data;
+    };
+    Target targetOf(const std::string& name, FileFormat f, bool processed) const {
+        const std::string base = dir.file(name);
+        if (isUxnmr(f))
+            return {base, base + (processed ? "/1r" : "/fid")};
+        if (isWinnmr(f))
+            return {base, base + (processed ? ".1r" : ".fid")};
+        return {base + ".dat", base + ".dat"};
+    }
+    // A source of family f: the set writers for the UXNMR group, the field-by-field fixtures for
+    // the single-file families. kPoints points (a decay: kPoints values), a strong and a weak
+    // line or a decaying cosine. Returns the data file.
+    std::string writeSource(const std::string& name, FileFormat f, bool processed) {
+        if (isUxnmr(f) || isWinnmr(f)) {
+            return test::writeSpectrumSet(dir, name,
+                                          {.format = f,
+                                           .processed = processed,
+                                           .points = kPoints,
+                                           .td = processed ? 2 * kPoints : kPoints});
+        }
+        // Interleaved pairs for a processed spectrum of the 24- and 32-bit families.
+        const int words = processed && f != FileFormat::Calm ? 2 * kPoints : kPoints;
+        const std::vector<double> real = test::realValues(kPoints, processed);
+        const std::vector<double> imaginary = test::imaginaryValues(kPoints);
+        std::vector<std::int32_t> values(static_cast<std::size_t>(words));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double v =
+                words == kPoints ? real[i] : (i % 2 == 0 ? real[i / 2] : imaginary[i / 2]);
+            values[i] = static_cast<std::int32_t>(std::lround(v));
+        }
+        const double width = 5000.0;
+        if (f == FileFormat::Calm) {
+            std::vector<std::int16_t> samples(values.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                samples[i] = static_cast<std::int16_t>(values[i] / 40);
+            dir.write(name + ".dat", test::calmFile({.ftDone = static_cast<std::uint8_t>(processed),
+                                                     .size = words,
+                                                     .specFreq = 400.0,
+                                                     .widthHz = width,
+                                                     .offsetHz = -1000.0,
+                                                     .hzPerPoint = width / (words - 1)},
+                                                    samples));
+        } else if (f == FileFormat::Pcnmr) {
+            dir.write(
+                name + ".dat",
+                test::pcnmrBytes(
+                    {.keys = {test::pcnmrInt("SI L", words), test::pcnmrInt("TD L", words),
+                              test::pcnmrFloat("SW R", width), test::pcnmrFloat("SF R", 400.0f),
+                              test::pcnmrFloat("O1 R", 1500.0f), test::pcnmrFloat("SR R", 0.0f),
+                              test::pcnmrInt("DSTL", processed ? 17 : 1)},
+                     .samples = values}));
+        } else {
+            dir.write(name + ".dat", test::disnmrFile({.size = words,
+                                                       .td = words,
+                                                       .widthHz = width,
+                                                       .o1 = 1500.0,
+                                                       .specFreq = 400.0,
+                                                       .sr = 0.0,
+                                                       .dataStatus = processed ? 17 : 1},
+                                                      values));
+        }
+        return targetOf(name, f, processed).data;
+    }
+
+    // Converts input into the family to under name; the loaded result, or null (and a failure).
+    std::unique_ptr<test::Loaded> convert(const std::string& input, const std::string& name,
+                                          FileFormat to, bool processed) {
+        const Target t = targetOf(name, to, processed);
+        const Run r = run({{input, t.output}, std::to_string(static_cast<int>(to))});
+        EXPECT_EQ(r.code, 0) << input << " to " << name << ": " << r.err;
+        if (r.code != 0)
+            return nullptr;
+        auto loaded = test::loadSpectrum(heap, t.data);
+        EXPECT_EQ(loaded->status, ReadStatus::Success) << t.data;
+        EXPECT_EQ(loaded->format, to) << t.data;
+        return loaded->status == ReadStatus::Success ? std::move(loaded) : nullptr;
+    }
+
+    HeapBudget heap;
+};
+
+// The viewer's Export of a zoomed spectrum as CALM and "convert --to calm" of the same window
+// write the same bytes: both reach the CALM writer from the samples the spectrum is loaded into.
+class ViewerAndCommandLine : public test::ViewSession {};
+
+TEST_F(ViewerAndCommandLine, WriteTheSameCalmFile) {
+    std::vector<std::int32_t> words(4000);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const double d = (static_cast<double>(i) - 1000.0) / 9.0;
+        words[i] = static_cast<std::int32_t>(std::lround(2.0e6 / (1.0 + d * d))) - 5000;
+    }
+    dir.write(
+        "spec.pcn",
+        test::pcnmrBytes({.keys = {test::pcnmrInt("SI L", 4000), test::pcnmrFloat("SW R", 6000.0f),
+                                   test::pcnmrFloat("SF R", 400.0f),
+                                   test::pcnmrFloat("OFFR", -800.0f), test::pcnmrInt("DSTL", 17)},
+                          .samples = words}));
+    start();
+    choose("spec.pcn");
+    ASSERT_TRUE(spectrum().loaded);
+    pointerBack();
+    clickAt(test::kZoomInButton);
+    const test::Window shown = window();
+    ASSERT_NE(shown, (test::Window{0, 3999}));
+    script().pushChar('e');
+    script().pushText("viewer.cal");
+    script().pushChar(kKeyEnter);
+    passUntilDry();
+    ASSERT_TRUE(fs::exists(dir.path() / "viewer.cal"));
+
+    std::ostringstream out, err;
+    HeapBudget heap;
+    const std::string points = std::to_string(shown.first) + ":" + std::to_string(shown.last);
+    ASSERT_EQ(
+        runConvert(out, err, {{dir.file("spec.pcn"), dir.file("cli.cal")}, "calm", points}, heap),
+        0)
+        << err.str();
+    EXPECT_EQ(test::readAll(dir.file("cli.cal")), test::readAll(dir.file("viewer.cal")));
+    finish();
+}
+
+TEST_F(ConvertTable, EveryFamilyConvertsIntoEveryFamilyAndBack) {
+    constexpr FileFormat kAll[] = {
+        FileFormat::Calm,        FileFormat::Pcnmr,      FileFormat::Disnmr,     FileFormat::Winnmr,
+        FileFormat::UxnmrBinary, FileFormat::UxnmrAscii, FileFormat::WinnmrAscii};
+    for (const bool processed : {true, false}) {
+        for (const FileFormat from : kAll) {
+            const std::string source =
+                std::string(processed ? "p" : "d") + std::to_string(static_cast<int>(from));
+            const std::string data = writeSource(source, from, processed);
+            const auto original = test::loadSpectrum(heap, data);
+            ASSERT_EQ(original->status, ReadStatus::Success) << data;
+            ASSERT_EQ(original->format, from) << data;
+            for (const FileFormat to : kAll) {
+                const std::string name = source + "-" + std::to_string(static_cast<int>(to));
+                const std::string what = name + (processed ? " processed" : " decay");
+                const auto there = convert(data, name, to, processed);
+                if (!there)
+                    continue;
+                test::expectSamePoints(*original->spectrum, *there->spectrum, what);
+                const auto back =
+                    convert(there->spectrum->fileName, name + "-back", from, processed);
+                if (back)
+                    test::expectSamePoints(*original->spectrum, *back->spectrum,
+                                           what + " and back");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ TEST_F(ConverterTest, EveryFailureIsReportedAndLeavesNothingUnderAFinalName) {
     noReplace.replaceExisting = false;
     auto wrongInput = base(FileFormat::Winnmr, dir.file("x"));
     wrongInput.inputFormat = FileFormat::Default;
+    auto noWriter = base(FileFormat::Pcnmr, dir.file("x.xl"));
+    noWriter.outputFormat = FileFormat::Xl100;
     auto negative = base(FileFormat::Winnmr, dir.file("x"));
     negative.start = -2;
     const auto remove = [&](const char* name) {
@@ -139,7 +141,11 @@ TEST_F(ConverterTest, EveryFailureIsReportedAndLeavesNothingUnderAFinalName) {
          ExportStatus::OutputNotCreatable},
         {"a path too long", {}, base(FileFormat::Winnmr, longName), ExportStatus::PathTooLong},
         {"an existing output", {}, noReplace, ExportStatus::OutputExists},
-        {"no writer", {}, base(FileFormat::Pcnmr, dir.file("x.pcn")), ExportStatus::NoOperations},
+        {"no writer", {}, noWriter, ExportStatus::NoOperations},
+        {"CALM, which the CALM writer writes",
+         {},
+         base(FileFormat::Calm, dir.file("x.cal")),
+         ExportStatus::NoOperations},
         {"no reader", {}, wrongInput, ExportStatus::NoOperations},
         {"a negative start", {}, negative, ExportStatus::InvalidRange},
     };

@@ -69,6 +69,43 @@ inline void expectSameSpectrum(const Spectrum& a, const Spectrum& b, const std::
     EXPECT_EQ(off, 0) << what << ": samples that differ";
 }
 
+// b holds a's spectrum point by point, whatever the form each family keeps it in (an
+// interleaved spectrum two words a point, the real values one word a point): the same number of
+// points, the axis within one point (a decay: its width, within one complex point, since the
+// conversion counts the width of count values as count - 2 word steps), and the real values,
+// each scaled by the largest real magnitude, within a few steps of the 16-bit scale.
+inline void expectSamePoints(const Spectrum& a, const Spectrum& b, const std::string& what) {
+    const std::size_t wa = static_cast<std::size_t>(a.wordsPerPoint());
+    const std::size_t wb = static_cast<std::size_t>(b.wordsPerPoint());
+    const std::size_t n = a.storedSamples() / wa;
+    ASSERT_EQ(b.storedSamples() / wb, n) << what;
+    EXPECT_EQ(b.header.size / b.wordsPerPoint(), a.header.size / a.wordsPerPoint()) << what;
+    EXPECT_EQ(b.header.ftDone, a.header.ftDone) << what;
+    const double step = std::max(a.shownHzPerPoint, b.shownHzPerPoint) * 1.0001;
+    if (a.header.ftDone == 1) {
+        EXPECT_NEAR(leftHz(b.header), leftHz(a.header), step) << what;
+        EXPECT_NEAR(b.header.offsetHz, a.header.offsetHz, step) << what;
+    } else {
+        EXPECT_NEAR(b.header.widthHz, a.header.widthHz, 2.0 * step) << what;
+    }
+    const auto largest = [](const Spectrum& s, std::size_t stride, std::size_t count) {
+        double m = 0.0;
+        for (std::size_t i = 0; i < count; ++i)
+            m = std::max(m, std::fabs(static_cast<double>(s.sample(i * stride))));
+        return m;
+    };
+    const double ma = largest(a, wa, n), mb = largest(b, wb, n);
+    ASSERT_GT(ma, 0.0) << what;
+    ASSERT_GT(mb, 0.0) << what;
+    const double tolerance = 3.0 / std::min(ma, mb);
+    int off = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = a.sample(i * wa) / ma, y = b.sample(i * wb) / mb;
+        off += std::fabs(x - y) > tolerance ? 1 : 0;
+    }
+    EXPECT_EQ(off, 0) << what << ": points that differ";
+}
+
 // The values of a data file of 4-byte values, as signed integers or as floats.
 inline std::vector<double> int32Values(const std::string& path) {
     const auto bytes = readAll(path);

@@ -15,6 +15,7 @@
 #include "InputLoad.h"
 #include "RenderCommand.h"
 #include "export/Converter.h"
+#include "export/ExportFixture.h"
 #include "export/SpectrumExport.h"
 #include "import/DetectFormat.h"
 #include "import/Readers.h"
@@ -228,8 +229,8 @@ TEST_F(RealData, RenderedMentholShowsItsMethylLinesHighest) {
 namespace qolmar {
 namespace {
 
-// The menthol spectrum converted into each family of the UXNMR group and read back: the same
-// size, its axis within one point, its samples within the 16-bit scale; and a window of it.
+// The menthol spectrum converted into each family and read back: the same points, its axis
+// within one point, its lines within the 16-bit scale; and a window of it.
 class RealDataConversion : public RealData {
   protected:
     void SetUp() override {
@@ -260,12 +261,14 @@ TEST_F(RealDataConversion, MentholKeepsItsSizeAxisAndLinesInEveryFamily) {
         std::string target, data;
     };
     const Case cases[] = {
+        {FileFormat::Calm, dir.file("menthol.cal"), dir.file("menthol.cal")},
+        {FileFormat::Pcnmr, dir.file("menthol.pcn"), dir.file("menthol.pcn")},
+        {FileFormat::Disnmr, dir.file("menthol.dis"), dir.file("menthol.dis")},
         {FileFormat::Winnmr, dir.file("menthol"), dir.file("menthol.1r")},
         {FileFormat::UxnmrBinary, dir.file("binary/"), dir.file("binary/1r")},
         {FileFormat::UxnmrAscii, dir.file("ascii/"), dir.file("ascii/1r")},
         {FileFormat::WinnmrAscii, dir.file("text"), dir.file("text.1r")},
     };
-    const double point = s.header.hzPerPoint * 1.000001;
     for (const Case& c : cases) {
         fs::create_directories(dir.path() / "binary");
         fs::create_directories(dir.path() / "ascii");
@@ -273,18 +276,9 @@ TEST_F(RealDataConversion, MentholKeepsItsSizeAxisAndLinesInEveryFamily) {
         const auto result = ExportSpectrum(converter, s, c.target, c.format, false);
         ASSERT_EQ(result.status, ExportStatus::Success) << c.target;
         const auto back = loadBack(c.data);
-        EXPECT_EQ(back->header.size, 32768) << c.target;
-        EXPECT_NEAR(leftHz(back->header), leftHz(s.header), point) << c.target;
-        EXPECT_NEAR(back->header.offsetHz, s.header.offsetHz, point) << c.target;
-        ASSERT_EQ(back->storedSamples(), s.storedSamples());
-        int off = 0;
-        const double tolerance = 3.0 / std::min(s.maxAbs, back->maxAbs);
-        for (std::size_t i = 0; i < s.storedSamples(); ++i) {
-            const double a = s.sample(i) / double(s.maxAbs),
-                         b = back->sample(i) / double(back->maxAbs);
-            off += std::fabs(a - b) > tolerance ? 1 : 0;
-        }
-        EXPECT_EQ(off, 0) << c.target;
+        // 32768 points, as the family keeps them (PCNMR and DISNMR two words a point).
+        EXPECT_EQ(back->header.size / back->wordsPerPoint(), 32768) << c.target;
+        test::expectSamePoints(s, *back, c.target);
     }
 }
 

@@ -1,16 +1,12 @@
-// The CALM format operations: one file of a 512-byte header and 16-bit little-endian data
-// values. The header's first 38 bytes are the in-memory SpectrumHeader (its layout and the
-// dictionary are in spectrum/SpectrumHeader.h and spectrum/ParamDef.h); the rest is zero.
-//
-//   offset  bytes       content
-//        0  38          the parameter block: FT done, data type, size, spectrometer freq,
-//                       width Hz, offset Hz, Hz per point
-//       38  474         zero bytes
-//      512  2 x size    data values, signed 16-bit integers
+// The CALM format operations, on the file of import/calm/CalmLayout.h: a 512-byte header whose
+// first 38 bytes are the in-memory SpectrumHeader (its dictionary is kHeaderDictionary,
+// spectrum/ParamDef.h), then 16-bit values.
 //
 // These operations read a CALM file as a conversion's input and lay the in-memory header over
-// the input's parameters; the driver never writes CALM (the CALM writer does), so EncodeParam
-// and EncodeValues only complete the set. Every stored value becomes a pair (value, 0).
+// the input's parameters; the driver never writes CALM (the CALM writer, calm/CalmWriter.h,
+// does), so EncodeParam and EncodeValues only complete the set. A processed spectrum's stored
+// values are its real parts: each becomes a pair (value, 0), and its size counts those pairs. A
+// decay's words are its values as acquired and pass one to one.
 #pragma once
 
 #include "export/FormatOperations.h"
@@ -19,15 +15,13 @@ namespace qolmar {
 
 class CalmOperations final : public FormatOperations {
   public:
-    static constexpr std::size_t kHeaderBytes = 512;
-
     FileFormat Format() const override { return FileFormat::Calm; }
     void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
                       std::size_t& n) const override;
     void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
                       std::size_t& n) const override;
-    std::size_t PointSize() const override { return 2; }
-    std::size_t HeaderSize() const override { return kHeaderBytes; }
+    std::size_t PointSize() const override;
+    std::size_t HeaderSize() const override;
     void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
     void EncodeParam(Converter& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;

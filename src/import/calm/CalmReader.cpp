@@ -5,13 +5,13 @@
 
 #include "common/ByteOrder.h"
 #include "import/LoadFrame.h"
+#include "import/calm/CalmLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
 
 namespace {
 
-constexpr std::size_t kDataOffset = 512;
 constexpr std::size_t kTransferBytes = 16384;  // one full block of 8192 samples
 
 // Copies the file's samples from the current position to its end into the spectrum's blocks.
@@ -64,7 +64,7 @@ ReadStatus readCalm(Spectrum& spectrum, std::string_view path, LoadReport* repor
     spectrum.header = h;
     spectrum.acquiredPoints = h.size;
     const ReadStatus status =
-        file.seek(kDataOffset) ? readSamples(spectrum, file) : ReadStatus::IoError;
+        file.seek(kCalmHeaderBytes) ? readSamples(spectrum, file) : ReadStatus::IoError;
     return load.finish(status, FileFormat::Calm, OneWordPerPoint);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/NumberForms.h"
 #include "import/LoadFrame.h"
+#include "import/disnmr/DisnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 
@@ -11,16 +12,15 @@ namespace qolmar {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 768;
-constexpr std::size_t kTransferBytes = 24576;  // 8192 samples of 3 bytes
+constexpr std::size_t kTransferBytes = 8192 * kDisnmrValueBytes;
 
-constexpr std::size_t kSizeOffset = 120;
-constexpr std::size_t kTdOffset = 129;
-constexpr std::size_t kWidthOffset = 159;
-constexpr std::size_t kO1Offset = 171;
-constexpr std::size_t kFreqOffset = 231;
-constexpr std::size_t kStatusOffset = 258;
-constexpr std::size_t kSrOffset = 477;
+constexpr std::size_t kSizeOffset = disnmrField("size");
+constexpr std::size_t kTdOffset = disnmrField("time domain");
+constexpr std::size_t kWidthOffset = disnmrField("width Hz");
+constexpr std::size_t kO1Offset = disnmrField("transmitter offset");
+constexpr std::size_t kFreqOffset = disnmrField("spectrometer freq");
+constexpr std::size_t kStatusOffset = disnmrField("data status");
+constexpr std::size_t kSrOffset = disnmrField("spectrum reference");
 constexpr std::int32_t kProcessedBit = 16;
 
 // The header's fields by what they are derived from; the step comes from width and size.
@@ -52,7 +52,7 @@ ReadStatus readSamples(Spectrum& spectrum, HostFile& file, std::uint8_t* transfe
         const std::int64_t got = file.read(transfer, kTransferBytes);
         if (got < 0)
             return ReadStatus::IoError;
-        const auto samples = static_cast<std::size_t>(got) / 3;
+        const auto samples = static_cast<std::size_t>(got) / kDisnmrValueBytes;
         if (samples > 0) {
             std::int16_t* block = spectrum.addBlock(samples, status);
             if (block == nullptr)
@@ -87,7 +87,8 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* rep
     SpectrumHeader h = SpectrumHeader::zero();
     std::int32_t acquiredPoints = 0;
     if (status == ReadStatus::Success) {
-        if (file.read(transfer.data(), kHeaderBytes) == static_cast<std::int64_t>(kHeaderBytes)) {
+        if (file.read(transfer.data(), kDisnmrHeaderBytes) ==
+            static_cast<std::int64_t>(kDisnmrHeaderBytes)) {
             h = decodeHeader(transfer.data(), acquiredPoints);
             if (!headerPasses(h))
                 status = load.invalidHeader(path, h, kDisnmrNames);

@@ -6,6 +6,7 @@
 #include "import/Int32Data.h"
 #include "import/KeywordHeader.h"
 #include "import/LoadFrame.h"
+#include "import/pcnmr/PcnmrLayout.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -15,6 +16,15 @@ namespace {
 constexpr std::size_t kTransferBytes = 32768;
 constexpr std::int32_t kProcessedBit = 16;
 constexpr std::int32_t kSizeWhenAbsent = 4;
+
+constexpr std::string_view kSizeKey = pcnmrKeyword("size");
+constexpr std::string_view kStatusKey = pcnmrKeyword("data status");
+constexpr std::string_view kWidthKey = pcnmrKeyword("width Hz");
+constexpr std::string_view kFreqKey = pcnmrKeyword("spectrometer freq");
+constexpr std::string_view kO1Key = pcnmrKeyword("transmitter offset");
+constexpr std::string_view kSrKey = pcnmrKeyword("spectrum reference");
+constexpr std::string_view kOffsetKey = pcnmrKeyword(kPcnmrOffsetRow);
+constexpr std::string_view kTdKey = pcnmrKeyword("time domain");
 
 // The header's fields by the keys they come from; the step comes from width and size.
 constexpr HeaderNames kPcnmrNames{"SI L", "SF R", "OFFR / O1 R / SR R", "SW R", "SW R", true};
@@ -30,7 +40,7 @@ ReadStatus readHeader(LoadFrame& load, HostFile& file, SpectrumHeader& h,
         return status;
     dataOffset = static_cast<std::int64_t>(headerLength(keys));
 
-    const auto si = findKey(keys, "SI L");
+    const auto si = findKey(keys, kSizeKey);
     const std::int64_t fileBytes = file.size();
     if (fileBytes < 0)
         return ReadStatus::IoError;
@@ -38,7 +48,7 @@ ReadStatus readHeader(LoadFrame& load, HostFile& file, SpectrumHeader& h,
         LoadProblem p;
         p.kind = ProblemKind::ParameterInvalid;
         p.file = load.path();
-        p.parameter = "SI L";
+        p.parameter = std::string(kSizeKey);
         p.value = std::to_string(si->asInt32());
         p.reason = "the file holds " + std::to_string((fileBytes - dataOffset) / 4) + " samples";
         return load.fail(ReadStatus::InvalidFile, std::move(p));
@@ -46,33 +56,34 @@ ReadStatus readHeader(LoadFrame& load, HostFile& file, SpectrumHeader& h,
 
     h = SpectrumHeader::zero();
     h.ftDone = 1;
-    if (const auto dstl = findKey(keys, "DSTL"); dstl && (dstl->asInt32() & kProcessedBit) == 0) {
+    if (const auto dstl = findKey(keys, kStatusKey);
+        dstl && (dstl->asInt32() & kProcessedBit) == 0) {
         h.ftDone = 0;
     }
     h.dataType = 1;
     double o1 = 0.0, sr = 0.0;
-    if (const auto v = findKey(keys, "SW R"))
+    if (const auto v = findKey(keys, kWidthKey))
         h.widthHz = v->asFloat32();
     if (si)
         h.size = si->asInt32();
-    if (const auto v = findKey(keys, "SF R"))
+    if (const auto v = findKey(keys, kFreqKey))
         h.specFreq = v->asFloat32();
-    if (const auto v = findKey(keys, "O1 R"))
+    if (const auto v = findKey(keys, kO1Key))
         o1 = v->asFloat32();
-    if (const auto v = findKey(keys, "SR R"))
+    if (const auto v = findKey(keys, kSrKey))
         sr = v->asFloat32();
     if (h.size == 0)
         h.size = kSizeWhenAbsent;
     // Without two points there is no step, and the header check refuses the header.
     if (h.size > 1)
         h.hzPerPoint = h.widthHz / (static_cast<double>(h.size) - 1.0);
-    if (const auto offr = findKey(keys, "OFFR")) {
-        h.offsetHz = 3.0 * h.hzPerPoint + static_cast<double>(offr->asFloat32());
+    if (const auto offr = findKey(keys, kOffsetKey)) {
+        h.offsetHz = kPcnmrOffsetSpacings * h.hzPerPoint + static_cast<double>(offr->asFloat32());
     } else {
         h.offsetHz = o1 - sr - h.widthHz / 2.0;
     }
     spectrum.acquiredPoints = 0;
-    if (const auto td = findKey(keys, "TD L"))
+    if (const auto td = findKey(keys, kTdKey))
         spectrum.acquiredPoints = td->asInt32();
     return ReadStatus::Success;
 }

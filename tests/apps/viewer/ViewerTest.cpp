@@ -210,6 +210,9 @@ class ViewerSession : public Viewer {
     bool key(const std::string& name) {
         return test::xdotool("key --window " + std::to_string(window) + " " + name);
     }
+    bool type(const std::string& text) {
+        return test::xdotool("type --window " + std::to_string(window) + " --delay 20 " + text);
+    }
     // "q" opens "Quit Program", Enter ends the viewer: its exit code.
     std::optional<int> quit() {
         if (!key("q") || !await("quit", [&] { return shown.pixel(160, 142) == 12; }) ||
@@ -269,6 +272,57 @@ TEST_F(ViewerSession, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
     ASSERT_TRUE(key("z"));
     EXPECT_TRUE(await("5-hz", [&] { return labelsChanged(shown); }));
 
+    const std::optional<int> code = quit();
+    ASSERT_TRUE(code.has_value()) << "the viewer did not end";
+    EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));
+}
+
+// Export: a spectrum zoomed with two clicks, "e" opens "Enter Export File Name", the typed name
+// and Enter write the window as a CALM file into the start directory, the Files List shows it,
+// and a click on its row loads it: the zoomed picture again, now as a whole spectrum.
+TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
+    prefix = "export";
+    writeSpectrum();
+    ASSERT_TRUE(launch()) << slurp(work.file("viewer.err"));
+    ASSERT_TRUE(clickAt(50, 62));
+    ASSERT_TRUE(await("1-loaded", [&] { return peakColumn(shown) > 0; }));
+    ASSERT_TRUE(clickAt(250, 100));
+    ASSERT_TRUE(await(
+        "2-marked", [&] { return inColumn(shown, 250, 14) + inColumn(shown, 250, 14 ^ 5) > 250; }));
+    ASSERT_TRUE(clickAt(450, 100));
+    ASSERT_TRUE(await("3-zoomed", [&] {
+        const int peak = peakColumn(shown);
+        return peak > 160 && peak < 180;
+    }));
+
+    // The dialog's green title bar over the plot, the proposal in its edit field.
+    ASSERT_TRUE(key("e"));
+    ASSERT_TRUE(await("4-dialog", [&] { return shown.pixel(160, 94) == 2; }));
+    ASSERT_TRUE(type("zoomed.cal"));
+    ASSERT_TRUE(await("5-typed", [&] { return shown.pixel(160, 94) == 2; }));
+    ASSERT_TRUE(key("Return"));
+    const std::string written = start.file("zoomed.cal");
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(written); }))
+        << "no " << written << ": " << slurp(work.file("viewer.err"));
+    // The list read again: the new file on the third row (under ".." and spectrum.cal).
+    const auto rowInk = [&](int top) {
+        int n = 0;
+        for (int y = top; y < top + 12; ++y) {
+            for (int x = 4; x < 110; ++x)
+                n += shown.pixel(x, y) != shown.pixel(4, top) ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(await("6-listed", [&] { return shown.pixel(160, 94) != 2 && rowInk(69) > 20; }));
+    // Words 230 .. 640 of 1024, CALM one word a point.
+    EXPECT_EQ(std::filesystem::file_size(written), 512u + 2u * 411u);
+
+    // A click on its row loads it: the line where the zoom showed it.
+    ASSERT_TRUE(clickAt(50, 74));
+    EXPECT_TRUE(await("7-loaded-export", [&] {
+        const int peak = peakColumn(shown);
+        return peak > 160 && peak < 180 && rowInk(3 + 12 + 17) > 0;
+    }));
     const std::optional<int> code = quit();
     ASSERT_TRUE(code.has_value()) << "the viewer did not end";
     EXPECT_EQ(*code, 0) << slurp(work.file("viewer.err"));

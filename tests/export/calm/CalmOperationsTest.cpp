@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "export/ExportFixture.h"
@@ -83,6 +84,7 @@ TEST_F(CalmOperationsTest, AParameterLoadCountsTheSizeInValues) {
 
 TEST_F(CalmOperationsTest, ValuesAreScaledToTheSixteenBitRangeAndSaturate) {
     const CalmOperations calm;
+    converter.processed = 1;
     converter.maximumAmplitude = 1000.0f;
     const float values[] = {500.0f, 0.0f, -1000.0f, 0.0f, 5000.0f, 0.0f, -5000.0f, 0.0f};
     std::uint8_t raw[8] = {};
@@ -96,6 +98,34 @@ TEST_F(CalmOperationsTest, ValuesAreScaledToTheSixteenBitRangeAndSaturate) {
     n = 2;
     calm.EncodeValues(converter, values, raw, n);
     EXPECT_EQ(static_cast<std::int16_t>(loadLe16(raw)), 500);
+}
+
+TEST_F(CalmOperationsTest, ADecayPassesWordForWord) {
+    // A decay's words are its acquired values (real and imaginary interleaved): they are not
+    // real parts to pair with zeros, and the size counts them as they are.
+    std::vector<std::int16_t> samples(600);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i);
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(20000.0 * std::cos(0.1 * t) * std::exp(-0.004 * t)));
+    }
+    dir.write(
+        "fid.clm",
+        test::calmFile({.ftDone = 0, .size = 600, .widthHz = 5000.0, .hzPerPoint = 5000.0 / 599.0},
+                       samples));
+    const auto original = load(dir.file("fid.clm"));
+    ASSERT_EQ(original->spectrum->header.ftDone, 0);
+    std::filesystem::create_directory(dir.path() / "out");
+    ASSERT_EQ(exportTo(*original->spectrum, dir.file("out/"), FileFormat::UxnmrBinary).status,
+              ExportStatus::Success);
+    const auto values = test::int32Values(dir.file("out/fid"));
+    ASSERT_EQ(values.size(), 600u);
+    const double factor = 2147483647.0 / (2.0 * original->spectrum->scaleReference);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_NEAR(values[i], samples[i] * factor, 1.0) << i;
+    const auto back = load(dir.file("out/fid"));
+    EXPECT_EQ(back->spectrum->header.ftDone, 0);
+    EXPECT_EQ(back->spectrum->header.size, 600);
 }
 
 }  // namespace
