@@ -205,7 +205,7 @@ bool HostFile::create(std::string_view path) {
 
 bool HostFile::createNew(std::string_view path) {
     close();
-    if (tooLong(path))
+    if (path.empty())
         return false;
     const std::string target(path);
     file_ = std::fopen(target.c_str(), "wbx");

@@ -63,6 +63,9 @@ class HostFile {
     // through the letter-case rule; a new one keeps the spelling it was given.
     bool create(std::string_view path);
     // Creates a file that must not exist yet, with exactly this spelling; false when it exists.
+    // This is how the program makes its own temporary files, whose names nobody types: their
+    // paths are not held to the 255-character limit, so that a target of up to 255 characters
+    // has room for its temporary beside it.
     bool createNew(std::string_view path);
     void close();
     bool isOpen() const { return file_ != nullptr; }

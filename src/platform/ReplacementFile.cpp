@@ -70,8 +70,6 @@ bool ReplacementFile::create(std::string_view target) {
     const PathParts parts = splitPath(resolved);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = parts.dir + ".qolmar-" + randomTag() + ".tmp";
-        if (candidate.size() > kMaxPathLength)
-            return false;
         if (file_.createNew(candidate)) {
             target_ = resolved;
             temporary_ = candidate;

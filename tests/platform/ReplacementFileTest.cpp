@@ -104,6 +104,21 @@ TEST(ReplacementFile, AnExistingTargetIsFoundInAnyLetterCaseAndThroughALink) {
     EXPECT_EQ(text(dir.file("real/1r")), "new data");
 }
 
+TEST(ReplacementFile, ATargetOfTheLongestPathHasRoomForItsTemporary) {
+    TempDir dir;
+    std::string deep = dir.path().string();
+    while (deep.size() < 230)
+        deep += "/" + std::string(std::min<std::size_t>(60, 229 - deep.size()), 'd');
+    fs::create_directories(deep);
+    const std::string target = deep + "/" + std::string(kMaxPathLength - deep.size() - 1, 's');
+    ASSERT_EQ(target.size(), kMaxPathLength);
+    ReplacementFile out;
+    ASSERT_TRUE(out.create(target));
+    ASSERT_TRUE(write(out, "deep"));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(text(target), "deep");
+}
+
 TEST(ReplacementFile, TheReplacedFileKeepsItsPermissions) {
     TempDir dir;
     const std::string target = dir.write("spec.dat", "old");
