@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "export/FormatOperations.h"
+#include "import/ParamReaders.h"
 
 namespace qolmar {
 
@@ -45,6 +46,11 @@ class UxnmrFamilyOperations : public FormatOperations {
     // values already, so doubling it would halve the decay's spectral width on the way out.
     bool SizeCountsPairs(const Converter& c) const override;
     void AdjustForOutput(Converter& c) const override;
+    // Runs the reader's key tables over the parameter files as they were read (the acquisition
+    // part, then for a processed spectrum the processing part), so that the spectrometer
+    // frequency, the width and the offset are those the viewer shows (a processing file's "$SF"
+    // and "$SW_p" are no rows of the dictionary, and a row a file lacks would give its default).
+    void AdjustForInput(Converter& c, ByteView header) const override;
 
     Encoding encoding() const { return encoding_; }
 
@@ -71,6 +77,15 @@ class UxnmrFamilyOperations : public FormatOperations {
     virtual ParamFiles ShadowingParamFiles(std::string_view name) const = 0;
     // Bytes of one stored value of the input data files.
     virtual std::size_t InputValueBytes(const Converter& c) const = 0;
+    // The roles in which the family's reader reads the acquisition and the processing part
+    // (import/ParamReaders.h): which keys it takes from each.
+    struct ReaderRoles {
+        ParamRole acquisition, processing;
+    };
+    virtual ReaderRoles InputRoles(bool processed) const = 0;
+    // Takes the data's byte order and sample type from what the reader's keys found; the
+    // families whose data have one form ignore them.
+    virtual void TakeSampleForm(Converter&, const ParamFindings&) const {}
     // Whether a free induction decay's processing parameters are read when the file exists.
     virtual bool ReadsProcessingOfDecay() const = 0;
     // Whether the text form writes a decay's processing file (the binary form always does).

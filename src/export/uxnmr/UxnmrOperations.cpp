@@ -22,8 +22,6 @@ namespace {
 constexpr double kFullScale = 2147483647.0;
 
 // The data tags the parameter readers take a file's kind by.
-constexpr std::string_view kDecayTag = ".FID";
-constexpr std::string_view kProcessedTag = ".1R";
 
 std::size_t step(const Converter& c) {
     return c.processed + 1u;
@@ -108,30 +106,13 @@ void UxnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8
     floatToInt32(values, step(c), raw, n, factor);
 }
 
-void UxnmrOperations::AdjustForInput(Converter& c, ByteView header) const {
-    // The reader's key tables over the files as they were read: the acquisition part, then the
-    // processing part of a processed spectrum.
-    const bool text = encoding() == Encoding::Text;
-    const bool processed = c.processed == 1;
-    const std::string_view tag = processed ? kProcessedTag : kDecayTag;
-    const std::size_t split = std::min(c.firstPartLength, header.size());
-    SpectrumHeader axis = SpectrumHeader::zero();
-    ParamFindings found;
-    std::int32_t acquired = 0;
-    readParamBytes(header.sub(0, split), c.inputParameterName, text,
-                   processed ? ParamRole::UxnmrSpectrumAcquisition : ParamRole::UxnmrFidAcquisition,
-                   tag, acquired, axis, found);
-    if (processed) {
-        readParamBytes(header.sub(split, header.size() - split), c.inputParameterName, text,
-                       ParamRole::UxnmrProcessing, tag, acquired, axis, found);
-    }
-    c.inputSamples = sampleFormOf(found);
+UxnmrFamilyOperations::ReaderRoles UxnmrOperations::InputRoles(bool processed) const {
+    return {processed ? ParamRole::UxnmrSpectrumAcquisition : ParamRole::UxnmrFidAcquisition,
+            ParamRole::UxnmrProcessing};
+}
 
-    // The axis the viewer shows: its frequency and width as the reader takes them (the
-    // processing text's "$SF" is no row of the dictionary, whose processing row reads and
-    // writes "$SFO1").
-    TakeAxis(c, header, found.freq ? std::optional<double>(axis.specFreq) : std::nullopt,
-             found.width ? std::optional<double>(axis.widthHz) : std::nullopt);
+void UxnmrOperations::TakeSampleForm(Converter& c, const ParamFindings& found) const {
+    c.inputSamples = sampleFormOf(found);
 }
 
 }  // namespace qolmar

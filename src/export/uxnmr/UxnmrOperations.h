@@ -28,13 +28,14 @@ class UxnmrOperations final : public UxnmrFamilyOperations {
                       std::size_t& n) const override;
     void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
                       std::size_t& n) const override;
-    void AdjustForInput(Converter& c, ByteView header) const override;
 
   protected:
     FileNames Names(std::string_view name) const override;
     ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
     ParamFiles ShadowingParamFiles(std::string_view name) const override;
     std::size_t InputValueBytes(const Converter& c) const override;
+    ReaderRoles InputRoles(bool processed) const override;
+    void TakeSampleForm(Converter& c, const ParamFindings& found) const override;
     bool ReadsProcessingOfDecay() const override { return false; }
     bool WritesProcessingTextOfDecay() const override { return false; }
     double OutputAcquisitionMode() const override { return 0.0; }

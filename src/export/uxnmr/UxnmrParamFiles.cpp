@@ -34,6 +34,7 @@
 #include "export/ParamValue.h"
 #include "export/uxnmr/UxnmrDictionary.h"
 #include "export/uxnmr/UxnmrFamily.h"
+#include "import/ParamReaders.h"
 #include "import/uxnmr/UxnmrLayout.h"
 
 namespace qolmar {
@@ -373,6 +374,27 @@ void UxnmrFamilyOperations::TakeAxis(Converter& c, ByteView header, std::optiona
         if (rows[r].description == kOffsetName)
             DecodeParam(c, header, r);
     }
+}
+
+void UxnmrFamilyOperations::AdjustForInput(Converter& c, ByteView header) const {
+    const bool text = encoding_ == Encoding::Text;
+    const bool processed = c.processed == 1;
+    const ReaderRoles roles = InputRoles(processed);
+    // The readers tell a decay from a spectrum by its data file's extension.
+    const std::string_view tag = processed ? ".1R" : ".FID";
+    const std::size_t split = std::min(c.firstPartLength, header.size());
+    SpectrumHeader axis = SpectrumHeader::zero();
+    ParamFindings found;
+    std::int32_t acquired = 0;
+    readParamBytes(header.sub(0, split), c.inputParameterName, text, roles.acquisition, tag,
+                   acquired, axis, found);
+    if (processed) {
+        readParamBytes(header.sub(split, header.size() - split), c.inputParameterName, text,
+                       roles.processing, tag, acquired, axis, found);
+    }
+    TakeSampleForm(c, found);
+    TakeAxis(c, header, found.freq ? std::optional<double>(axis.specFreq) : std::nullopt,
+             found.width ? std::optional<double>(axis.widthHz) : std::nullopt);
 }
 
 bool UxnmrFamilyOperations::SizeCountsPairs(const Converter& c) const {

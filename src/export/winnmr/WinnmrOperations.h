@@ -24,6 +24,9 @@ class WinnmrOperations final : public UxnmrFamilyOperations {
     ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
     ParamFiles ShadowingParamFiles(std::string_view name) const override;
     std::size_t InputValueBytes(const Converter& c) const override;
+    ReaderRoles InputRoles(bool) const override {
+        return {ParamRole::WinnmrFile, ParamRole::WinnmrFile};
+    }
     bool ReadsProcessingOfDecay() const override { return true; }
     bool WritesProcessingTextOfDecay() const override { return true; }
     double OutputAcquisitionMode() const override { return 194.0; }

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "export/ExportFixture.h"
+#include "support/FamilyFixtures.h"
+#include "support/UxnmrFixture.h"
 
 namespace qolmar {
 namespace {
@@ -74,6 +76,25 @@ TEST_F(WinnmrOperationsTest, ADecayWithoutProcessingFileConverts) {
     EXPECT_EQ(exportTo(*p->spectrum, dir.file("out2"), FileFormat::Winnmr).status,
               ExportStatus::InputParametersUnreadable);
     EXPECT_FALSE(fs::exists(dir.path() / "out2.aqs"));
+}
+
+// A .fqs without "$SW_p" (or "SW_p"): the width is the .aqs's, as the viewer shows it, not the
+// default of the processing row the file lacks; the step and the ppm width follow from it.
+TEST_F(WinnmrOperationsTest, AProcessingFileWithoutItsWidthKeepsTheAcquisitionWidth) {
+    for (const bool text : {true, false}) {
+        const std::string data =
+            test::writeWinnmr(dir, text ? "t.1r" : "b.1r", std::vector<float>(64, 1.0f),
+                              {.widthHz = 4000.0, .td = 128, .freq = 400.0},
+                              test::Params{.si = 64, .offsetPpm = 10.0}, text);
+        const auto loaded = load(data);
+        const std::string base = data.substr(0, data.size() - 3);
+        const FileFormat format = text ? FileFormat::WinnmrAscii : FileFormat::Winnmr;
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(base, format, list), ExportStatus::Success);
+        EXPECT_EQ(list.Number("width Hz"), loaded->spectrum->header.widthHz) << text;
+        EXPECT_NEAR(*list.Number("offset Hz"), loaded->spectrum->header.offsetHz, 1e-6) << text;
+        EXPECT_EQ(list.Number("width PPM"), 10.0) << text;
+    }
 }
 
 }  // namespace
