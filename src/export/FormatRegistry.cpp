@@ -17,8 +17,8 @@ const UxnmrOperations kUxnmrBinary(FileFormat::UxnmrBinary);
 const UxnmrOperations kUxnmrAscii(FileFormat::UxnmrAscii);
 const WinnmrOperations kWinnmrAscii(FileFormat::WinnmrAscii);
 
-// Indexed by the format code.
-const std::array<const FormatOperations*, kFileFormatCount> kOperations = {
+// Indexed by the target's code.
+const std::array<const FormatOperations*, kExportTargetCount> kOperations = {
     nullptr,        // 0 default
     &kCalm,         // 1 CALM
     nullptr,        // 2 XL100
@@ -28,12 +28,14 @@ const std::array<const FormatOperations*, kFileFormatCount> kOperations = {
     &kUxnmrBinary,  // 6 UXNMR BINARY
     &kUxnmrAscii,   // 7 UXNMR ASCII
     &kWinnmrAscii,  // 8 WINNMR ASCII
+    nullptr,        // 9 TopSpin experiment folder
+    nullptr,        // 10 JCAMP-DX spectrum
 };
 
 }  // namespace
 
-const FormatOperations* formatOperations(FileFormat format) {
-    const auto code = static_cast<std::size_t>(format);
+const FormatOperations* formatOperations(ExportTarget target) {
+    const std::size_t code = target.code();
     return code < kOperations.size() ? kOperations[code] : nullptr;
 }
 

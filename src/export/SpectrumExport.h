@@ -11,6 +11,8 @@
 //   1 CALM, 3 PCNMR, 4 DISNMR              the path                   empty (one file)
 //   5 WINNMR, 8 WINNMR ASCII               directory + name           the same
 //   6 UXNMR BINARY, 7 UXNMR ASCII          directory                  the same
+//   TopSpin                                directory                  the same
+//   JCAMP-DX                               the path                   empty (one file)
 //
 // Values per point, by ftDone and layout: 1, except 2 for a processed spectrum of layout 2
 // (its real points stand for pairs of stored values).
@@ -24,6 +26,7 @@
 
 #include "export/Converter.h"
 #include "export/ExportStatus.h"
+#include "export/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -34,14 +37,14 @@ struct NamePair {
     std::string data;
 };
 
-// The names of format formed from path; nothing for a format without operations (0, 2).
-std::optional<NamePair> namePair(FileFormat format, std::string_view path);
+// The names of target formed from path; nothing for a format without operations (0, 2).
+std::optional<NamePair> namePair(ExportTarget target, std::string_view path);
 
 // Stored values per shown point.
 int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout);
 
-// True when the export standard is written today.
-bool canExport(FileFormat standard);
+// True when the export standard (or modern target) is written today.
+bool canExport(ExportTarget standard);
 
 struct ExportResult {
     ExportStatus status = ExportStatus::Success;
@@ -52,6 +55,6 @@ struct ExportResult {
 // for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
 // table above reads it). replaceExisting false refuses a set any of whose files exists.
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            FileFormat standard, bool replaceExisting);
+                            ExportTarget standard, bool replaceExisting);
 
 }  // namespace qolmar
