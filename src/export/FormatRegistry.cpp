@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "export/calm/CalmOperations.h"
+#include "export/jcamp/JcampOperations.h"
+#include "export/topspin/TopspinOperations.h"
 #include "export/uxnmr/UxnmrOperations.h"
 #include "export/winnmr/WinnmrOperations.h"
 
@@ -17,6 +19,9 @@ const UxnmrOperations kUxnmrBinary(FileFormat::UxnmrBinary);
 const UxnmrOperations kUxnmrAscii(FileFormat::UxnmrAscii);
 const WinnmrOperations kWinnmrAscii(FileFormat::WinnmrAscii);
 
+const TopspinOperations kTopspin;
+const JcampOperations kJcamp;
+
 // Indexed by the target's code.
 const std::array<const FormatOperations*, kExportTargetCount> kOperations = {
     nullptr,        // 0 default
@@ -28,8 +33,8 @@ const std::array<const FormatOperations*, kExportTargetCount> kOperations = {
     &kUxnmrBinary,  // 6 UXNMR BINARY
     &kUxnmrAscii,   // 7 UXNMR ASCII
     &kWinnmrAscii,  // 8 WINNMR ASCII
-    nullptr,        // 9 TopSpin experiment folder
-    nullptr,        // 10 JCAMP-DX spectrum
+    &kTopspin,      // 9 TopSpin experiment folder
+    &kJcamp,        // 10 JCAMP-DX spectrum
 };
 
 }  // namespace
