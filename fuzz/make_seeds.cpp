@@ -211,14 +211,14 @@ int main(int argc, char** argv) {
                    detect(5, 2, {ints, {}, recordsAcq})});
     // Flags as convert_fuzzer.cpp reads them: input format, processed, output format, overlay,
     // a modern target (0x40 TopSpin, 0xC0 JCAMP-DX).
-    ok = ok && writeAll(root / "convert", {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
-                                           uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000),
-                                           uxnmr(0x02 | 0x08, true, 70000),
-                                           winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f),
-                                           winnmr(0x03 | 0x08, true, 100.0f),
-                                           uxnmr(0x02 | 0x04 | 0x40, true, 100000),
-                                           uxnmr(0x01 | 0x40, false, 70000),
-                                           winnmr(0x00 | 0x04 | 0xC0 | 0x20, false, 1e6f)});
+    ok =
+        ok &&
+        writeAll(root / "convert",
+                 {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
+                  uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000), uxnmr(0x02 | 0x08, true, 70000),
+                  winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f), winnmr(0x03 | 0x08, true, 100.0f),
+                  uxnmr(0x02 | 0x04 | 0x40, true, 100000), uxnmr(0x01 | 0x40, false, 70000),
+                  winnmr(0x00 | 0x04 | 0xC0 | 0x20, false, 1e6f)});
     ok = ok && writeAll(root / "help", {help(3), help(180)});
     ok = ok && writeAll(root / "settings",
                         {test::settingsBytes({.directory = "/home/user/spectra"}),
