@@ -1,11 +1,12 @@
 // The converter on arbitrary file sets. Input: one flag byte, then the parts data file,
 // acquisition file and processing file (fuzz/Parts.h). Flags: bits 0-1 the input format (5 to
 // 8), bit 2 a processed spectrum (else a decay), bits 3-4 the output format (5 to 8), bit 5 the
-// in-memory header laid over the parameters. Each input is loaded as a parameter list and
-// converted; a run must free all it booked, report a known status, and leave either its whole
-// output set (success) or nothing of it (failure).
+// in-memory header laid over the parameters, bits 6-7 the kind of run: 0 that output format,
+// 2 a TopSpin folder and 3 a JCAMP-DX file in its place. Each input is loaded as a parameter list
+// and converted; a run must free all it booked, report a known status, and leave either its
+// whole output set (success) or nothing of it (failure).
 //
-// With bit 6 set the input is one file of a single-file family instead, the whole first part:
+// Kind 1 takes the input as one file of a single-file family instead, the whole first part:
 // bits 0-1 pick CALM, PCNMR or DISNMR (3 is CALM again). It is loaded as a parameter list, and by
 // its reader as the viewer loads it; a spectrum that loads is written by the CALM writer (bit 5:
 // every sample, else the middle half of the window) and exported into PCNMR or DISNMR (bit 3),
@@ -27,13 +28,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qolmar::ExportTarget;
 using qolmar::FileFormat;
+using qolmar::ModernTarget;
 
 constexpr FileFormat kFormats[] = {FileFormat::Winnmr, FileFormat::UxnmrBinary,
                                    FileFormat::UxnmrAscii, FileFormat::WinnmrAscii};
 
-bool uxnmr(FileFormat f) {
+bool uxnmr(ExportTarget f) {
     return f == FileFormat::UxnmrBinary || f == FileFormat::UxnmrAscii;
+}
+
+// The targets written into a folder.
+bool folder(ExportTarget f) {
+    return uxnmr(f) || f == ModernTarget::Topspin;
 }
 
 void require(bool condition) {
@@ -100,20 +108,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::uint8_t flags = data[0];
-    if ((flags & 64) != 0) {
+    const int kind = flags >> 6;
+    if (kind == 1) {
         singleFile(flags, fuzz::Part{data + 1, size - 1});
         return 0;
     }
     const FileFormat from = kFormats[flags & 3];
     const bool processed = (flags & 4) != 0;
-    const FileFormat to = kFormats[(flags >> 3) & 3];
+    ExportTarget to = kFormats[(flags >> 3) & 3];
+    if (kind >= 2)
+        to = kind == 3 ? ModernTarget::Jcamp : ModernTarget::Topspin;
     const auto parts = fuzz::splitParts(data + 1, size - 1, 3);
 
     const std::string& dir = fuzz::workDir();
     std::error_code ec;
     fs::remove_all(dir + "in", ec);
     fs::remove_all(dir + "out", ec);
-    for (const char* ext : {".aqs", ".fqs", ".fid", ".1r", ".1i"})
+    for (const char* ext : {".aqs", ".fqs", ".fid", ".1r", ".1i", ".jdx"})
         fs::remove(dir + "out" + ext, ec);
     fs::create_directory(dir + "in", ec);
     std::string input;
@@ -126,8 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::writeFile("in/s.aqs", parts[1].data, parts[1].size);
         fuzz::writeFile("in/s.fqs", parts[2].data, parts[2].size);
     }
-    const std::string output = uxnmr(to) ? dir + "out/" : dir + "out";
-    if (uxnmr(to))
+    const std::string output = folder(to)                  ? dir + "out/"
+                               : to == ModernTarget::Jcamp ? dir + "out.jdx"
+                                                           : dir + "out";
+    if (folder(to))
         fs::create_directory(dir + "out", ec);
 
     HeapBudget heap;
@@ -169,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ExportStatus status = converter.RunExport(request);
     require(heap.held() == 0);
-    require(static_cast<int>(status) <= static_cast<int>(ExportStatus::UnknownDataForm));
+    require(static_cast<int>(status) <= static_cast<int>(ExportStatus::OtherDataInOutput));
     if (status == ExportStatus::Success) {
         require(!converter.writtenFiles().empty());
         for (const std::string& name : converter.writtenFiles())
@@ -177,13 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         require(converter.writtenFiles().empty());
         std::size_t left = 0;
-        if (uxnmr(to)) {
+        if (folder(to)) {
+            // A TopSpin run that failed removed the pdata folders it made.
             for (const auto& e : fs::directory_iterator(dir + "out", ec)) {
                 (void)e;
                 ++left;
             }
         } else {
-            for (const char* ext : {".aqs", ".fqs", ".fid", ".1r", ".1i"})
+            for (const char* ext : {".aqs", ".fqs", ".fid", ".1r", ".1i", ".jdx"})
                 left += fs::exists(dir + "out" + ext, ec) ? 1 : 0;
         }
         require(left == 0);

@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
                    detect(1, 1 | 8, {floats, recordsAcq, {}, {}, recordsProc}),
                    detect(3, 4 | 16, {ints, {}, {}, textAcq, {}, textProc}),
                    detect(5, 2, {ints, {}, recordsAcq})});
-    // Flags as convert_fuzzer.cpp reads them: input format, processed, output format, overlay.
+    // Flags as convert_fuzzer.cpp reads them: input format, processed, output format, overlay,
+    // the kind of run (0x40 one file of a single-file family, 0x80 TopSpin, 0xC0 JCAMP-DX).
     ok =
         ok &&
         writeAll(root / "convert",
@@ -227,7 +228,9 @@ int main(int argc, char** argv) {
                   single(0x40 | 0x01, pcnmr(5, false, false, true)),
                   single(0x40 | 0x01 | 0x08, pcnmr(1, true, true, false)),
                   single(0x40 | 0x02, disnmr(16, 200, 30000)),
-                  single(0x40 | 0x02 | 0x20, disnmr(0, 100, 9))});
+                  single(0x40 | 0x02 | 0x20, disnmr(0, 100, 9)),
+                  uxnmr(0x02 | 0x04 | 0x80, true, 100000), uxnmr(0x01 | 0x80, false, 70000),
+                  winnmr(0x00 | 0x04 | 0xC0 | 0x20, false, 1e6f)});
     ok = ok && writeAll(root / "help", {help(3), help(180)});
     ok = ok && writeAll(root / "settings",
                         {test::settingsBytes({.directory = "/home/user/spectra"}),

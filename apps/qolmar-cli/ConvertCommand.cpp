@@ -21,31 +21,36 @@ const char* const kConvertHelp =
     "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
     "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
-    "case) or the code 1, 3 to 8. INPUT is a spectrum's data file, as info takes it. OUTPUT is\n"
-    "a file for calm, pcnmr and disnmr; a base path for winnmr and winnmr-ascii (its extension\n"
-    "is dropped; the set is BASE.aqs, BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a\n"
-    "directory for uxnmr-binary and uxnmr-ascii (created when missing, its parent must\n"
-    "exist; acqu and proc are written, and acqus and procs too where the directory holds them\n"
-    "already, since readers take those first). calm is written from the 16-bit samples the\n"
-    "spectrum is loaded into, as the viewer's Export writes it; the other families read INPUT\n"
-    "again at full precision. An existing output file is refused unless --force is given, and\n"
-    "then replaced only once the whole new set is written. The written paths are printed one\n"
-    "per line.\n"
+    "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
+    "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
+    "base path for winnmr and winnmr-ascii (its extension is dropped; the set is BASE.aqs,\n"
+    "BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a directory for uxnmr-binary and\n"
+    "uxnmr-ascii (created when missing, its parent must exist; acqu and proc are written, and\n"
+    "acqus and procs too where the directory holds them already, since readers take those\n"
+    "first). topspin writes an experiment directory (created when missing, its parent must\n"
+    "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
+    "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
+    "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
+    "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
+    "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
+    "read INPUT again at full precision. An existing output file is refused unless --force is\n"
+    "given, and then replaced only once the whole new set is written. The written paths are\n"
+    "printed one per line.\n"
     "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
     "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
     "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
     "directory DATASET/EXPNO is named after the file it stands for), any other\n"
     "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
-    "families and DIR/NAME otherwise. Two inputs whose names differ only in letter case or\n"
-    "not at all are refused before anything is written. Each input gives one line: INPUT, a\n"
-    "tab and its OUTPUT on standard output, or the reason on standard error; the exit code is\n"
-    "2 when any failed.";
+    "families and topspin, DIR/NAME.jdx for jcamp and DIR/NAME otherwise. Two inputs whose\n"
+    "names differ only in letter case or not at all are refused before anything is written.\n"
+    "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
+    "on standard error; the exit code is 2 when any failed.";
 
 namespace {
 
 struct FamilyName {
     std::string_view name;
-    FileFormat format;
+    ExportTarget format;
 };
 constexpr FamilyName kFamilies[] = {
     {"default", FileFormat::Default},
@@ -57,13 +62,22 @@ constexpr FamilyName kFamilies[] = {
     {"uxnmr-binary", FileFormat::UxnmrBinary},
     {"uxnmr-ascii", FileFormat::UxnmrAscii},
     {"winnmr-ascii", FileFormat::WinnmrAscii},
+    {"topspin", ModernTarget::Topspin},
+    {"jcamp", ModernTarget::Jcamp},
 };
 
-bool isUxnmr(FileFormat f) {
+constexpr std::string_view kJcampExtension = ".jdx";
+
+bool isUxnmr(ExportTarget f) {
     return f == FileFormat::UxnmrBinary || f == FileFormat::UxnmrAscii;
 }
 
-bool isWinnmr(FileFormat f) {
+// The targets whose OUTPUT is a directory.
+bool isFolder(ExportTarget f) {
+    return isUxnmr(f) || f == ModernTarget::Topspin;
+}
+
+bool isWinnmr(ExportTarget f) {
     return f == FileFormat::Winnmr || f == FileFormat::WinnmrAscii;
 }
 
@@ -123,21 +137,23 @@ std::optional<Points> parsePoints(std::string_view text) {
 
 // The file that stands for an output set when telling whether two sets are one: the UXNMR
 // directory, the WIN-NMR acquisition file, the single file.
-std::string setProbe(const std::string& target, FileFormat family) {
-    if (isUxnmr(family))
+std::string setProbe(const std::string& target, ExportTarget family) {
+    if (isFolder(family))
         return target.substr(0, target.size() - 1);
     return isWinnmr(family) ? target + ".aqs" : target;
 }
 
 // The OUTPUT argument of the single form for an input converted into --out-dir.
-std::string outDirTarget(const std::string& dir, const std::string& name, FileFormat family) {
+std::string outDirTarget(const std::string& dir, const std::string& name, ExportTarget family) {
     const std::string base = withSeparator(dir) + name;
-    return isUxnmr(family) ? withSeparator(base) : base;
+    if (family == ModernTarget::Jcamp)
+        return base + std::string(kJcampExtension);
+    return isFolder(family) ? withSeparator(base) : base;
 }
 
 class Conversion {
   public:
-    Conversion(std::ostream& err, HeapBudget& heap, FileFormat family, bool force)
+    Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force)
         : err_(err), heap_(heap), family_(family), force_(force) {}
 
     // Converts input into output; false (and one line on err) when it failed.
@@ -166,7 +182,7 @@ class Conversion {
 
         std::string target = output;
         bool created = false;
-        if (isUxnmr(family_)) {
+        if (isFolder(family_)) {
             target = withSeparator(output);
             if (fileExists(output))
                 return fail(input, output + " is a file, not a directory");
@@ -201,7 +217,7 @@ class Conversion {
 
     std::ostream& err_;
     HeapBudget& heap_;
-    FileFormat family_;
+    ExportTarget family_;
     bool force_;
 };
 
@@ -212,13 +228,13 @@ int refuse(std::ostream& err, const std::string& why) {
 
 }  // namespace
 
-std::optional<FileFormat> parseFamily(std::string_view text) {
+std::optional<ExportTarget> parseFamily(std::string_view text) {
     for (const FamilyName& f : kFamilies) {
         if (equalsIgnoreCase(text, f.name))
             return f.format;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kFileFormatCount)
-        return static_cast<FileFormat>(text[0] - '0');
+        return ExportTarget(static_cast<FileFormat>(text[0] - '0'));
     return std::nullopt;
 }
 
@@ -251,7 +267,8 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     if (!family)
         return refuse(err, "unknown family " + request.family);
     if (!canExport(*family))
-        return refuse(err, "the family " + std::string(formatName(*family)) + " has no writer");
+        return refuse(err,
+                      "the family " + std::string(exportTargetName(*family)) + " has no writer");
 
     std::optional<Points> points;
     if (!request.points.empty()) {

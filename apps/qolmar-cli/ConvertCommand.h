@@ -6,9 +6,10 @@
 //   convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]
 //   convert --to FAMILY --out-dir DIR [--force] INPUT...
 //
-// OUTPUT is what the Export dialog takes: a file for the single-file families, a base path for
-// WINNMR and WINNMR ASCII (an extension is dropped), a directory for UXNMR BINARY and ASCII
-// (created when missing; its parent must exist). Every refusal comes before anything is
+// OUTPUT is what the Export dialog takes: a file for the single-file families and for JCAMP-DX,
+// a base path for WINNMR and WINNMR ASCII (an extension is dropped), a directory for UXNMR
+// BINARY and ASCII and for the TopSpin experiment folder (created when missing; its parent must
+// exist). Every refusal comes before anything is
 // written; a failed conversion leaves every file as it was.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/ExportTarget.h"
 #include "platform/HeapBudget.h"
 #include "spectrum/FileFormat.h"
 
@@ -32,8 +34,9 @@ struct ConvertRequest {
     bool progress = false;                // show progress on err (when it is a terminal)
 };
 
-// The family a --to text names: a name in any letter case ("uxnmr-ascii") or a code 0 .. 8.
-std::optional<FileFormat> parseFamily(std::string_view text);
+// The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a
+// family code 0 .. 8.
+std::optional<ExportTarget> parseFamily(std::string_view text);
 
 // The name an input takes in --out-dir: for a UXNMR data file the folders above it, joined
 // with "-" (DATASET-EXPNO for a decay, DATASET-EXPNO-PROCNO for a processed spectrum in

@@ -6,6 +6,7 @@
 
 #include "common/Numeric.h"
 #include "export/FormatRegistry.h"
+#include "platform/HostDirectory.h"
 
 namespace qolmar {
 
@@ -58,6 +59,9 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     headerBytes = 0;
     firstPartLength = 0;
     inputSamples = SampleForm{};
+    inputHasImaginary = false;
+    nucleus.clear();
+    createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.
     timeDomainLimit = 0.0;
     maximumAmplitude = 0.0f;
@@ -104,6 +108,8 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     outputDataName = request.outputDataName;
 
     status = readParameters(*in);
+    if (status == ExportStatus::Success)
+        inputHasImaginary = in->HasImaginaryPart(*this);
     if (status == ExportStatus::Success && over != nullptr)
         status = overlay(*over, request.overlay);
     if (status == ExportStatus::Success) {
@@ -115,8 +121,13 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     if (status == ExportStatus::Success)
         status = finish();
     release();
-    if (status != ExportStatus::Success)
+    if (status != ExportStatus::Success) {
         written_.clear();
+        // The temporaries are gone with the set: the folders made for it are empty again.
+        for (auto f = createdFolders_.rbegin(); f != createdFolders_.rend(); ++f)
+            removeEmptyDirectory(*f);
+    }
+    createdFolders_.clear();
     return status;
 }
 
@@ -276,6 +287,17 @@ ExportStatus Converter::createOutput(Slot slot, std::string_view path) {
         return ExportStatus::OutputNotCreatable;
     }
     (slot == Slot::First ? firstOutput_ : secondOutput_) = &o;
+    return ExportStatus::Success;
+}
+
+ExportStatus Converter::createOutputFolder(std::string_view path) {
+    if (path.size() > kMaxPathLength)
+        return ExportStatus::PathTooLong;
+    if (directoryExists(path))
+        return ExportStatus::Success;
+    if (fileExists(path) || !createDirectory(path))
+        return ExportStatus::OutputNotCreatable;
+    createdFolders_.emplace_back(path);
     return ExportStatus::Success;
 }
 

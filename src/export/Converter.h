@@ -27,6 +27,7 @@
 
 #include "common/ByteOrder.h"
 #include "export/ExportStatus.h"
+#include "export/ExportTarget.h"
 #include "export/FormatOperations.h"
 #include "export/ParamList.h"
 #include "import/LoadReport.h"
@@ -48,7 +49,7 @@ struct ExportRequest {
     std::string outputParameterName;
     std::string outputDataName;
     FileFormat inputFormat = FileFormat::Default;
-    FileFormat outputFormat = FileFormat::Default;
+    ExportTarget outputFormat = FileFormat::Default;  // a family code or a modern target
     std::int32_t start = 0;
     std::int32_t count = 0;
     double maximumAmplitude = 0.0;  // the scale reference of the integer output formats
@@ -103,6 +104,12 @@ class Converter {
     // nothing when they name a form that cannot be read. The formats whose values have one
     // fixed form leave it as it is.
     std::optional<SampleForm> inputSamples;
+    // Whether the input's processed spectrum has an imaginary part of its own (the input
+    // format's HasImaginaryPart, once its data are open).
+    bool inputHasImaginary = false;
+    // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
+    // not. The one text a run carries besides the ParamList's numbers.
+    std::string nucleus;
 
     HeapBudget& heap() const { return *heap_; }
     float* values() { return values_.data(); }
@@ -118,6 +125,9 @@ class Converter {
     // file that cannot be opened; a path over the limit gives PathTooLong.
     ExportStatus openInput(Slot slot, std::string_view path, ExportStatus failure);
     HostFile& input(Slot slot) { return slot == Slot::First ? firstInput_ : secondInput_; }
+    const HostFile& input(Slot slot) const {
+        return slot == Slot::First ? firstInput_ : secondInput_;
+    }
     void closeInputs();
     // Reads up to n bytes from the slot; the number read, 0 at the end or for a slot without a
     // file. An input/output error gives failure.
@@ -132,6 +142,12 @@ class Converter {
     // Appends n bytes to the slot's file; OutputNotWritable when that fails or the slot has
     // no file.
     ExportStatus writeOutput(Slot slot, const void* bytes, std::size_t n);
+    bool hasOutput(Slot slot) const {
+        return (slot == Slot::First ? firstOutput_ : secondOutput_) != nullptr;
+    }
+    // Creates the folder path for the output set when it does not exist (its parent must). A run
+    // that fails removes the folders it created, once they are empty again.
+    ExportStatus createOutputFolder(std::string_view path);
 
     // The keyword search of the keyword formats: the offset of the first record (at 0,
     // recordSize, 2 x recordSize, ... while below the end - 8, and the offset reached tried once
@@ -179,6 +195,7 @@ class Converter {
     Output* secondOutput_ = nullptr;
     bool replaceExisting_ = true;
     std::vector<std::string> written_;
+    std::vector<std::string> createdFolders_;  // by this run, in the order created
 };
 
 }  // namespace qolmar

@@ -28,6 +28,11 @@ std::string_view exportStatusText(ExportStatus status) {
             return "range outside the spectrum";
         case ExportStatus::UnknownDataForm:
             return "input data of an unknown byte order or value type (BYTORD, DTYP)";
+        case ExportStatus::DecayNotWritten:
+            return "a free induction decay: this target writes processed spectra only";
+        case ExportStatus::OtherDataInOutput:
+            return "the output folder holds data of another spectrum that would not be replaced "
+                   "(choose an empty folder)";
     }
     return "unknown failure";
 }

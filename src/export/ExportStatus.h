@@ -20,6 +20,8 @@ enum class ExportStatus : std::uint8_t {
     NoOperations = 9,        // no format operations (formats 0 and 2) or no writer yet
     InvalidRange = 10,       // start or count negative or beyond 32 bits
     UnknownDataForm = 11,    // the input's parameters name a byte order or value type not known
+    DecayNotWritten = 12,    // a free induction decay given to a writer of processed spectra
+    OtherDataInOutput = 13,  // the output folder holds data the new set leaves, undescribed
 };
 
 // A short description in words, for the command line ("output file cannot be created").

@@ -96,6 +96,10 @@ bool FormatOperations::SizeCountsPairs(const Converter&) const {
     return false;
 }
 
+bool FormatOperations::HasImaginaryPart(const Converter& c) const {
+    return c.processed == 1;
+}
+
 void FormatOperations::AdjustForInput(Converter&, ByteView) const {}
 
 void FormatOperations::AdjustForOutput(Converter&) const {}

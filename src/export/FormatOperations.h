@@ -26,10 +26,11 @@
 //     16  SeekData          counter := 0
 //     17  SetHeaderBytes    header bytes := the number given
 //
-// Besides the slots, a format answers four questions the driver asks of whichever format is
+// Besides the slots, a format answers five questions the driver asks of whichever format is
 // current: whether the driver writes it at all, whether its "size" counts points of complex
-// values (so NormalizeParameters doubles it), which adjustments it makes to the parameters read
-// from its files, and which output adjustments it makes.
+// values (so NormalizeParameters doubles it), whether an input's processed spectrum has an
+// imaginary part of its own, which adjustments it makes to the parameters read from its files,
+// and which output adjustments it makes.
 #pragma once
 
 #include <cstddef>
@@ -82,6 +83,10 @@ class FormatOperations {
     // True when "size" counts points of complex values while the data hold two values a point,
     // so that NormalizeParameters doubles it before the range arithmetic.
     virtual bool SizeCountsPairs(const Converter& c) const;
+    // Called with this format as the input, once its data are open: whether the imaginary
+    // values of a processed spectrum come from the input (false: they read as zero). The base
+    // answer is true for a processed spectrum, whose stored values are pairs.
+    virtual bool HasImaginaryPart(const Converter& c) const;
     // Called with this format as the input, after the DecodeParam pass over the header its
     // ReadHeader read (never over an overlay), before the data are opened.
     virtual void AdjustForInput(Converter& c, ByteView header) const;

@@ -6,6 +6,8 @@
 #include "export/calm/CalmOperations.h"
 #include "export/disnmr/DisnmrOperations.h"
 #include "export/pcnmr/PcnmrOperations.h"
+#include "export/jcamp/JcampOperations.h"
+#include "export/topspin/TopspinOperations.h"
 #include "export/uxnmr/UxnmrOperations.h"
 #include "export/winnmr/WinnmrOperations.h"
 
@@ -20,9 +22,11 @@ const WinnmrOperations kWinnmr(FileFormat::Winnmr);
 const UxnmrOperations kUxnmrBinary(FileFormat::UxnmrBinary);
 const UxnmrOperations kUxnmrAscii(FileFormat::UxnmrAscii);
 const WinnmrOperations kWinnmrAscii(FileFormat::WinnmrAscii);
+const TopspinOperations kTopspin;
+const JcampOperations kJcamp;
 
-// Indexed by the format code.
-const std::array<const FormatOperations*, kFileFormatCount> kOperations = {
+// Indexed by the target's code.
+const std::array<const FormatOperations*, kExportTargetCount> kOperations = {
     nullptr,        // 0 default
     &kCalm,         // 1 CALM
     nullptr,        // 2 XL100
@@ -32,12 +36,14 @@ const std::array<const FormatOperations*, kFileFormatCount> kOperations = {
     &kUxnmrBinary,  // 6 UXNMR BINARY
     &kUxnmrAscii,   // 7 UXNMR ASCII
     &kWinnmrAscii,  // 8 WINNMR ASCII
+    &kTopspin,      // 9 TopSpin experiment folder
+    &kJcamp,        // 10 JCAMP-DX spectrum
 };
 
 }  // namespace
 
-const FormatOperations* formatOperations(FileFormat format) {
-    const auto code = static_cast<std::size_t>(format);
+const FormatOperations* formatOperations(ExportTarget target) {
+    const std::size_t code = target.code();
     return code < kOperations.size() ? kOperations[code] : nullptr;
 }
 

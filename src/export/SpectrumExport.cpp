@@ -14,11 +14,24 @@ namespace {
 // Indexed by ftDone x 3 + layout.
 constexpr std::array<int, 6> kValuesPerPoint = {1, 1, 1, 1, 1, 2};
 
+// An empty name would mean "the parameter file": the current directory is "./".
+std::string directoryOf(const PathParts& parts) {
+    return parts.dir.empty() ? std::string(".") + kPathSeparator : parts.dir;
+}
+
 }  // namespace
 
-std::optional<NamePair> namePair(FileFormat format, std::string_view path) {
+std::optional<NamePair> namePair(ExportTarget target, std::string_view path) {
     const PathParts parts = splitPath(path);
-    switch (format) {
+    if (const auto modern = target.modern()) {
+        switch (*modern) {
+            case ModernTarget::Topspin:
+                return NamePair{directoryOf(parts), directoryOf(parts)};
+            case ModernTarget::Jcamp:
+                return NamePair{std::string(path), {}};
+        }
+    }
+    switch (target.family().value_or(FileFormat::Default)) {
         case FileFormat::Calm:
         case FileFormat::Pcnmr:
         case FileFormat::Disnmr:
@@ -27,12 +40,8 @@ std::optional<NamePair> namePair(FileFormat format, std::string_view path) {
         case FileFormat::WinnmrAscii:
             return NamePair{parts.dir + parts.name, parts.dir + parts.name};
         case FileFormat::UxnmrBinary:
-        case FileFormat::UxnmrAscii: {
-            // An empty name would mean "the parameter file": the current directory is "./".
-            const std::string dir =
-                parts.dir.empty() ? std::string(".") + kPathSeparator : parts.dir;
-            return NamePair{dir, dir};
-        }
+        case FileFormat::UxnmrAscii:
+            return NamePair{directoryOf(parts), directoryOf(parts)};
         case FileFormat::Default:
         case FileFormat::Xl100:
             break;
@@ -46,7 +55,7 @@ int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout) {
     return kValuesPerPoint[row * 3 + column];
 }
 
-bool canExport(FileFormat standard) {
+bool canExport(ExportTarget standard) {
     if (standard == FileFormat::Calm)
         return true;
     const FormatOperations* ops = formatOperations(standard);
@@ -54,7 +63,7 @@ bool canExport(FileFormat standard) {
 }
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            FileFormat standard, bool replaceExisting) {
+                            ExportTarget standard, bool replaceExisting) {
     if (standard == FileFormat::Calm) {
         // From the samples in memory, whatever family they were read from.
         const ExportStatus status =

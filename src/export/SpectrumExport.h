@@ -12,6 +12,8 @@
 //   1 CALM, 3 PCNMR, 4 DISNMR              the path                   empty (one file)
 //   5 WINNMR, 8 WINNMR ASCII               directory + name           the same
 //   6 UXNMR BINARY, 7 UXNMR ASCII          directory                  the same
+//   TopSpin                                directory                  the same
+//   JCAMP-DX                               the path                   empty (one file)
 //
 // Values per point, by ftDone and layout: 1, except 2 for a processed spectrum of layout 2
 // (its real points stand for pairs of stored values).
@@ -25,6 +27,7 @@
 
 #include "export/Converter.h"
 #include "export/ExportStatus.h"
+#include "export/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -35,14 +38,15 @@ struct NamePair {
     std::string data;
 };
 
-// The names of format formed from path; nothing for a format without operations (0, 2).
-std::optional<NamePair> namePair(FileFormat format, std::string_view path);
+// The names of target formed from path; nothing for a format without operations (0, 2).
+std::optional<NamePair> namePair(ExportTarget target, std::string_view path);
 
 // Stored values per shown point.
 int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout);
 
-// True when the export standard has a writer: every family, not 0 "default" or 2 "XL100".
-bool canExport(FileFormat standard);
+// True when the export standard (or modern target) has a writer: every family but 0 "default"
+// and 2 "XL100", and the modern targets.
+bool canExport(ExportTarget standard);
 
 struct ExportResult {
     ExportStatus status = ExportStatus::Success;
@@ -53,6 +57,6 @@ struct ExportResult {
 // for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
 // table above reads it). replaceExisting false refuses a set any of whose files exists.
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            FileFormat standard, bool replaceExisting);
+                            ExportTarget standard, bool replaceExisting);
 
 }  // namespace qolmar

@@ -366,4 +366,9 @@ QOLMAR_HOT_LOOP void floatToInt32(const float* src, std::size_t stride, std::uin
     }
 }
 
+double int32OutputFactor(double maximumAmplitude) {
+    constexpr double kFullScale = 2147483647.0;
+    return maximumAmplitude != 0.0 ? kFullScale / (2.0 * maximumAmplitude) : 1.0;
+}
+
 }  // namespace qolmar

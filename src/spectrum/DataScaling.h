@@ -53,6 +53,10 @@ void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std
 void int32ToFloat(const std::uint8_t* src, float* dst, std::size_t n, std::size_t stride);
 void floatToInt32(const float* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
                   double factor);
+// The factor of the writers of 32-bit integers: the maximum amplitude becomes about 2^30, half
+// the range, leaving room for values above the scale reference (twice it maps onto the largest
+// integer). All-zero data (a maximum of 0) keep their values: 1.
+double int32OutputFactor(double maximumAmplitude);
 
 // Writes (groups rounded down to even) entries; each pair summarises 2 x group consecutive
 // samples as its two extremes in the order they were last reached, so a polyline through the

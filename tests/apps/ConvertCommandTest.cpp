@@ -50,10 +50,13 @@ class ConvertCommand : public ::testing::Test {
 TEST(ConvertFamilies, NamesInAnyCaseAndCodes) {
     struct Case {
         const char* text;
-        std::optional<FileFormat> format;
+        std::optional<ExportTarget> format;
     };
     const Case cases[] = {
         {"uxnmr-ascii", FileFormat::UxnmrAscii},
+        {"TopSpin", ModernTarget::Topspin},
+        {"jcamp", ModernTarget::Jcamp},
+        {"10", std::nullopt},
         {"UXNMR-Binary", FileFormat::UxnmrBinary},
         {"WinNMR", FileFormat::Winnmr},
         {"winnmr-ascii", FileFormat::WinnmrAscii},
@@ -75,6 +78,8 @@ TEST(ConvertFamilies, NamesInAnyCaseAndCodes) {
 
 TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
     const std::string in = processedSet("in");
+    const std::string decay =
+        test::writeSpectrumSet(dir, "decay", {.processed = false, .points = 400});
     dir.write("taken.aqs", "old");
     struct Case {
         ConvertRequest request;
@@ -91,6 +96,10 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{in, out}, "winnmr", "0:400"}, "points 0:400 outside the spectrum (0:399)"},
         {{{in, dir.file("taken")}, "winnmr"}, "an output file exists (--force replaces it)"},
         {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
+        {{{in, dir.file("none/deeper")}, "topspin"}, "the directory cannot be created"},
+        {{{in, dir.file("taken.aqs")}, "topspin"}, "is a file, not a directory"},
+        {{{decay, dir.file("fid.jdx")}, "jcamp"},
+         "a free induction decay: this target writes processed spectra only"},
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
         {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
@@ -126,6 +135,42 @@ TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
     EXPECT_EQ(w.code, 0) << w.err;
     const std::string base = dir.file("spec");
     EXPECT_EQ(w.out, base + ".aqs\n" + base + ".fqs\n" + base + ".1r\n" + base + ".1i\n");
+}
+
+TEST_F(ConvertCommand, TodaysTargetsInTheSingleAndTheBatchForm) {
+    fs::create_directories(dir.path() / "menthol" / "10" / "pdata");
+    const std::string a = processedSet("menthol/10/pdata/1");
+    const std::string b = processedSet("exp", FileFormat::Winnmr);
+    const std::string decay =
+        test::writeSpectrumSet(dir, "run/5", {.processed = false, .points = 400});
+
+    const std::string folder = dir.file("folder");
+    const Run t = run({{b, folder}, "topspin"});
+    EXPECT_EQ(t.code, 0) << t.err;
+    EXPECT_EQ(t.out, folder + "/acqus\n" + folder + "/acqu\n" + folder + "/pdata/1/procs\n" +
+                         folder + "/pdata/1/proc\n" + folder + "/pdata/1/1r\n" + folder +
+                         "/pdata/1/1i\n");
+    const Run j = run({{b, dir.file("exp.jdx")}, "jcamp", "100:199"});
+    EXPECT_EQ(j.code, 0) << j.err;
+    EXPECT_EQ(j.out, dir.file("exp.jdx") + "\n");
+    EXPECT_EQ(run({{b, dir.file("exp.jdx")}, "jcamp"}).code, 2);
+
+    // --out-dir: a folder DIR/NAME/ for topspin, DIR/NAME.jdx for jcamp; a decay fails the
+    // jcamp batch and the others are written.
+    fs::create_directory(dir.path() / "out");
+    const std::string outDir = dir.file("out");
+    const Run folders = run({{a, b, decay}, "topspin", "", outDir});
+    EXPECT_EQ(folders.code, 0) << folders.err;
+    EXPECT_EQ(folders.out, a + "\t" + outDir + "/menthol-10-1/\n" + b + "\t" + outDir + "/exp/\n" +
+                               decay + "\t" + outDir + "/run-5/\n");
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "menthol-10-1" / "pdata" / "1" / "1r"));
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "run-5" / "fid"));
+    const Run files = run({{a, decay, b}, "jcamp", "", outDir});
+    EXPECT_EQ(files.code, 2);
+    EXPECT_EQ(files.out,
+              a + "\t" + outDir + "/menthol-10-1.jdx\n" + b + "\t" + outDir + "/exp.jdx\n");
+    EXPECT_NE(files.err.find(decay + ": a free induction decay"), std::string::npos) << files.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "run-5.jdx"));
 }
 
 TEST_F(ConvertCommand, AFailedConversionRemovesTheDirectoryItCreated) {

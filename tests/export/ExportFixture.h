@@ -139,7 +139,7 @@ class ExportTest : public ::testing::Test {
         EXPECT_EQ(loaded->status, ReadStatus::Success) << path;
         return loaded;
     }
-    ExportResult exportTo(const Spectrum& s, const std::string& target, FileFormat standard,
+    ExportResult exportTo(const Spectrum& s, const std::string& target, ExportTarget standard,
                           bool replace = true) {
         return ExportSpectrum(converter, s, target, standard, replace);
     }

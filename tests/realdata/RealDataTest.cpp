@@ -23,6 +23,7 @@
 #include "platform/HostDirectory.h"
 #include "platform/PngFile.h"
 #include "shell/SessionFixture.h"
+#include "support/JcampData.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -363,6 +364,110 @@ TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
     // The axis the reader shows: $SF (500.13), not the transmitter's $SFO1, over $SW_p.
     EXPECT_NEAR(*list.Number("spectrometer freq"), s.header.specFreq, 1e-9);
     EXPECT_NEAR(*list.Number("width Hz"), s.header.widthHz, 1e-9);
+}
+
+}  // namespace
+}  // namespace qolmar
+
+namespace qolmar {
+namespace {
+
+// The menthol experiment, where it lies, written for today's software: a TopSpin experiment
+// folder that qolmar reads back through the experiment layout, and a JCAMP-DX file whose axis
+// is the one "qolmar-cli info" prints and whose Y values give the 1r back.
+class RealDataToday : public RealData {
+  protected:
+    // The value of key in the lines of "qolmar-cli info" of path.
+    static double infoValue(const std::string& info, const std::string& key) {
+        const std::size_t at = info.find("\n" + key + ": ");
+        EXPECT_NE(at, std::string::npos) << key;
+        return at == std::string::npos ? 0.0 : std::stod(info.substr(at + key.size() + 3));
+    }
+    static std::string info(const std::string& path) {
+        std::ostringstream out, err;
+        HeapBudget heap;
+        EXPECT_EQ(runInfo(out, err, path, heap), 0) << err.str();
+        return "\n" + out.str();
+    }
+};
+
+TEST_F(RealDataToday, TheExperimentReadsBackFromATopspinFolder) {
+    for (const std::string& input : {experiment().string(), (experiment() / "fid").string()}) {
+        Spectrum in(heap);
+        ASSERT_EQ(loadInput(in, input).status, ReadStatus::Success) << input;
+        const std::string folder = dir.file(in.header.ftDone != 0 ? "processed" : "decay");
+        fs::create_directory(folder);
+        Converter converter(heap);
+        ASSERT_EQ(ExportSpectrum(converter, in, folder + "/", ModernTarget::Topspin, false).status,
+                  ExportStatus::Success);
+        Spectrum back(heap);
+        const InputLoad loaded = loadInput(back, folder);
+        ASSERT_EQ(loaded.status, ReadStatus::Success) << folder;
+        EXPECT_EQ(loaded.format, FileFormat::UxnmrAscii);
+        EXPECT_EQ(back.header.size, in.header.size) << input;
+        EXPECT_EQ(back.header.ftDone, in.header.ftDone) << input;
+        // The ends of the axis (in double precision: the window's are singles).
+        const auto left = [](const SpectrumHeader& h) {
+            return (h.size - 1.0) * h.hzPerPoint + h.offsetHz;
+        };
+        const double point = in.header.hzPerPoint * 1.000001;
+        EXPECT_NEAR(left(back.header), left(in.header), point) << input;
+        EXPECT_NEAR(back.header.offsetHz, in.header.offsetHz, point) << input;
+        ASSERT_EQ(back.storedSamples(), in.storedSamples());
+        const double tolerance = 3.0 / std::min(in.maxAbs, back.maxAbs);
+        int off = 0;
+        for (std::size_t i = 0; i < in.storedSamples(); ++i) {
+            off += std::fabs(in.sample(i) / double(in.maxAbs) -
+                             back.sample(i) / double(back.maxAbs)) > tolerance
+                       ? 1
+                       : 0;
+        }
+        EXPECT_EQ(off, 0) << input;
+    }
+    // The nucleus and the status parameters current software reads.
+    std::ifstream acqus(dir.file("processed/acqus"));
+    const std::string text((std::istreambuf_iterator<char>(acqus)), {});
+    EXPECT_NE(text.find("##$NUC1= <1H>\n"), std::string::npos);
+    EXPECT_NE(text.find("##$TD= 65536\n"), std::string::npos);
+}
+
+TEST_F(RealDataToday, TheJcampFileHasTheAxisOfInfoAndGivesThe1rBack) {
+    const std::string input = experiment().string();
+    const std::string described = info(input);
+    Spectrum in(heap);
+    ASSERT_EQ(loadInput(in, input).status, ReadStatus::Success);
+    Converter converter(heap);
+    ASSERT_EQ(
+        ExportSpectrum(converter, in, dir.file("menthol.jdx"), ModernTarget::Jcamp, false).status,
+        ExportStatus::Success);
+    std::ifstream file(dir.file("menthol.jdx"));
+    const test::JcampData d =
+        test::parseJcamp(std::string((std::istreambuf_iterator<char>(file)), {}));
+    ASSERT_EQ(d.error, "");
+
+    const double point = infoValue(described, "hzPerPoint");
+    EXPECT_EQ(d.number("##NPOINTS"), infoValue(described, "size"));
+    EXPECT_NEAR(*d.number("##FIRSTX"), infoValue(described, "leftHz"), point);
+    EXPECT_NEAR(*d.number("##LASTX"), infoValue(described, "rightHz"), point);
+    EXPECT_EQ(d.number("##.OBSERVE FREQUENCY"), infoValue(described, "specFreq"));
+    EXPECT_EQ(d.values.at("##.OBSERVE NUCLEUS"), "^1H");
+
+    std::ifstream real(experiment() / "pdata" / "1" / "1r", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(real)), {});
+    ASSERT_EQ(d.y.size() * 4, bytes.size());
+    const double yFactor = *d.number("##YFACTOR");
+    double worst = 0.0;
+    for (std::size_t i = 0; i < d.y.size(); ++i) {
+        const auto v = static_cast<std::int32_t>(
+            loadLe32(reinterpret_cast<const std::uint8_t*>(&bytes[4 * i])));
+        worst = std::max(worst, std::fabs(double(d.y[i]) * yFactor - v));
+    }
+    EXPECT_LE(worst, yFactor);
+    std::cout << "menthol JCAMP-DX: FIRSTX " << *d.number("##FIRSTX") << " (info leftHz "
+              << infoValue(described, "leftHz") << "), LASTX " << *d.number("##LASTX")
+              << " (rightHz " << infoValue(described, "rightHz") << "), NPOINTS "
+              << *d.number("##NPOINTS") << ", YFACTOR " << yFactor
+              << ", largest |Y x YFACTOR - 1r| " << worst << "\n";
 }
 
 }  // namespace

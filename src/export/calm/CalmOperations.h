@@ -30,6 +30,8 @@ class CalmOperations final : public FormatOperations {
 
     bool WritesOutput() const override { return false; }
     bool SizeCountsPairs(const Converter& c) const override;
+    // The file holds real values only.
+    bool HasImaginaryPart(const Converter&) const override { return false; }
 };
 
 }  // namespace qolmar

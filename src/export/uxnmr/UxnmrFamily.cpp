@@ -52,6 +52,10 @@ ExportStatus UxnmrFamilyOperations::OpenOutputData(Converter& c, std::string_vie
     return status != ExportStatus::Success ? status : c.createOutput(Slot::Second, names.imaginary);
 }
 
+bool UxnmrFamilyOperations::HasImaginaryPart(const Converter& c) const {
+    return c.processed == 1 && c.input(Slot::Second).isOpen();
+}
+
 ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
     std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(InputValueBytes(c));
     if (c.processed == 1)
@@ -107,7 +111,8 @@ ExportStatus UxnmrFamilyOperations::WriteBlock(Converter& c) const {
         return c.writeOutput(Slot::First, c.raw(), n * kDataValueBytes);
     }
     ExportStatus status = c.writeOutput(Slot::First, c.raw(), n * kDataValueBytes);
-    if (status == ExportStatus::Success && c.processed == 1) {
+    // A set without an imaginary part (TopSpin's, of an input without one) writes no 1i.
+    if (status == ExportStatus::Success && c.processed == 1 && c.hasOutput(Slot::Second)) {
         EncodeValues(c, c.values() + 1, c.raw(), n);
         status = c.writeOutput(Slot::Second, c.raw(), n * kDataValueBytes);
     }

@@ -18,11 +18,6 @@ namespace qolmar {
 
 namespace {
 
-// Twice the maximum amplitude maps onto the largest 32-bit integer.
-constexpr double kFullScale = 2147483647.0;
-
-// The data tags the parameter readers take a file's kind by.
-
 std::size_t step(const Converter& c) {
     return c.processed + 1u;
 }
@@ -64,8 +59,7 @@ UxnmrFamilyOperations::ParamFiles UxnmrOperations::InputParamFiles(std::string_v
         found.processing.empty() ? names.writtenProcessing : found.processing};
 }
 
-UxnmrFamilyOperations::ParamFiles UxnmrOperations::ShadowingParamFiles(
-    std::string_view name) const {
+UxnmrFamilyOperations::ParamFiles UxnmrOperations::ParamFileCopies(std::string_view name) const {
     // What the readers take from the directory is the status file when it exists; the files
     // written beside data of their own make an experiment's files two levels up irrelevant.
     const std::string dir = splitPath(name).dir;
@@ -99,11 +93,8 @@ void UxnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float*
 
 void UxnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
                                    std::size_t& n) const {
-    // All-zero data (maximum amplitude 0) are written as they are. A value beyond twice the
-    // scale reference saturates instead of wrapping.
-    const double m = c.maximumAmplitude;
-    const double factor = m != 0.0 ? kFullScale / (2.0 * m) : 1.0;
-    floatToInt32(values, step(c), raw, n, factor);
+    // A value beyond twice the scale reference saturates instead of wrapping.
+    floatToInt32(values, step(c), raw, n, int32OutputFactor(c.maximumAmplitude));
 }
 
 UxnmrFamilyOperations::ReaderRoles UxnmrOperations::InputRoles(bool processed) const {

@@ -19,7 +19,7 @@
 
 namespace qolmar {
 
-class UxnmrOperations final : public UxnmrFamilyOperations {
+class UxnmrOperations : public UxnmrFamilyOperations {
   public:
     // format is FileFormat::UxnmrBinary or FileFormat::UxnmrAscii.
     explicit UxnmrOperations(FileFormat format);
@@ -32,7 +32,7 @@ class UxnmrOperations final : public UxnmrFamilyOperations {
   protected:
     FileNames Names(std::string_view name) const override;
     ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
-    ParamFiles ShadowingParamFiles(std::string_view name) const override;
+    ParamFiles ParamFileCopies(std::string_view name) const override;
     std::size_t InputValueBytes(const Converter& c) const override;
     ReaderRoles InputRoles(bool processed) const override;
     void TakeSampleForm(Converter& c, const ParamFindings& found) const override;

@@ -1,6 +1,7 @@
 // The parameter files of the UXNMR family: the acquisition and the processing file as 28-byte
-// binary records (formats 5 and 6) or JCAMP-DX text lines (formats 7 and 8), both written
-// from and read into the ParamList through the family's dictionaries.
+// binary records (formats 5 and 6) or JCAMP-DX text lines (formats 7 and 8, and the TopSpin
+// experiment folder), both written from and read into the ParamList through the family's
+// dictionaries.
 //
 // Reading takes the files the family's reader takes (for UXNMR import/UxnmrFiles.h: status files
 // first, an experiment's acquisition file two levels above its processed spectrum) and puts
@@ -9,14 +10,17 @@
 // alignment for the keyword search) and right at its end for text (so no byte of the
 // acquisition text is lost). Every keyword is searched in the whole buffer, and the first match
 // wins; after the rows the UXNMR formats take the frequency and width of the axis as the reader
-// does (TakeAxis, export/uxnmr/UxnmrOperations.h).
+// does (TakeAxis, export/uxnmr/UxnmrOperations.h). The text form also takes the observed nucleus,
+// the text of "$NUC1" (or of "$NUCLEUS" where "$NUC1" is "off"), for the writers that name it.
 //
-// Writing: a binary set is always both files, 560 and 1568 bytes. Where the set already holds a
-// status file that the readers would take in place of a written file, the same bytes are also
-// written under the status name, in the same set of replacements. A text set is the lines of
-// the acquisition rows, then those of the processing rows; the title rows give four lines, the
-// "END" rows a line without a value. Values of type Single are written with 1 decimal, of type
-// Double with 6, all others as rounded 32-bit integers; the processing text names the
+// Writing: a binary set is always both files, 560 and 1568 bytes. Where the set has copies of
+// its parameter files (ParamFileCopies), the same bytes are also written under their names, in
+// the same set of replacements. A text set is the lines of the acquisition rows, then those of
+// the processing rows, each line ending as the form's TextForm says (CR LF for UXNMR and
+// WIN-NMR); the title rows give the form's title lines, the "END" rows a line without a value.
+// Values of type Single are written with 1 decimal, of type Double with 6, of type String as
+// "<text>" (the nucleus row, described "nucleus", carries the nucleus or "off"; other text rows
+// are empty), all others as rounded 32-bit integers; the UXNMR processing text names the
 // spectrometer frequency "$SFO1". "offset Hz" is stored as the left end of the spectrum in
 // PPM, (offset Hz + width Hz) / spectrometer freq, and read back through the same relation; in
 // text it keeps 6 decimals although its type is Single, since 1 decimal of a PPM value would
@@ -61,10 +65,15 @@ constexpr std::size_t kProcessingRecordBytes =
 static_assert(kAcquisitionRecordBytes + kProcessingRecordBytes <= kRecordHeaderBytes);
 
 // The longest text line: "##", an 8-character keyword, "= ", the value (a double of 309
-// integer digits, a sign, a point and 6 decimals) and CR LF; the title lines are shorter.
+// integer digits, a sign, a point and 6 decimals, longer than any text value) and CR LF; the
+// title lines are shorter.
 constexpr std::size_t kMaxTextLineBytes = 2 + 8 + 2 + 317 + 2;
-constexpr std::size_t kTextHeaderBytes = kTextRows * kMaxTextLineBytes;
 static_assert(kTitleLines.size() <= kMaxTextLineBytes);
+
+// The row of the observed nucleus, and the longest nucleus a text file gives that is kept
+// ("1H", "13C", "195Pt"; anything else is taken as unknown).
+constexpr std::string_view kNucleusName = "nucleus";
+constexpr std::size_t kMaxNucleusChars = 8;
 
 bool isTitleRow(std::string_view description) {
     return description == "acqus header" || description == "procs header";
@@ -117,15 +126,15 @@ ExportStatus writeFile(Converter& c, const std::string& path, const std::uint8_t
                                            : c.writeOutput(Converter::Slot::First, bytes, n);
 }
 
-// A parameter file under its written name and, when the set already holds a file that the
-// readers would take in its place (a status file beside the edited one), under that name too,
-// so that the set describes the data it holds.
-ExportStatus writeParamFile(Converter& c, const std::string& written, const std::string& shadowing,
+// A parameter file under its written name and, when there is one, under the name of its copy
+// (for UXNMR a status file the readers would take in its place, so that the set describes the
+// data it holds).
+ExportStatus writeParamFile(Converter& c, const std::string& written, const std::string& copy,
                             const std::uint8_t* bytes, std::size_t n) {
     const ExportStatus status = writeFile(c, written, bytes, n);
-    if (status != ExportStatus::Success || shadowing.empty())
+    if (status != ExportStatus::Success || copy.empty())
         return status;
-    return writeFile(c, shadowing, bytes, n);
+    return writeFile(c, copy, bytes, n);
 }
 
 // The text search: the first place where a line name begins (after its "#" characters) with
@@ -225,6 +234,11 @@ void encodeRecord(Converter& c, const ParamDef& row, std::size_t rowIndex) {
 }
 
 std::string valueText(const Converter& c, const ParamDef& row) {
+    if (row.type == ValueType::String) {
+        if (row.description != kNucleusName)
+            return "<>";
+        return "<" + (c.nucleus.empty() ? std::string("off") : c.nucleus) + ">";
+    }
     const bool real = row.type == ValueType::Single || row.type == ValueType::Double;
     const auto listed = c.params.Number(row.description);
     double v = listed.value_or(static_cast<double>(row.factor));
@@ -243,15 +257,16 @@ std::string valueText(const Converter& c, const ParamDef& row) {
     return text;
 }
 
-void encodeTextLine(Converter& c, const ParamDef& row, std::size_t rowIndex) {
+void encodeTextLine(Converter& c, const ParamDef& row, std::size_t rowIndex,
+                    const UxnmrFamilyOperations::TextForm& form) {
     std::string line;
     if (isTitleRow(row.description)) {
-        line = kTitleLines;
+        line = form.titleLines;
     } else {
         line = "##" + std::string(row.key) + "= ";
         if (row.description != kInternalFlag)
             line += valueText(c, row);
-        line += kJcampLineEnd;
+        line += form.lineEnd;
     }
     const std::span<std::uint8_t> header = c.header();
     const std::size_t p = c.headerPosition;
@@ -259,14 +274,54 @@ void encodeTextLine(Converter& c, const ParamDef& row, std::size_t rowIndex) {
         std::memcpy(header.data() + p, line.data(), line.size());
         c.headerPosition = p + line.size();
     }
-    if (rowIndex + 1 == kTextAcquisitionRows)
+    if (rowIndex + 1 == form.acquisitionRows)
         c.firstPartLength = c.headerPosition;
+}
+
+// The text of the first line labelled exactly label ("##" label "=" at a line start), without
+// the blanks around it; nothing when there is none.
+std::optional<std::string> textValueOf(ByteView text, std::string_view label) {
+    const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
+    const std::string start = "##" + std::string(label) + "=";
+    for (std::size_t at = all.find(start); at != std::string_view::npos;
+         at = all.find(start, at + 1)) {
+        if (at != 0 && all[at - 1] != '\n' && all[at - 1] != '\r')
+            continue;
+        const std::size_t from = at + start.size();
+        const std::size_t end = std::min(all.find_first_of("\r\n", from), all.size());
+        std::string_view v = all.substr(from, end - from);
+        while (!v.empty() && v.front() == ' ')
+            v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
+        return std::string(v);
+    }
+    return std::nullopt;
+}
+
+// The nucleus of a text value "<1H>": letters and digits only, not "off"; empty otherwise.
+std::string nucleusOf(const std::optional<std::string>& value) {
+    if (!value || value->size() < 3 || value->front() != '<' || value->back() != '>')
+        return {};
+    const std::string inner = value->substr(1, value->size() - 2);
+    if (inner.empty() || inner.size() > kMaxNucleusChars || equalsIgnoreCase(inner, "off"))
+        return {};
+    for (const char ch : inner) {
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')))
+            return {};
+    }
+    return inner;
 }
 
 }  // namespace
 
 std::size_t UxnmrFamilyOperations::HeaderSize() const {
-    return encoding_ == Encoding::Records ? kRecordHeaderBytes : kTextHeaderBytes;
+    return encoding_ == Encoding::Records ? kRecordHeaderBytes
+                                          : SelectDictionary().size() * kMaxTextLineBytes;
+}
+
+UxnmrFamilyOperations::TextForm UxnmrFamilyOperations::Text() const {
+    return TextForm{kTitleLines, kJcampLineEnd, kTextAcquisitionRows};
 }
 
 std::span<const ParamDef> UxnmrFamilyOperations::SelectDictionary() const {
@@ -291,7 +346,7 @@ void UxnmrFamilyOperations::EncodeParam(Converter& c, std::size_t row) const {
     if (encoding_ == Encoding::Records) {
         encodeRecord(c, def, row);
     } else {
-        encodeTextLine(c, def, row);
+        encodeTextLine(c, def, row, Text());
     }
 }
 
@@ -335,30 +390,30 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(Converter& c) const {
 
 ExportStatus UxnmrFamilyOperations::WriteHeader(Converter& c) const {
     const FileNames names = Names(c.outputParameterName);
-    ParamFiles shadowing = ShadowingParamFiles(c.outputParameterName);
+    ParamFiles copies = ParamFileCopies(c.outputParameterName);
     // The readers take no processing file for a decay; one that is there stays as it is (it may
     // describe a processed spectrum beside it).
     if (c.processed != 1)
-        shadowing.processing.clear();
+        copies.processing.clear();
     const std::uint8_t* header = c.header().data();
     if (encoding_ == Encoding::Records) {
         if (c.header().size() < kAcquisitionRecordBytes + kProcessingRecordBytes)
             return ExportStatus::NoMemory;
-        const ExportStatus status = writeParamFile(
-            c, names.writtenAcquisition, shadowing.acquisition, header, kAcquisitionRecordBytes);
+        const ExportStatus status = writeParamFile(c, names.writtenAcquisition, copies.acquisition,
+                                                   header, kAcquisitionRecordBytes);
         if (status != ExportStatus::Success)
             return status;
-        return writeParamFile(c, names.writtenProcessing, shadowing.processing,
+        return writeParamFile(c, names.writtenProcessing, copies.processing,
                               header + kAcquisitionRecordBytes, kProcessingRecordBytes);
     }
-    const ExportStatus status = writeParamFile(c, names.writtenAcquisition, shadowing.acquisition,
-                                               header, c.firstPartLength);
+    const ExportStatus status =
+        writeParamFile(c, names.writtenAcquisition, copies.acquisition, header, c.firstPartLength);
     if (status != ExportStatus::Success)
         return status;
     if (c.processed != 1 && !WritesProcessingTextOfDecay())
         return ExportStatus::Success;
-    return writeParamFile(c, names.writtenProcessing, shadowing.processing,
-                          header + c.firstPartLength, c.headerPosition - c.firstPartLength);
+    return writeParamFile(c, names.writtenProcessing, copies.processing, header + c.firstPartLength,
+                          c.headerPosition - c.firstPartLength);
 }
 
 void UxnmrFamilyOperations::TakeAxis(Converter& c, ByteView header, std::optional<double> freq,
@@ -395,6 +450,12 @@ void UxnmrFamilyOperations::AdjustForInput(Converter& c, ByteView header) const 
     TakeSampleForm(c, found);
     TakeAxis(c, header, found.freq ? std::optional<double>(axis.specFreq) : std::nullopt,
              found.width ? std::optional<double>(axis.widthHz) : std::nullopt);
+    if (text) {
+        const ByteView acquisition = header.sub(0, split);
+        c.nucleus = nucleusOf(textValueOf(acquisition, "$NUC1"));
+        if (c.nucleus.empty())
+            c.nucleus = nucleusOf(textValueOf(acquisition, "$NUCLEUS"));
+    }
 }
 
 bool UxnmrFamilyOperations::SizeCountsPairs(const Converter& c) const {

@@ -32,7 +32,7 @@ UxnmrFamilyOperations::ParamFiles WinnmrOperations::InputParamFiles(std::string_
     return ParamFiles{names.writtenAcquisition, names.writtenProcessing};
 }
 
-UxnmrFamilyOperations::ParamFiles WinnmrOperations::ShadowingParamFiles(std::string_view) const {
+UxnmrFamilyOperations::ParamFiles WinnmrOperations::ParamFileCopies(std::string_view) const {
     return {};
 }
 

@@ -22,7 +22,7 @@ class WinnmrOperations final : public UxnmrFamilyOperations {
   protected:
     FileNames Names(std::string_view name) const override;
     ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
-    ParamFiles ShadowingParamFiles(std::string_view name) const override;
+    ParamFiles ParamFileCopies(std::string_view name) const override;
     std::size_t InputValueBytes(const Converter& c) const override;
     ReaderRoles InputRoles(bool) const override {
         return {ParamRole::WinnmrFile, ParamRole::WinnmrFile};
