@@ -406,16 +406,21 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
         p.SetNumber("Hz per point", *width / (*size - 1.0));
     }
 
-    // 6: the parameters of the range start .. start + count - 1.
+    // 6: the parameters of the range start .. start + count - 1. The width spans the steps
+    // between the first and the last point: of S values that are pairs (complex points) there
+    // are S / 2 - 1 point steps, S - 2 value steps, otherwise S - 1. h is the step of one value,
+    // so that a range of count values spans count - 2 (or count - 1) of them and the whole
+    // spectrum keeps its width and both its edges.
     if (count != 0) {
+        const double pairStep = current.SizeCountsPairs(*this) ? 2.0 : 1.0;
         const double s = p.Number("size", kInt).value_or(0.0);
         const double w = p.Number("width Hz").value_or(0.0);
         double o = p.Number("offset Hz").value_or(0.0);
-        const double h = s - 1.0 != 0.0 ? w / (s - 1.0) : 0.0;
+        const double h = s - pairStep > 0.0 ? w / (s - pairStep) : 0.0;
         o = (s - start - count) * h + o;
         p.SetNumber("size", count, kInt);
         p.SetNumber("offset Hz", o);
-        p.SetNumber("width Hz", (count - 2.0) * h);
+        p.SetNumber("width Hz", std::max(count - pairStep, 0.0) * h);
     }
 
     // 7
