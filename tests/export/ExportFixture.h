@@ -133,6 +133,25 @@ class ExportTest : public ::testing::Test {
     HeapBudget heap;
     Converter converter{heap};
 
+    // The header ops' EncodeParam pass writes from the converter's list.
+    std::vector<std::uint8_t> encodeHeader(const FormatOperations& ops) {
+        EXPECT_EQ(converter.allocateHeader(ops.HeaderSize()), ExportStatus::Success);
+        converter.headerPosition = 0;
+        for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
+            ops.EncodeParam(converter, r);
+        const auto h = converter.header();
+        std::vector<std::uint8_t> out(h.begin(), h.end());
+        converter.releaseHeader();
+        return out;
+    }
+    // The converter's list after ops' DecodeParam pass over bytes.
+    ParamList& decodeHeader(const FormatOperations& ops, const std::vector<std::uint8_t>& bytes) {
+        converter.params.clear();
+        for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
+            ops.DecodeParam(converter, ByteView(bytes.data(), bytes.size()), r);
+        return converter.params;
+    }
+
     // Loads path; fails the test when it does not load.
     std::unique_ptr<Loaded> load(const std::string& path) {
         auto loaded = loadSpectrum(heap, path);

@@ -20,21 +20,6 @@ namespace fs = std::filesystem;
 
 class DisnmrOperationsTest : public test::ExportTest {
   protected:
-    std::vector<std::uint8_t> encodeHeader() {
-        EXPECT_EQ(converter.allocateHeader(ops.HeaderSize()), ExportStatus::Success);
-        for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.EncodeParam(converter, r);
-        const auto h = converter.header();
-        std::vector<std::uint8_t> out(h.begin(), h.end());
-        converter.releaseHeader();
-        return out;
-    }
-    ParamList& decodeHeader(const std::vector<std::uint8_t>& bytes) {
-        converter.params.clear();
-        for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.DecodeParam(converter, ByteView(bytes.data(), bytes.size()), r);
-        return converter.params;
-    }
     // A processed DISNMR file of values words (interleaved pairs), a line at a quarter.
     std::string writeDisnmr(const std::string& name, std::int32_t values) {
         std::vector<std::int32_t> samples(static_cast<std::size_t>(values));
@@ -65,7 +50,7 @@ TEST_F(DisnmrOperationsTest, TheFieldsOfTheWorkedExamples) {
     p.SetNumber("size", 8192.0, ValueType::LongInt);
     p.SetNumber("pulse width", 0.5);
     p.SetNumber("spectrometer freq", 400.13);
-    const auto bytes = encodeHeader();
+    const auto bytes = encodeHeader(ops);
     ASSERT_EQ(bytes.size(), 768u);
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(bytesAt(bytes, 14, 3), (Bytes{0x00, 0x20, 0x00}));
@@ -77,7 +62,7 @@ TEST_F(DisnmrOperationsTest, TheFieldsOfTheWorkedExamples) {
         filled += b != 0 ? 1 : 0;
     EXPECT_LE(filled, 3u + 3u + 3u + 6u);
 
-    ParamList& q = decodeHeader(bytes);
+    ParamList& q = decodeHeader(ops, bytes);
     EXPECT_EQ(q.Number("size"), 8192.0);
     EXPECT_NEAR(*q.Number("pulse width"), 0.5, 1e-6);
     // The 48-bit float keeps 22 bits of mantissa.
@@ -101,7 +86,7 @@ TEST_F(DisnmrOperationsTest, AShortHeaderReadsAsZerosAndTheLaterSizeDecides) {
         {"cut inside the second size", bytesAt(header, 0, 121), 0.0, 0.0, 0.0},
     };
     for (const Case& c : cases) {
-        ParamList& q = decodeHeader(c.bytes);
+        ParamList& q = decodeHeader(ops, c.bytes);
         EXPECT_EQ(q.Number("size"), c.size) << c.what;
         EXPECT_EQ(q.Number("acquisition mode"), c.mode) << c.what;
         EXPECT_EQ(q.Number("spectrometer freq"), c.freq) << c.what;

@@ -22,24 +22,6 @@ using test::pcnmrInt;
 
 class PcnmrOperationsTest : public test::ExportTest {
   protected:
-    // The header the EncodeParam pass writes from the converter's list.
-    std::vector<std::uint8_t> encodeHeader() {
-        EXPECT_EQ(converter.allocateHeader(ops.HeaderSize()), ExportStatus::Success);
-        converter.headerPosition = 0;
-        for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.EncodeParam(converter, r);
-        const auto h = converter.header();
-        std::vector<std::uint8_t> out(h.begin(), h.end());
-        converter.releaseHeader();
-        return out;
-    }
-    // The converter's list after the DecodeParam pass over bytes.
-    ParamList& decodeHeader(const std::vector<std::uint8_t>& bytes) {
-        converter.params.clear();
-        for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.DecodeParam(converter, ByteView(bytes.data(), bytes.size()), r);
-        return converter.params;
-    }
     // A processed PCNMR file of n points (2n values, interleaved), a line at a quarter.
     std::string writePcnmr(const std::string& name, std::int32_t values, std::int32_t datk = 5) {
         std::vector<std::int32_t> samples(static_cast<std::size_t>(values));
@@ -114,7 +96,7 @@ TEST_F(PcnmrOperationsTest, TheRecordsOfTheWorkedExamples) {
     p.SetNumber("size", 8192.0, ValueType::LongInt);
     p.SetNumber("quadrature flag", 1.0, ValueType::Switch);
     p.SetNumber("Hz per point", 1.0);
-    const auto bytes = encodeHeader();
+    const auto bytes = encodeHeader(ops);
     struct Case {
         const char* what;
         std::size_t at;
@@ -141,7 +123,7 @@ TEST_F(PcnmrOperationsTest, TheRecordsOfTheWorkedExamples) {
     }
 
     // Read back, the offset is the list's again.
-    ParamList& q = decodeHeader(bytes);
+    ParamList& q = decodeHeader(ops, bytes);
     EXPECT_EQ(q.Number("offset Hz"), -1000.0);
     EXPECT_EQ(q.Number("size"), 8192.0);
     EXPECT_EQ(q.Number("quadrature flag"), 1.0);
@@ -156,14 +138,14 @@ TEST_F(PcnmrOperationsTest, ASinglePointCountsOffrInTheStepItHas) {
     p.SetNumber("width Hz", 0.0);
     p.SetNumber("size", 1.0, ValueType::LongInt);
     p.SetNumber("Hz per point", 2.5);
-    const auto bytes = encodeHeader();
+    const auto bytes = encodeHeader(ops);
     EXPECT_EQ(loadLeF32(&bytes[1540]), -1007.5f);
-    EXPECT_EQ(decodeHeader(bytes).Number("offset Hz"), -1000.0);
+    EXPECT_EQ(decodeHeader(ops, bytes).Number("offset Hz"), -1000.0);
 
     // A header without "SI L" has the size 1 of its default.
     std::vector<std::uint8_t> noSize(bytes.size(), 0);
     std::memcpy(noSize.data() + 1536, bytes.data() + 1536, 24);
-    EXPECT_EQ(decodeHeader(noSize).Number("offset Hz"), -1000.0);
+    EXPECT_EQ(decodeHeader(ops, noSize).Number("offset Hz"), -1000.0);
 }
 
 TEST_F(PcnmrOperationsTest, RecordsNotFoundTakeTheirDefaults) {
@@ -177,7 +159,7 @@ TEST_F(PcnmrOperationsTest, RecordsNotFoundTakeTheirDefaults) {
     p.SetNumber("width Hz", 5000.0);
     p.SetNumber("acquisition mode", 0.0, ValueType::LongInt);
     p.SetNumber("EM broadening factor", 1.5);
-    const std::vector<std::uint8_t> full = encodeHeader();
+    const std::vector<std::uint8_t> full = encodeHeader(ops);
     std::vector<std::uint8_t> cut(full.begin(), full.begin() + 1024);  // no processing records
     const Case cases[] = {
         {"no header", {}, 1.0, 194.0, 1.0, 0.0},
@@ -186,7 +168,7 @@ TEST_F(PcnmrOperationsTest, RecordsNotFoundTakeTheirDefaults) {
         {"the whole header", full, 4096.0, 0.0, 5000.0, 1.5},
     };
     for (const Case& c : cases) {
-        ParamList& q = decodeHeader(c.header);
+        ParamList& q = decodeHeader(ops, c.header);
         EXPECT_EQ(q.Number("size"), c.size) << c.what;
         EXPECT_EQ(q.Number("acquisition mode"), c.mode) << c.what;
         EXPECT_EQ(q.Number("width Hz"), c.width) << c.what;
