@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <ostream>
@@ -7,78 +8,30 @@
 #include "DetectCommand.h"
 #include "InputLoad.h"
 #include "common/TextCase.h"
-#include "export/Converter.h"
-#include "export/SpectrumExport.h"
-#include "import/UxnmrFiles.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
-#include "shell/SpectrumLoad.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
-const char* const kConvertHelp =
-    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
-    "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
-    "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
-    "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
-    "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
-    "base path for winnmr and winnmr-ascii (its extension is dropped; the set is BASE.aqs,\n"
-    "BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a directory for uxnmr-binary and\n"
-    "uxnmr-ascii (created when missing, its parent must exist; acqu and proc are written, and\n"
-    "acqus and procs too where the directory holds them already, since readers take those\n"
-    "first). topspin writes an experiment directory (created when missing, its parent must\n"
-    "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
-    "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
-    "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
-    "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
-    "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
-    "read INPUT again at full precision. An existing output file is refused unless --force is\n"
-    "given, and then replaced only once the whole new set is written. The written paths are\n"
-    "printed one per line.\n"
-    "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
-    "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
-    "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
-    "directory DATASET/EXPNO is named after the file it stands for), any other\n"
-    "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
-    "families and topspin, DIR/NAME.jdx for jcamp and DIR/NAME otherwise. Two inputs whose\n"
-    "names differ only in letter case or not at all are refused before anything is written.\n"
-    "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
-    "on standard error; the exit code is 2 when any failed.";
+// The families and what OUTPUT is for each are the registry's to tell.
+const char* const kConvertHelp = kConversionHelp;
 
 namespace {
 
-struct FamilyName {
-    std::string_view name;
-    ExportTarget format;
-};
-constexpr FamilyName kFamilies[] = {
-    {"default", FileFormat::Default},
-    {"calm", FileFormat::Calm},
-    {"xl100", FileFormat::Xl100},
-    {"pcnmr", FileFormat::Pcnmr},
-    {"disnmr", FileFormat::Disnmr},
-    {"winnmr", FileFormat::Winnmr},
-    {"uxnmr-binary", FileFormat::UxnmrBinary},
-    {"uxnmr-ascii", FileFormat::UxnmrAscii},
-    {"winnmr-ascii", FileFormat::WinnmrAscii},
-    {"topspin", ModernTarget::Topspin},
-    {"jcamp", ModernTarget::Jcamp},
-};
-
-constexpr std::string_view kJcampExtension = ".jdx";
-
-bool isUxnmr(ExportTarget f) {
-    return f == FileFormat::UxnmrBinary || f == FileFormat::UxnmrAscii;
+// The family of a target; every target the command takes has one (parseFamily).
+const Family& familyFor(ExportTarget target) {
+    const Family* family = familyOf(target);
+    assert(family != nullptr);
+    return *family;
 }
 
 // The targets whose OUTPUT is a directory.
 bool isFolder(ExportTarget f) {
-    return isUxnmr(f) || f == ModernTarget::Topspin;
-}
-
-bool isWinnmr(ExportTarget f) {
-    return f == FileFormat::Winnmr || f == FileFormat::WinnmrAscii;
+    return familyFor(f).setForm == SetForm::Folder;
 }
 
 bool endsInSeparator(std::string_view path) {
@@ -89,30 +42,6 @@ std::string withSeparator(std::string path) {
     if (!endsInSeparator(path))
         path += kPathSeparator;
     return path;
-}
-
-// The folders of path, absolute, with "." and ".." taken out.
-std::vector<std::string> foldersOf(const std::string& path) {
-    const bool absolute = !path.empty() && (path[0] == '/' || path[0] == kPathSeparator);
-    const std::string whole = absolute ? path : withSeparator(currentDirectory()) + path;
-    std::vector<std::string> parts;
-    std::string part;
-    for (std::size_t i = 0; i <= whole.size(); ++i) {
-        if (i == whole.size() || whole[i] == '/' || whole[i] == kPathSeparator) {
-            if (part == "..") {
-                if (!parts.empty())
-                    parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += whole[i];
-        }
-    }
-    if (!parts.empty())
-        parts.pop_back();  // the file itself
-    return parts;
 }
 
 struct Points {
@@ -135,20 +64,21 @@ std::optional<Points> parsePoints(std::string_view text) {
     return p;
 }
 
-// The file that stands for an output set when telling whether two sets are one: the UXNMR
-// directory, the WIN-NMR acquisition file, the single file.
-std::string setProbe(const std::string& target, ExportTarget family) {
-    if (isFolder(family))
+// The file that stands for an output set when telling whether two sets are one: the directory,
+// the file the family names for a base path, the single file.
+std::string setProbe(const std::string& target, ExportTarget code) {
+    const Family& family = familyFor(code);
+    if (family.setForm == SetForm::Folder)
         return target.substr(0, target.size() - 1);
-    return isWinnmr(family) ? target + ".aqs" : target;
+    return family.setProbe != nullptr ? family.setProbe(target) : target;
 }
 
 // The OUTPUT argument of the single form for an input converted into --out-dir.
 std::string outDirTarget(const std::string& dir, const std::string& name, ExportTarget family) {
     const std::string base = withSeparator(dir) + name;
-    if (family == ModernTarget::Jcamp)
-        return base + std::string(kJcampExtension);
-    return isFolder(family) ? withSeparator(base) : base;
+    if (isFolder(family))
+        return withSeparator(base);
+    return base + std::string(familyFor(family).fileExtension);
 }
 
 class Conversion {
@@ -191,11 +121,12 @@ class Conversion {
                     return fail(input, output + ": the directory cannot be created");
                 created = true;
             }
-        } else if (isWinnmr(family_) && splitPath(output).name.empty()) {
+        } else if (familyFor(family_).setForm == SetForm::BasePath &&
+                   splitPath(output).name.empty()) {
             return fail(input, output + " names no file");
         }
 
-        Converter converter(heap_);
+        Converter converter(heap_, registeredFormats());
         ExportResult result = ExportSpectrum(converter, spectrum, target, family_, force_);
         if (result.status != ExportStatus::Success) {
             if (created)
@@ -229,9 +160,9 @@ int refuse(std::ostream& err, const std::string& why) {
 }  // namespace
 
 std::optional<ExportTarget> parseFamily(std::string_view text) {
-    for (const FamilyName& f : kFamilies) {
-        if (equalsIgnoreCase(text, f.name))
-            return f.format;
+    for (const Family* f : families()) {
+        if (equalsIgnoreCase(text, f->cliName))
+            return f->code;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kFileFormatCount)
         return ExportTarget(static_cast<FileFormat>(text[0] - '0'));
@@ -239,26 +170,13 @@ std::optional<ExportTarget> parseFamily(std::string_view text) {
 }
 
 std::string derivedName(const std::string& input, FileFormat format) {
-    const PathParts parts = splitPath(input);
-    const std::string file = upper(parts.name + parts.ext);
-    if (!isUxnmr(format) || (file != "FID" && file != "1R" && file != "1I"))
-        return parts.name.empty() ? parts.ext : parts.name;
-    const std::vector<std::string> folders = foldersOf(input);
-    const std::size_t n = folders.size();
-    std::vector<std::string> picked;
-    if (file != "FID" && n >= 3 && equalsIgnoreCase(folders[n - 2], "pdata")) {
-        if (n >= 4)
-            picked.push_back(folders[n - 4]);
-        picked.push_back(folders[n - 3]);
-        picked.push_back(folders[n - 1]);
-    } else {
-        for (std::size_t i = n >= 2 ? n - 2 : 0; i < n; ++i)
-            picked.push_back(folders[i]);
+    const Family* family = familyOf(format);
+    if (family != nullptr && family->derivedName != nullptr) {
+        if (std::string name = family->derivedName(input); !name.empty())
+            return name;
     }
-    std::string name;
-    for (const std::string& f : picked)
-        name += (name.empty() ? "" : "-") + f;
-    return name.empty() ? "spectrum" : name;
+    const PathParts parts = splitPath(input);
+    return parts.name.empty() ? parts.ext : parts.name;
 }
 
 int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& request,
@@ -301,7 +219,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         const std::string& input = request.paths[i];
         // An experiment directory is named after the data file it stands for.
-        const std::string file = experimentDataFile(input);
+        const std::string file = dataFileOf(input);
         names.push_back(derivedName(file, detectFile(file)));
         targets.push_back(outDirTarget(request.outDir, names[i], *family));
         for (std::size_t j = 0; j < i; ++j) {

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "export/ExportTarget.h"
 #include "platform/HeapBudget.h"
+#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 
 namespace qolmar {

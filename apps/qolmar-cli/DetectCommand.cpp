@@ -2,7 +2,8 @@
 
 #include <ostream>
 
-#include "import/DetectFormat.h"
+#include "formats/DetectFormat.h"
+#include "formats/FormatRegistry.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {

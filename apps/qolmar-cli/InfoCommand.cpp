@@ -8,6 +8,7 @@
 
 #include "DetectCommand.h"
 #include "InputLoad.h"
+#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 

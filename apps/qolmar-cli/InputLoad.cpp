@@ -1,15 +1,15 @@
 #include "InputLoad.h"
 
 #include "DetectCommand.h"
-#include "import/UxnmrFiles.h"
-#include "shell/SpectrumLoad.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumLoad.h"
 
 namespace qolmar {
 
 InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
     spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, OneWordPerPoint, 3);
     InputLoad load;
-    load.file = experimentDataFile(path);
+    load.file = dataFileOf(path);
     load.format = detectFile(load.file);
     load.status = readWithinLimits(spectrum, load.file, load.format, &load.report);
     return load;
@@ -17,9 +17,9 @@ InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
 
 std::string loadFailureText(const std::string& file, ReadStatus status, const LoadReport& report) {
     const LoadProblem& problem = report.problem;
-    const bool fileItself = (problem.kind == ProblemKind::FileMissing ||
-                             problem.kind == ProblemKind::FileUnreadable) &&
-                            problem.file == file;
+    const bool fileItself =
+        (problem.kind == ProblemKind::FileMissing || problem.kind == ProblemKind::FileUnreadable) &&
+        problem.file == file;
     std::string text;
     if (!fileItself && (status != ReadStatus::NoFormat || !problem)) {
         text = file + ": " + std::string(statusText(status));

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "import/LoadReport.h"
+#include "load/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 

@@ -20,12 +20,14 @@ enum class FileFormat : std::uint8_t {
 };
 inline constexpr int kFileFormatCount = 9;
 
-// The name shown in the user interface ("UXNMR ASCII"), at most 12 characters; "default" for
-// a code outside the table.
-std::string_view formatName(FileFormat format);
-// The file list's tag for a recognised file (" UXNMR"), at most 7 characters with leading
-// blanks; empty for code 0 and codes outside the table.
-std::string_view formatTag(FileFormat format);
+// The first and the last code the settings file may hold as the export standard, and the one a
+// fresh configuration writes in.
+inline constexpr FileFormat kFirstExportStandard = FileFormat::Calm;
+inline constexpr FileFormat kLastExportStandard = FileFormat::WinnmrAscii;
+inline constexpr FileFormat kDefaultExportStandard = FileFormat::Calm;
+
+// The names, tags and everything else of the families are the registry's
+// (formats/FormatRegistry.h).
 
 enum class ReadStatus : std::uint8_t {
     Success = 0,

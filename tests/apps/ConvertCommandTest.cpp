@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "export/ExportFixture.h"
+#include "formats/ExportFixture.h"
 #include "shell/ViewSession.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"

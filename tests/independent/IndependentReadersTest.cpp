@@ -14,8 +14,9 @@
 #include <sstream>
 
 #include "InputLoad.h"
-#include "export/Converter.h"
-#include "export/SpectrumExport.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
@@ -102,7 +103,7 @@ class IndependentReaders : public ::testing::Test {
         const Axis q = axisOf(s);
         const std::string folder = dir.file(name) + "/";
         fs::create_directory(folder);
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         ASSERT_EQ(ExportSpectrum(converter, s, folder, ModernTarget::Topspin, false).status,
                   ExportStatus::Success);
         ASSERT_EQ(ExportSpectrum(converter, s, dir.file(name + ".jdx"), ModernTarget::Jcamp, false)

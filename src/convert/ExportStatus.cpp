@@ -1,0 +1,40 @@
+#include "convert/ExportStatus.h"
+
+namespace qolmar {
+
+std::string_view exportStatusText(ExportStatus status) {
+    switch (status) {
+        case ExportStatus::Success:
+            return "success";
+        case ExportStatus::InputParametersUnreadable:
+            return "input parameter file cannot be read";
+        case ExportStatus::InputDataUnreadable:
+            return "input data file cannot be read";
+        case ExportStatus::OutputNotCreatable:
+            return "output file cannot be created";
+        case ExportStatus::OutputNotWritable:
+            return "output file cannot be written";
+        case ExportStatus::RenameFailed:
+            return "output file cannot take its final name";
+        case ExportStatus::NoMemory:
+            return "not enough memory";
+        case ExportStatus::OutputExists:
+            return "output file exists";
+        case ExportStatus::PathTooLong:
+            return "path longer than 255 characters";
+        case ExportStatus::NoOperations:
+            return "no writer for this family";
+        case ExportStatus::InvalidRange:
+            return "range outside the spectrum";
+        case ExportStatus::UnknownDataForm:
+            return "input data of an unknown byte order or value type (BYTORD, DTYP)";
+        case ExportStatus::DecayNotWritten:
+            return "a free induction decay: this target writes processed spectra only";
+        case ExportStatus::OtherDataInOutput:
+            return "the output folder holds data of another spectrum that would not be replaced "
+                   "(choose an empty folder)";
+    }
+    return "unknown failure";
+}
+
+}  // namespace qolmar

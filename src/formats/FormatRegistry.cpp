@@ -1,0 +1,127 @@
+#include "formats/FormatRegistry.h"
+
+#include <array>
+
+#include "formats/calm/CalmEntry.h"
+#include "formats/disnmr/DisnmrEntry.h"
+#include "formats/jcamp/JcampEntry.h"
+#include "formats/pcnmr/PcnmrEntry.h"
+#include "formats/topspin/TopspinEntry.h"
+#include "formats/uxnmr/UxnmrEntries.h"
+
+namespace qolmar {
+
+namespace {
+
+// The codes that name no family that is read or written.
+const Family kNoFamily{.code = FileFormat::Default, .name = "default", .cliName = "default"};
+const Family kXl100{
+    .code = FileFormat::Xl100, .name = "XL100", .tag = "  XL100", .cliName = "xl100"};
+
+// Every family once, in the order detection tries them: a file is of the first family whose
+// sniff takes it. A twin's sniff answers for both of the pair.
+//
+//   1  PCNMR         the first 8 bytes open a keyword header
+//   2  DISNMR        the size at byte 120 accounts for the file's size
+//   3  WINNMR        a ".1R" or ".FID" with its ".AQS" beside it (ASCII: that starts "##TITLE")
+//   4  CALM          the first 38 bytes pass the header check as a SpectrumHeader
+//   5  UXNMR         a "1R" or "FID" (or an experiment's "1I") with its acquisition file
+//                    (ASCII: that starts "##TITLE")
+constexpr std::array<const Family*, 11> kFamilies = {
+    &kPcnmrFamily,       &kDisnmrFamily,  &kWinnmrFamily,
+    &kWinnmrAsciiFamily, &kCalmFamily,    &kUxnmrBinaryFamily,
+    &kUxnmrAsciiFamily,  &kTopspinTarget, &kJcampTarget,
+    &kNoFamily,          &kXl100,
+};
+
+class Catalog final : public FormatCatalog {
+  public:
+    const FormatOperations* Operations(ExportTarget target) const override {
+        return formatOperations(target);
+    }
+};
+const Catalog kCatalog;
+
+}  // namespace
+
+const char* const kConversionHelp =
+    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
+    "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
+    "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
+    "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
+    "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
+    "base path for winnmr and winnmr-ascii (its extension is dropped; the set is BASE.aqs,\n"
+    "BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a directory for uxnmr-binary and\n"
+    "uxnmr-ascii (created when missing, its parent must exist; acqu and proc are written, and\n"
+    "acqus and procs too where the directory holds them already, since readers take those\n"
+    "first). topspin writes an experiment directory (created when missing, its parent must\n"
+    "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
+    "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
+    "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
+    "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
+    "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
+    "read INPUT again at full precision. An existing output file is refused unless --force is\n"
+    "given, and then replaced only once the whole new set is written. The written paths are\n"
+    "printed one per line.\n"
+    "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
+    "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
+    "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
+    "directory DATASET/EXPNO is named after the file it stands for), any other\n"
+    "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
+    "families and topspin, DIR/NAME.jdx for jcamp and DIR/NAME otherwise. Two inputs whose\n"
+    "names differ only in letter case or not at all are refused before anything is written.\n"
+    "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
+    "on standard error; the exit code is 2 when any failed.";
+
+std::span<const Family* const> families() {
+    return kFamilies;
+}
+
+const Family* familyOf(ExportTarget code) {
+    for (const Family* f : kFamilies) {
+        if (f->code == code)
+            return f;
+    }
+    return nullptr;
+}
+
+const FormatCatalog& registeredFormats() {
+    return kCatalog;
+}
+
+const FormatOperations* formatOperations(ExportTarget target) {
+    const Family* f = familyOf(target);
+    return f != nullptr ? f->operations : nullptr;
+}
+
+std::string_view formatName(FileFormat format) {
+    const Family* f = familyOf(format);
+    return f != nullptr ? f->name : kNoFamily.name;
+}
+
+std::string_view exportTargetName(ExportTarget target) {
+    const Family* f = familyOf(target);
+    return f != nullptr ? f->name : kNoFamily.name;
+}
+
+std::string_view formatTag(FileFormat format) {
+    const Family* f = familyOf(format);
+    return f != nullptr ? f->tag : std::string_view();
+}
+
+std::string listName(FileFormat format, std::string_view fileName) {
+    const Family* f = familyOf(format);
+    return f != nullptr && f->listName != nullptr ? f->listName(fileName) : std::string(fileName);
+}
+
+std::string dataFileOf(std::string_view path) {
+    for (const Family* f : kFamilies) {
+        if (f->dataFileOf == nullptr)
+            continue;
+        if (std::string file = f->dataFileOf(path); file != path)
+            return file;
+    }
+    return std::string(path);
+}
+
+}  // namespace qolmar

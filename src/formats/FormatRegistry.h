@@ -1,0 +1,49 @@
+// The one list of the families (formats/Family.h), in the order detection tries them, and the
+// questions the rest of the program asks of them by format code. A new family is a new folder
+// under formats/ and one line in the list in FormatRegistry.cpp.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/FormatOperations.h"
+#include "formats/Family.h"
+#include "spectrum/ExportTarget.h"
+#include "spectrum/FileFormat.h"
+
+namespace qolmar {
+
+// Every entry, the order detection tries them in.
+std::span<const Family* const> families();
+
+// The entry of code; null for a code no family has.
+const Family* familyOf(ExportTarget code);
+
+// The registry as the Converter's catalog of format operations.
+const FormatCatalog& registeredFormats();
+
+// The operations of target, or null for a code without them (0 "default", 2 "XL100", codes
+// outside the table).
+const FormatOperations* formatOperations(ExportTarget target);
+
+// The name shown in the user interface ("UXNMR ASCII"), at most 12 characters; "default" for a
+// code outside the table.
+std::string_view formatName(FileFormat format);
+// The name shown for a target: the family's name, "TopSpin", "JCAMP-DX".
+std::string_view exportTargetName(ExportTarget target);
+// The file list's tag for a recognised file (" UXNMR"), at most 7 characters with leading
+// blanks; empty for code 0 and codes outside the table.
+std::string_view formatTag(FileFormat format);
+// The name the file list shows for a file of format (the processed spectrum's "FT").
+std::string listName(FileFormat format, std::string_view fileName);
+
+// The text of "qolmar-cli convert --help" that names the families and what OUTPUT is for each.
+extern const char* const kConversionHelp;
+
+// The data file a command-line argument stands for: for a data set that is a directory (an
+// experiment directory) the file its family reads for it; any other path as it stands.
+std::string dataFileOf(std::string_view path);
+
+}  // namespace qolmar

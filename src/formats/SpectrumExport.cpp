@@ -1,0 +1,110 @@
+#include "formats/SpectrumExport.h"
+
+#include <array>
+#include <cstdint>
+
+#include "formats/FormatRegistry.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+// Indexed by ftDone x 3 + layout.
+constexpr std::array<int, 6> kValuesPerPoint = {1, 1, 1, 1, 1, 2};
+
+// An empty name would mean "the parameter file": the current directory is "./".
+std::string directoryOf(const PathParts& parts) {
+    return parts.dir.empty() ? std::string(".") + kPathSeparator : parts.dir;
+}
+
+}  // namespace
+
+std::optional<NamePair> namePair(ExportTarget target, std::string_view path) {
+    const Family* family = familyOf(target);
+    if (family == nullptr || family->operations == nullptr)
+        return std::nullopt;
+    const PathParts parts = splitPath(path);
+    switch (family->setForm) {
+        case SetForm::File:
+            return NamePair{std::string(path), {}};
+        case SetForm::BasePath:
+            return NamePair{parts.dir + parts.name, parts.dir + parts.name};
+        case SetForm::Folder:
+            return NamePair{directoryOf(parts), directoryOf(parts)};
+    }
+    return std::nullopt;
+}
+
+int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout) {
+    const std::size_t row = ftDone != 0 ? 1 : 0;
+    const std::size_t column = layout < 3 ? layout : 2;
+    return kValuesPerPoint[row * 3 + column];
+}
+
+bool canExport(ExportTarget standard) {
+    const Family* family = familyOf(standard);
+    if (family != nullptr && family->writeLoaded != nullptr)
+        return true;
+    const FormatOperations* ops = formatOperations(standard);
+    return ops != nullptr && ops->WritesOutput();
+}
+
+namespace {
+
+// The family whose header is the in-memory header's layout.
+const Family* inMemoryHeaderFamily() {
+    for (const Family* f : families()) {
+        if (f->holdsInMemoryHeader)
+            return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
+                            ExportTarget standard, bool replaceExisting) {
+    if (const Family* family = familyOf(standard);
+        family != nullptr && family->writeLoaded != nullptr) {
+        // From the samples in memory, whatever family they were read from.
+        const ExportStatus status = family->writeLoaded(spectrum, target, replaceExisting);
+        return {status, status == ExportStatus::Success
+                            ? std::vector<std::string>{std::string(target)}
+                            : std::vector<std::string>{}};
+    }
+    const auto input = namePair(spectrum.sourceFormat, spectrum.fileName);
+    const auto output = namePair(standard, target);
+    if (!input || !output || !canExport(standard))
+        return {ExportStatus::NoOperations, {}};
+
+    const std::int64_t k = valuesPerPoint(spectrum.header.ftDone, spectrum.layout);
+    const std::int64_t start = std::int64_t{spectrum.firstShown} * k;
+    const std::int64_t count = (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
+    if (start < 0 || count < 0 || start > INT32_MAX || count > INT32_MAX)
+        return {ExportStatus::InvalidRange, {}};
+
+    const auto header = spectrum.header.bytes();
+    ExportRequest request;
+    request.inputParameterName = input->parameter;
+    request.inputDataName = input->data;
+    request.outputParameterName = output->parameter;
+    request.outputDataName = output->data;
+    request.inputFormat = spectrum.sourceFormat;
+    request.outputFormat = standard;
+    request.start = static_cast<std::int32_t>(start);
+    request.count = static_cast<std::int32_t>(count);
+    request.maximumAmplitude = spectrum.scaleReference;
+    request.processed = spectrum.header.ftDone != 0 ? 1 : 0;
+    request.overlay = ByteView(header.data(), header.size());
+    const Family* overlay = inMemoryHeaderFamily();
+    request.overlayFormat = overlay != nullptr
+                                ? overlay->code.family().value_or(FileFormat::Default)
+                                : FileFormat::Default;
+    request.replaceExisting = replaceExisting;
+    const ExportStatus status = converter.RunExport(request);
+    return {status, status == ExportStatus::Success ? converter.writtenFiles()
+                                                    : std::vector<std::string>{}};
+}
+
+}  // namespace qolmar

@@ -1,0 +1,81 @@
+#include "formats/calm/CalmOperations.h"
+
+#include <cstdint>
+
+#include "common/ByteOrder.h"
+#include "common/Numeric.h"
+#include "convert/Converter.h"
+#include "formats/calm/CalmLayout.h"
+
+namespace qolmar {
+
+namespace {
+
+// The largest amplitude becomes 32765.
+constexpr double kFullScale = 32765.0;
+constexpr std::size_t kBlockPoints = 4096;
+
+}  // namespace
+
+void CalmOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+                                  std::size_t& n) const {
+    // A decay's words are its values already (real and imaginary interleaved as acquired).
+    const std::size_t step = c.processed == 1 ? 2 : 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        values[step * i] = static_cast<std::int16_t>(loadLe16(raw + kCalmValueBytes * i));
+        if (step == 2)
+            values[step * i + 1] = 0.0f;
+    }
+    n *= step;
+}
+
+void CalmOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+                                  std::size_t& n) const {
+    const double m = c.maximumAmplitude;
+    const double factor = m != 0.0 ? kFullScale / m : 1.0;
+    const std::size_t step = c.processed == 1 ? 2 : 1;
+    n /= step;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto v = nearestClamped(values[step * i] * factor, INT16_MIN, INT16_MAX);
+        storeLe16(raw + kCalmValueBytes * i, static_cast<std::uint16_t>(v));
+    }
+}
+
+std::size_t CalmOperations::PointSize() const {
+    return kCalmValueBytes;
+}
+
+std::size_t CalmOperations::HeaderSize() const {
+    return kCalmHeaderBytes;
+}
+
+void CalmOperations::DecodeParam(Converter& c, ByteView header, std::size_t row) const {
+    const ParamDef& def = SelectDictionary()[row];
+    decodeFixedParam(c, header, def, def.width);
+}
+
+void CalmOperations::EncodeParam(Converter& c, std::size_t row) const {
+    const ParamDef& def = SelectDictionary()[row];
+    encodeFixedParam(c, c.header(), def, def.width);
+}
+
+std::span<const ParamDef> CalmOperations::SelectDictionary() const {
+    return kHeaderDictionary;
+}
+
+std::size_t CalmOperations::BlockPoints(const Converter&) const {
+    return kBlockPoints;
+}
+
+ExportStatus CalmOperations::SeekData(Converter& c) const {
+    std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(kCalmValueBytes);
+    if (c.processed == 1)
+        b /= 2;
+    return seekSingleFile(c, static_cast<std::int64_t>(kCalmHeaderBytes) + b);
+}
+
+bool CalmOperations::SizeCountsPairs(const Converter& c) const {
+    return c.processed == 1;
+}
+
+}  // namespace qolmar

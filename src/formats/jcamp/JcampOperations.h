@@ -1,0 +1,53 @@
+// A JCAMP-DX 5.01 NMR SPECTRUM file of the real part of a processed spectrum, an export target
+// without a family code (spectrum/ExportTarget.h). One file of labelled records, lines ending
+// in LF:
+//
+//   label                  value
+//   ##TITLE=               the input's name (control characters as blanks)
+//   ##JCAMP-DX=            5.01
+//   ##DATA TYPE=           NMR SPECTRUM
+//   ##.OBSERVE FREQUENCY=  "spectrometer freq", MHz
+//   ##.OBSERVE NUCLEUS=    "^" and the nucleus ("^1H"); only where the input names one
+//   ##XUNITS=              HZ
+//   ##YUNITS=              ARBITRARY UNITS
+//   ##FIRSTX=              Hz of the first point: "offset Hz" + "width Hz"
+//   ##LASTX=               Hz of the last point: "offset Hz"
+//   ##XFACTOR=             1
+//   ##YFACTOR=             the value of one integer step
+//   ##NPOINTS=             the points written, count / 2
+//   ##FIRSTY=              the first Y times YFACTOR
+//   ##XYDATA=(X++(Y..Y))   the Y values as integers, DIFDUP-compressed
+//   ##END=
+//
+// The Y integers are the real values scaled so that the maximum amplitude becomes 2^23: the
+// values pass the converter as 32-bit floats, and the integers keep their 24 bits of precision,
+// so Y x YFACTOR gives the values back within one YFACTOR (saturated at the 32-bit range). Each
+// data line, at most 80 characters, starts with the abscissa of its first point (Hz, 6 decimals)
+// and that point's Y in SQZ form, follows with the differences to the previous Y in DIF form
+// (repeated ones shortened by DUP counts) and ends with its last Y in SQZ form again, so that no
+// line needs the Y check of the next one and a line can end wherever a block of the transfer ends.
+//
+// The labels up to NPOINTS are the header; FIRSTY and XYDATA are written with the first block,
+// when the first value is known, and END after the last, so the spectrum is never held whole.
+// A free induction decay is refused (DecayNotWritten) before anything is written.
+#pragma once
+
+#include "convert/FormatOperations.h"
+
+namespace qolmar {
+
+class JcampOperations final : public FormatOperations {
+  public:
+    // No family reads this file: the format code of "no family".
+    FileFormat Format() const override { return FileFormat::Default; }
+    ExportStatus WriteBlock(Converter& c) const override;
+    ExportStatus WriteHeader(Converter& c) const override;
+    // Text: there is no stored value of a fixed size.
+    std::size_t PointSize() const override { return 0; }
+    std::size_t HeaderSize() const override;
+    // The one row writes every header label.
+    void EncodeParam(Converter& c, std::size_t row) const override;
+    std::span<const ParamDef> SelectDictionary() const override;
+};
+
+}  // namespace qolmar

@@ -1,0 +1,34 @@
+// The PCNMR format operations: one file of the keyword header of formats/pcnmr/PcnmrLayout.h
+// followed by the values. The header is written record by record in the dictionary's order,
+// each block of records closed by "ENDK" and the next begun at the next 512 bytes; it is read
+// by searching each record's keyword wherever it stands, a record not found giving its default.
+// "OFFR" lies three point spacings below "offset Hz". The values are scaled so that the largest
+// amplitude becomes +-4194301 and saturate at the 32-bit range.
+#pragma once
+
+#include "convert/FormatOperations.h"
+
+namespace qolmar {
+
+class PcnmrOperations final : public FormatOperations {
+  public:
+    FileFormat Format() const override { return FileFormat::Pcnmr; }
+    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+                      std::size_t& n) const override;
+    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+                      std::size_t& n) const override;
+    std::size_t PointSize() const override;
+    std::size_t HeaderSize() const override;
+    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(Converter& c, std::size_t row) const override;
+    std::span<const ParamDef> SelectDictionary() const override;
+    std::size_t RecordSize() const override;
+    // The values start where the file's "DATK" says, as the reader takes them (2560 in the
+    // files this program writes; a file without a usable "DATK" is taken as written so).
+    ExportStatus SeekData(Converter& c) const override;
+    // The records are searched only up to where the header's "DATK" ends it, so the values of
+    // a shorter header are never taken for records.
+    void SetHeaderBytes(Converter& c, std::size_t n) const override;
+};
+
+}  // namespace qolmar

@@ -1,0 +1,49 @@
+// The experiment folder of today's spectrometer software, an export target without a family
+// code (spectrum/ExportTarget.h). The readers take it back through the experiment layout
+// (formats/uxnmr/UxnmrFiles.h) as UXNMR ASCII:
+//
+//   file, in the folder the run names   content
+//   acqus, and acqu as its copy         acquisition parameters, JCAMP-DX text, LF line ends
+//   fid                                 a free induction decay
+//   pdata/1/procs, and proc as its copy processing parameters of a processed spectrum
+//   pdata/1/1r                          its real part
+//   pdata/1/1i                          its imaginary part, where the input has one
+//
+// The data files are UXNMR ASCII's (formats/uxnmr/UxnmrOperations.h): signed 32-bit
+// little-endian integers scaled so that the maximum amplitude becomes about 2^30, which the
+// parameters state ($BYTORDA, $BYTORDP 0; $DTYPA, $DTYPP 0). The parameter text is the UXNMR
+// family's (export/uxnmr/UxnmrParamFiles.cpp) with the rows of TopspinOperations.cpp, today's
+// title lines and LF line ends.
+//
+// Frequencies: the ParamList's "spectrometer freq" is the frequency of the axis: $SF of a
+// processed spectrum, $SFO1 of a decay. The transmitter $SFO1 is $BF1 + $O1 (O1 in Hz), and the
+// basic frequency $BF1 is taken as the axis frequency of a processed spectrum (no reference
+// shift is known). $AQ_mod keeps an input's mode of today's codes (0 to 3) and is else 3, the
+// digital quadrature detection whose complex pairs the values are.
+//
+// A folder that holds data the new set would not replace (a fid beside a processed spectrum
+// being written, a processed spectrum beside a decay, a 1i beside a spectrum without an
+// imaginary part) is refused: the new parameters would describe them wrongly.
+#pragma once
+
+#include "formats/uxnmr/UxnmrOperations.h"
+
+namespace qolmar {
+
+class TopspinOperations final : public UxnmrOperations {
+  public:
+    TopspinOperations() : UxnmrOperations(FileFormat::UxnmrAscii) {}
+
+    ExportStatus OpenOutputData(Converter& c, std::string_view name) const override;
+    ExportStatus WriteHeader(Converter& c) const override;
+    std::span<const ParamDef> SelectDictionary() const override;
+    void AdjustForOutput(Converter& c) const override;
+
+  protected:
+    FileNames Names(std::string_view name) const override;
+    ParamFiles ParamFileCopies(std::string_view name) const override;
+    double OutputAcquisitionMode() const override;
+    TextForm Text() const override;
+};
+
+}  // namespace qolmar

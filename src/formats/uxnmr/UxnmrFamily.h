@@ -1,0 +1,123 @@
+// The format operations the UXNMR family shares: formats 6 "UXNMR BINARY" and 7 "UXNMR ASCII"
+// (formats/uxnmr/UxnmrOperations.h), their WIN-NMR twins 5 and 8
+// (formats/uxnmr/WinnmrOperations.h), and the experiment folder of today's spectrometer software
+// (formats/topspin/TopspinOperations.h), which is UXNMR ASCII with other names, rows and line ends.
+// The parameters are an acquisition and a processing file, as binary records or JCAMP-DX text
+// (UxnmrParamFiles.cpp); the data are headerless files, one "fid" for a free induction decay, the
+// "1r" and "1i" pair for a processed spectrum (UxnmrFamily.cpp). The layouts are in
+// formats/uxnmr/UxnmrLayout.h, the dictionaries in formats/uxnmr/UxnmrDictionary.h. What a twin
+// decides for itself: its file names, which of them it reads, and the form of its data values.
+//
+// In the value buffer a processed spectrum is interleaved, real value k at 2k and imaginary
+// value k at 2k + 1; a decay's values are consecutive. A block is 8192 values of a decay or
+// 4096 points of a processed spectrum, and never more values than the 32 KB raw buffer holds
+// in the input's stored form (4096 values of a decay of 8-byte values).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/FormatOperations.h"
+#include "formats/uxnmr/ParamReaders.h"
+
+namespace qolmar {
+
+class UxnmrFamilyOperations : public FormatOperations {
+  public:
+    enum class Encoding { Records, Text };
+
+    FileFormat Format() const override { return format_; }
+    ExportStatus OpenInputData(Converter& c, std::string_view name) const override;
+    ExportStatus OpenOutputData(Converter& c, std::string_view name) const override;
+    ExportStatus ReadBlock(Converter& c) const override;
+    ExportStatus WriteBlock(Converter& c) const override;
+    ExportStatus ReadHeader(Converter& c) const override;
+    ExportStatus WriteHeader(Converter& c) const override;
+    std::size_t PointSize() const override { return 4; }
+    std::size_t HeaderSize() const override;
+    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(Converter& c, std::size_t row) const override;
+    std::span<const ParamDef> SelectDictionary() const override;
+    std::size_t BlockPoints(const Converter& c) const override;
+    std::size_t RecordSize() const override;
+    ExportStatus SeekData(Converter& c) const override;
+
+    // A processed spectrum's "size" counts points, each a pair of values; a decay's counts its
+    // values already, so doubling it would halve the decay's spectral width on the way out.
+    bool SizeCountsPairs(const Converter& c) const override;
+    // Only a 1i (.1i) that is there gives imaginary values.
+    bool HasImaginaryPart(const Converter& c) const override;
+    // Runs the reader's key tables over the parameter files as they were read (the acquisition
+    // part, then for a processed spectrum the processing part), so that the spectrometer
+    // frequency, the width and the offset are those the viewer shows (a processing file's "$SF"
+    // and "$SW_p" are no rows of the dictionary, and a row a file lacks would give its default).
+    // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS").
+    void AdjustForInput(Converter& c, ByteView header) const override;
+    void AdjustForOutput(Converter& c) const override;
+
+    Encoding encoding() const { return encoding_; }
+
+    // How the text form writes its lines: what a title row stands for, the line end, and the
+    // rows of the acquisition file (the title row first, the "END" row last).
+    struct TextForm {
+        std::string_view titleLines;
+        std::string_view lineEnd;
+        std::size_t acquisitionRows;
+    };
+
+  protected:
+    UxnmrFamilyOperations(FileFormat format, Encoding encoding)
+        : format_(format), encoding_(encoding) {}
+
+    // The files of a set, formed from the name a run names it by (a directory for UXNMR, a
+    // base path for WIN-NMR); the writers write the parameters under the written names.
+    struct FileNames {
+        std::string writtenAcquisition, writtenProcessing;
+        std::string fid, real, imaginary;
+    };
+    virtual FileNames Names(std::string_view name) const = 0;
+    struct ParamFiles {
+        std::string acquisition, processing;
+    };
+    // The parameter files read for the set named name, of a processed spectrum or a decay: those
+    // the family's reader takes; where there is none, the written name (which then fails to
+    // open).
+    virtual ParamFiles InputParamFiles(std::string_view name, bool processed) const = 0;
+    // The further names the written parameter bytes go under, in the same set; empty names where
+    // there are none. For UXNMR these are the files already in the set that the readers would
+    // take in place of the written ones (status files beside the edited ones).
+    virtual ParamFiles ParamFileCopies(std::string_view name) const = 0;
+    // Bytes of one stored value of the input data files.
+    virtual std::size_t InputValueBytes(const Converter& c) const = 0;
+    // The roles in which the family's reader reads the acquisition and the processing part
+    // (formats/uxnmr/ParamReaders.h): which keys it takes from each.
+    struct ReaderRoles {
+        ParamRole acquisition, processing;
+    };
+    virtual ReaderRoles InputRoles(bool processed) const = 0;
+    // Takes the data's byte order and sample type from what the reader's keys found; the
+    // families whose data have one form ignore them.
+    virtual void TakeSampleForm(Converter&, const ParamFindings&) const {}
+    // Whether a free induction decay's processing parameters are read when the file exists.
+    virtual bool ReadsProcessingOfDecay() const = 0;
+    // Whether the text form writes a decay's processing file (the binary form always does).
+    virtual bool WritesProcessingTextOfDecay() const = 0;
+    // The "acquisition mode" an output of this family stores.
+    virtual double OutputAcquisitionMode() const = 0;
+
+    // The text form's lines (TextForm above).
+    virtual TextForm Text() const;
+
+    // Sets the spectrometer frequency and the width (those given) after the DecodeParam pass
+    // over header, and "offset Hz" again from the stored left end in PPM through its relation
+    // with them.
+    void TakeAxis(Converter& c, ByteView header, std::optional<double> freq,
+                  std::optional<double> width) const;
+
+  private:
+    FileFormat format_;
+    Encoding encoding_;
+};
+
+}  // namespace qolmar

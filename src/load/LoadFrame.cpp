@@ -1,0 +1,124 @@
+#include "load/LoadFrame.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "common/Numeric.h"
+#include "platform/FileAccess.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+std::string number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+}  // namespace
+
+LoadFrame::LoadFrame(Spectrum& spectrum, std::string_view path, LoadReport* report)
+    : spectrum_(spectrum), path_(path), report_(report != nullptr ? report : &own_) {
+    *report_ = LoadReport{};
+    report_->dataFile = path_;
+    spectrum_.clearData();
+}
+
+ReadStatus LoadFrame::fail(ReadStatus status, LoadProblem problem) {
+    if (!report_->problem)
+        report_->problem = std::move(problem);
+    return status;
+}
+
+ReadStatus LoadFrame::cannotRead(std::string_view file) {
+    const FileAccess access = fileAccess(file);
+    LoadProblem p;
+    // A file that exists is named as it is spelled on disk.
+    p.file = access == FileAccess::Missing ? std::string(file) : resolveCase(file);
+    if (access == FileAccess::Missing) {
+        p.kind = ProblemKind::FileMissing;
+    } else {
+        p.kind = ProblemKind::FileUnreadable;
+        // A file that opens failed while it was read, or ended before its format allows.
+        p.reason = access == FileAccess::Readable
+                       ? "it ends before its format allows, or reading it failed"
+                       : std::string(fileAccessText(access));
+    }
+    return fail(ReadStatus::IoError, std::move(p));
+}
+
+ReadStatus LoadFrame::invalidHeader(std::string_view file, const SpectrumHeader& h,
+                                    const HeaderNames& names) {
+    LoadProblem p;
+    p.kind = ProblemKind::ParameterInvalid;
+    p.file = std::string(file);
+    const HeaderFault fault = headerFault(h);
+    if (fault == HeaderFault::None)
+        return ReadStatus::Success;
+    if (names.stepFromWidth && h.size == 1 &&
+        (fault == HeaderFault::Step || fault == HeaderFault::Width)) {
+        // One point has no step: the size is at fault, not the width.
+        p.parameter = names.size;
+        p.value = "1";
+        p.reason = "a spectrum needs at least two points";
+        return fail(ReadStatus::InvalidFile, std::move(p));
+    }
+    switch (fault) {
+        case HeaderFault::None:
+            break;
+        case HeaderFault::Size:
+            p.parameter = names.size;
+            p.value = std::to_string(h.size);
+            p.reason = "a spectrum needs at least one point";
+            break;
+        case HeaderFault::SpecFreq:
+            p.parameter = names.specFreq;
+            p.value = number(h.specFreq);
+            p.reason = "not a finite number";
+            break;
+        case HeaderFault::Offset:
+            p.parameter = names.offset;
+            p.value = number(h.offsetHz);
+            p.reason = "not a finite number";
+            break;
+        case HeaderFault::Width:
+            p.parameter = names.width;
+            p.value = number(h.widthHz);
+            p.reason = fitsFloat32(h.widthHz) ? "it is not (size - 1) or size steps"
+                                              : "beyond the range of the program";
+            break;
+        case HeaderFault::Step:
+            p.parameter = names.stepFromWidth ? names.width : names.step;
+            p.value = number(names.stepFromWidth ? h.widthHz : h.hzPerPoint);
+            p.reason = "the step between points must exceed 0.0001 Hz";
+            break;
+    }
+    return fail(ReadStatus::InvalidFile, std::move(p));
+}
+
+ReadStatus LoadFrame::finish(ReadStatus status, FileFormat format, SampleLayout layout) {
+    spectrum_.fileName = path_;
+    if (status == ReadStatus::IoError && !report_->problem)
+        cannotRead(report_->dataFile);
+    if (status != ReadStatus::Success) {
+        spectrum_.clearData();
+        return status;
+    }
+    spectrum_.sourceFormat = format;
+    spectrum_.layout = layout;
+    spectrum_.finishLoad(status);
+    const auto stored = static_cast<std::int64_t>(spectrum_.storedSamples());
+    if (stored < spectrum_.header.size) {
+        LoadProblem p;
+        p.kind = ProblemKind::ShortData;
+        p.file = resolveCase(report_->dataFile);
+        p.samplesRead = stored;
+        p.samplesAnnounced = spectrum_.header.size;
+        report_->problem = std::move(p);
+    }
+    return status;
+}
+
+}  // namespace qolmar

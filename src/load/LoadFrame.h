@@ -1,0 +1,64 @@
+// The frame every reader loads in, so that all seven begin and end a load alike. Begin (the
+// constructor) empties the spectrum: its samples, its block count and its loaded flag. The
+// reader then notes what went wrong, if anything (fail, cannotRead, invalidHeader), and ends
+// with finish: on success the spectrum takes its format and sample layout and is finished
+// (zero filling, maximum, step), and a data file shorter than its parameters announce is noted
+// in the report; on failure the spectrum is emptied again. The file name is the path given to
+// the reader either way.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "load/LoadReport.h"
+#include "spectrum/FileFormat.h"
+#include "spectrum/Spectrum.h"
+#include "spectrum/SpectrumHeader.h"
+
+namespace qolmar {
+
+// The names a family gives the fields of the header in its files, for the messages. When the
+// step is derived from the width (width / (size - 1)), a step that fails is the width's fault,
+// or the size's when it is 1.
+struct HeaderNames {
+    std::string_view size, specFreq, offset, width, step;
+    bool stepFromWidth = true;
+};
+// The header's own field names, for the families that store the header itself.
+inline constexpr HeaderNames kHeaderFieldNames{"size",     "spectrometer freq", "offset Hz",
+                                               "width Hz", "Hz per point",      false};
+
+class LoadFrame {
+  public:
+    // Begins the load of path. report may be null when the caller wants no detail.
+    LoadFrame(Spectrum& spectrum, std::string_view path, LoadReport* report);
+    LoadFrame(const LoadFrame&) = delete;
+    LoadFrame& operator=(const LoadFrame&) = delete;
+
+    Spectrum& spectrum() const { return spectrum_; }
+    const std::string& path() const { return path_; }
+    LoadReport& report() { return *report_; }
+    // The data file, when it is not the path itself.
+    void setDataFile(std::string file) { report_->dataFile = std::move(file); }
+
+    // Notes what keeps the load from succeeding (the first note stays) and returns status.
+    ReadStatus fail(ReadStatus status, LoadProblem problem);
+    // Notes why file cannot be opened or read, as the host tells it: status 1.
+    ReadStatus cannotRead(std::string_view file);
+    // Notes the field of header (from file) that fails the header check: status 3.
+    ReadStatus invalidHeader(std::string_view file, const SpectrumHeader& header,
+                             const HeaderNames& names);
+
+    // Ends the load with status and returns it. An input/output error without a note is
+    // noted against the data file.
+    ReadStatus finish(ReadStatus status, FileFormat format, SampleLayout layout);
+
+  private:
+    Spectrum& spectrum_;
+    std::string path_;
+    LoadReport own_;
+    LoadReport* report_;
+};
+
+}  // namespace qolmar

@@ -1,0 +1,154 @@
+// The JCAMP-DX spectrum writer: exactly the labels of an NMR SPECTRUM file, an axis that is
+// the spectrum's, Y values that give the input's values back within YFACTOR through compressed
+// lines a reader of the standard decodes, windows, padding, and a decay refused.
+#include "formats/jcamp/JcampOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "formats/ExportFixture.h"
+#include "support/JcampData.h"
+#include "support/UxnmrFixture.h"
+
+namespace qolmar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ExportTarget kJcamp = ModernTarget::Jcamp;
+
+class JcampOperationsTest : public test::ExportTest {
+  protected:
+    // A processed UXNMR text set in dir/sub with the real values given (and no 1i); returns
+    // its 1r.
+    std::string writeSet(const std::string& sub, const std::vector<std::int32_t>& values,
+                         std::string acqusExtra = {}, std::int32_t si = 0) {
+        fs::create_directories(dir.path() / sub);
+        std::string acqus = test::jcampText({.widthHz = 6000.0, .td = 2 * si, .freq = 500.0});
+        acqus.insert(acqus.find("##END"), acqusExtra);
+        dir.write(sub + "/acqus", acqus);
+        dir.write(sub + "/procs",
+                  test::jcampText({.si = si != 0 ? si : static_cast<std::int32_t>(values.size()),
+                                   .freq = 500.0,
+                                   .offsetPpm = 9.0}));
+        return dir.write(sub + "/1r", test::int32Bytes(values));
+    }
+    test::JcampData convert(const Spectrum& s, const std::string& name) {
+        const ExportResult r = exportTo(s, dir.file(name), kJcamp);
+        EXPECT_EQ(r.status, ExportStatus::Success) << name;
+        EXPECT_EQ(r.written, std::vector<std::string>{dir.file(name)});
+        const test::JcampData d = test::parseJcamp(test::text(dir.file(name)));
+        EXPECT_EQ(d.error, "") << name;
+        return d;
+    }
+};
+
+// Runs the compressed forms meet: a long run of zeros, a peak, a straight line (one difference
+// repeated), alternating values near the largest magnitude, and small noise; over more than one
+// block of the transfer.
+std::vector<std::int32_t> testValues() {
+    std::vector<std::int32_t> v(9000);
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < 9000; ++i) {
+        double x = 0.0;
+        if (i >= 1000 && i < 3000)
+            x = 1.5e9 / (1.0 + std::pow((i - 2000) / 15.0, 2));
+        else if (i >= 3000 && i < 4500)
+            x = (i - 3000) * 37.0 - 20000.0;
+        else if (i >= 4500 && i < 6000)
+            x = i % 2 == 0 ? 2.0e9 : -2.0e9;
+        else if (i >= 6000) {
+            noise = noise * 1103515245u + 12345u;
+            x = static_cast<double>(noise >> 16) - 32768.0;
+        }
+        v[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(x);
+    }
+    return v;
+}
+
+TEST_F(JcampOperationsTest, ASpectrumIsTheStandardsLabelsAndGivesItsValuesBack) {
+    const std::vector<std::int32_t> values = testValues();
+    const auto in = load(writeSet("in", values));
+    const test::JcampData d = convert(*in->spectrum, "out.jdx");
+
+    EXPECT_EQ(d.labels, (std::vector<std::string>{"##TITLE", "##JCAMP-DX", "##DATA TYPE",
+                                                  "##.OBSERVE FREQUENCY", "##XUNITS", "##YUNITS",
+                                                  "##FIRSTX", "##LASTX", "##XFACTOR", "##YFACTOR",
+                                                  "##NPOINTS", "##FIRSTY", "##XYDATA", "##END"}));
+    EXPECT_EQ(d.values.at("##JCAMP-DX"), "5.01");
+    EXPECT_EQ(d.values.at("##DATA TYPE"), "NMR SPECTRUM");
+    EXPECT_EQ(d.values.at("##XUNITS"), "HZ");
+    EXPECT_EQ(d.values.at("##YUNITS"), "ARBITRARY UNITS");
+    EXPECT_EQ(d.values.at("##XYDATA"), "(X++(Y..Y))");
+    EXPECT_EQ(d.number("##.OBSERVE FREQUENCY"), 500.0);
+    EXPECT_EQ(d.number("##XFACTOR"), 1.0);
+    EXPECT_FALSE(d.carriageReturns);
+    EXPECT_LE(d.longestLine, 80u);
+
+    // The axis is the loaded spectrum's, within one point.
+    const auto w = in->spectrum->windowInfo();
+    const double point = in->spectrum->header.hzPerPoint * 1.000001;
+    ASSERT_EQ(d.number("##NPOINTS"), 9000.0);
+    EXPECT_NEAR(*d.number("##FIRSTX"), w->leftHz, point);
+    EXPECT_NEAR(*d.number("##LASTX"), w->rightHz, point);
+    // Each line starts at the abscissa of its first point.
+    const double step = (*d.number("##FIRSTX") - *d.number("##LASTX")) / 8999.0;
+    for (std::size_t k = 0; k < d.lineX.size(); ++k)
+        ASSERT_NEAR(d.lineX[k], *d.number("##FIRSTX") - step * double(d.lineStart[k]), 1e-5) << k;
+
+    // Every value back within one YFACTOR.
+    ASSERT_EQ(d.y.size(), values.size());
+    const double yFactor = *d.number("##YFACTOR");
+    EXPECT_NEAR(*d.number("##FIRSTY"), double(d.y[0]) * yFactor, 1e-9);
+    int off = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        off += std::fabs(double(d.y[i]) * yFactor - values[i]) > yFactor ? 1 : 0;
+    EXPECT_EQ(off, 0);
+    // Compressed: far fewer characters than the digits of the values.
+    EXPECT_LT(fs::file_size(dir.file("out.jdx")), 9000u * 5);
+}
+
+TEST_F(JcampOperationsTest, AWindowIsASpectrumOfItsOwn) {
+    const std::vector<std::int32_t> values = testValues();
+    const auto in = load(writeSet("in", values));
+    Spectrum& s = *in->spectrum;
+    s.firstShown = 1500;
+    s.lastShown = 2499;
+    const auto w = s.windowInfo();
+    const test::JcampData d = convert(s, "window.jdx");
+    EXPECT_EQ(d.number("##NPOINTS"), 1000.0);
+    EXPECT_NEAR(*d.number("##FIRSTX"), w->leftHz, s.header.hzPerPoint);
+    EXPECT_NEAR(*d.number("##LASTX"), w->rightHz, s.header.hzPerPoint);
+    ASSERT_EQ(d.y.size(), 1000u);
+    const double yFactor = *d.number("##YFACTOR");
+    for (std::size_t i = 0; i < 1000; ++i)
+        ASSERT_NEAR(double(d.y[i]) * yFactor, values[1500 + i], yFactor) << i;
+}
+
+TEST_F(JcampOperationsTest, AShortDataFileEndsInZerosAndTheNucleusIsNamedWhenKnown) {
+    // 60 values where the parameters announce 100; the acquisition text names the nucleus.
+    std::vector<std::int32_t> values(60);
+    for (int i = 0; i < 60; ++i)
+        values[static_cast<std::size_t>(i)] = (i - 30) * 1000;
+    const auto in = load(writeSet("in", values, "##$NUC1= <1H>\r\n", 100));
+    const test::JcampData d = convert(*in->spectrum, "short.jdx");
+    EXPECT_EQ(d.values.at("##.OBSERVE NUCLEUS"), "^1H");
+    EXPECT_EQ(d.labels[4], "##.OBSERVE NUCLEUS");
+    ASSERT_EQ(d.y.size(), 100u);
+    const double yFactor = *d.number("##YFACTOR");
+    for (std::size_t i = 0; i < 100; ++i)
+        EXPECT_NEAR(double(d.y[i]) * yFactor, i < 60 ? values[i] : 0, yFactor) << i;
+}
+
+TEST_F(JcampOperationsTest, ADecayIsRefusedBeforeAnythingIsWritten) {
+    const auto in = load(test::writeSpectrumSet(dir, "d", {.processed = false, .points = 256}));
+    const auto before = entries();
+    const ExportResult r = exportTo(*in->spectrum, dir.file("fid.jdx"), kJcamp);
+    EXPECT_EQ(r.status, ExportStatus::DecayNotWritten);
+    EXPECT_EQ(entries(), before);
+}
+
+}  // namespace
+}  // namespace qolmar
