@@ -6,9 +6,8 @@
 //   convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]
 //   convert --to FAMILY --out-dir DIR [--force] INPUT...
 //
-// OUTPUT is what the Export dialog takes: a file for the single-file families and for JCAMP-DX,
-// a base path for WINNMR and WINNMR ASCII (an extension is dropped), a directory for UXNMR
-// BINARY and ASCII and for the TopSpin experiment folder (created when missing; its parent must
+// OUTPUT is what the Export dialog takes, by the family's set form (formats/Family.h): a file, a
+// base path (an extension is dropped), or a directory (created when missing; its parent must
 // exist). Every refusal comes before anything is
 // written; a failed conversion leaves every file as it was.
 #pragma once
@@ -34,13 +33,13 @@ struct ConvertRequest {
     bool progress = false;                // show progress on err (when it is a terminal)
 };
 
-// The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a
-// family code 0 .. 8.
+// The family a --to text names: a family's command-line name (formats/Family.h) in any letter
+// case, or a family code 0 .. 8.
 std::optional<ExportTarget> parseFamily(std::string_view text);
 
-// The name an input takes in --out-dir: for a UXNMR data file the folders above it, joined
-// with "-" (DATASET-EXPNO for a decay, DATASET-EXPNO-PROCNO for a processed spectrum in
-// EXPNO/pdata/PROCNO); for any other file its name without the extension.
+// The name an input takes in --out-dir: the name its family derives for it (for the
+// experiment layout the folders above the data file); for any other file its name without the
+// extension.
 std::string derivedName(const std::string& input, FileFormat format);
 
 // The whole command. Returns the process exit code: 0 when every conversion succeeded (the

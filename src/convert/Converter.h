@@ -40,9 +40,8 @@
 namespace qolmar {
 
 // The arguments of an export run. The names are what the formats expect (see
-// formats/SpectrumExport.h): a file for the single-file formats, a base path for WIN-NMR, a
-// directory ending in the separator for UXNMR; an empty data name means the data share the
-// parameter file. start and count are stored values of the input and are rounded down to even.
+// formats/SpectrumExport.h): a file, a base path, or a directory ending in the separator, by the
+// family's set form; an empty data name means the data share the parameter file. start and count are stored values of the input and are rounded down to even.
 struct ExportRequest {
     std::string inputParameterName;
     std::string inputDataName;
@@ -76,8 +75,8 @@ class Converter {
     // Reads the parameters of a file of format 1, 3 to 8 into target, which receives every
     // parameter the load produced, read and derived, and replaces what it held. fileName is the
     // parameter name of the file's name pair (namePair in formats/SpectrumExport.h: the file, the
-    // WIN-NMR base path, the UXNMR directory); every file is taken as a processed spectrum, so
-    // that UXNMR processing parameters are read too, and a file set without processing
+    // base path, the directory); every file is taken as a processed spectrum, so that a set's
+    // processing parameters are read too, and a file set without processing
     // parameters (a free induction decay) is then read as a decay ("FT done" 0). A parameter file
     // that cannot be read gives the dictionary's defaults (or zeros in the fixed layouts), and
     // the status says so.
@@ -100,7 +99,7 @@ class Converter {
     // Formats with an acquisition and a processing file: where the acquisition part of the header
     // buffer ends, once ReadHeader or the EncodeParam pass has formed it.
     std::size_t firstPartLength = 0;
-    // How the input data file stores its values, where the input's parameters say so (UXNMR);
+    // How the input data file stores its values, where the input's parameters say so;
     // nothing when they name a form that cannot be read. The formats whose values have one
     // fixed form leave it as it is.
     std::optional<SampleForm> inputSamples;

@@ -1,5 +1,5 @@
 // The eighteen operations through which the Converter reads and writes one file format, as one
-// interface: a family implements it once (export/<family>/) and formats/FormatRegistry.h maps
+// interface: a family implements it once (formats/<family>/) and formats/FormatRegistry.h maps
 // the format code to that implementation. A run names, at each step, the format whose
 // operations act on the shared Converter state: the input format for reading, the output
 // format for writing, the overlay's format for laying the in-memory header over the input.
@@ -60,7 +60,8 @@ class FormatOperations {
     /*  3 */ virtual ExportStatus WriteBlock(Converter& c) const;
     /*  4 */ virtual ExportStatus ReadHeader(Converter& c) const;
     /*  5 */ virtual ExportStatus WriteHeader(Converter& c) const;
-    // n is the number of values; a format may change it (CALM pairs each value with a zero).
+    // n is the number of values; a format may change it (one that stores real values only
+    // pairs each with a zero).
     /*  6 */ virtual void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
                                        std::size_t& n) const;
     /*  7 */ virtual void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
@@ -78,8 +79,8 @@ class FormatOperations {
     /* 16 */ virtual ExportStatus SeekData(Converter& c) const;
     /* 17 */ virtual void SetHeaderBytes(Converter& c, std::size_t n) const;
 
-    // False for a format whose files the driver reads but does not write (CALM has a writer
-    // of its own).
+    // False for a format whose files the driver reads but does not write (one that has a
+    // writer of its own).
     virtual bool WritesOutput() const { return true; }
     // True when "size" counts points of complex values while the data hold two values a point,
     // so that NormalizeParameters doubles it before the range arithmetic.
@@ -104,7 +105,7 @@ class FormatCatalog {
     virtual const FormatOperations* Operations(ExportTarget target) const = 0;
 };
 
-// The fixed-layout parameters (CALM, DISNMR): the value of row's description stored as row's
+// The fixed-layout parameters: the value of row's description stored as row's
 // type at offset. A field that lies partly outside the header reads its missing bytes as zero;
 // an entry that does not exist leaves the bytes at offset as they are.
 void decodeFixedParam(Converter& c, ByteView header, const ParamDef& row, std::size_t offset);

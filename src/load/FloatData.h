@@ -1,7 +1,7 @@
 // Reads IEEE floating-point samples into the spectrum's blocks, 8192 samples (one block) at a
 // time, reducing them to 16 bits with a power-of-two divisor that widens as larger chunks
-// arrive: the 32-bit little-endian floats of the WIN-NMR family and the 64-bit floats, either
-// byte order, of UXNMR data files. Both forms go through the same reduction.
+// arrive: 32-bit little-endian floats and 64-bit floats of either byte order, as the families'
+// data files hold them. Both forms go through the same reduction.
 //
 // The reduction keeps a multiplier (1.0 at first) and a limit (32767.0 at first). A chunk whose
 // largest magnitude m exceeds the limit widens it by extra = trunc(log2(m / limit) + 1) bits:

@@ -1,6 +1,6 @@
 // Reads signed 32-bit samples, little-endian or big-endian, into the spectrum's blocks, 32 KB
-// (one block of 8192 samples) at a time, with the progressive reduction to 16 bits. Shared by the
-// UXNMR and PCNMR readers.
+// (one block of 8192 samples) at a time, with the progressive reduction to 16 bits, for every
+// family that stores its samples so.
 #pragma once
 
 #include <cstdint>

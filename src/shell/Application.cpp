@@ -368,7 +368,7 @@ void Application::ExportCommand() {
     }
     ExportResult result = ExportSpectrum(converter_, spectrum_, target, standard, replace);
     if (result.status == ExportStatus::OutputExists) {
-        // Another file of the set exists (BASE.aqs beside a WIN-NMR base, a 1r in a UXNMR
+        // Another file of the set exists (a parameter file beside a base path, a data file in a
         // directory): it is replaced only after the same question.
         if (!confirm_.Ask(help_, kReplaceQuestionItem))
             return;

@@ -1,4 +1,5 @@
-// The common parameter block of a spectrum. On disk (the CALM file header) it is 38 packed
+// The common parameter block of a spectrum. As bytes (the header a family may store as it
+// stands, and the form an export lays over the input's parameters) it is 38 packed
 // little-endian bytes:
 //
 //   offset  size  field
@@ -50,7 +51,7 @@ HeaderFault headerFault(const SpectrumHeader& header);
 bool headerPasses(const SpectrumHeader& header);
 // The part of the check that ties the step to the size: |hzPerPoint| > 0.0001 and
 // nearest(widthHz / hzPerPoint) is size - 1 or size, the quotient within 32 bits. Detection of
-// a CALM header applies it on its own.
+// a header of this layout applies it on its own.
 bool stepMatchesSize(const SpectrumHeader& header);
 
 }  // namespace qolmar
