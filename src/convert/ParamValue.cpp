@@ -24,32 +24,8 @@ void put(std::span<std::uint8_t> out, const std::array<std::uint8_t, N>& bytes) 
 }  // namespace
 
 std::size_t storedWidth(ValueType type) {
-    switch (type) {
-        case ValueType::Byte:
-        case ValueType::Switch:
-            return 1;
-        case ValueType::Word:
-        case ValueType::Integer:
-            return 2;
-        case ValueType::LongInt:
-        case ValueType::Single:
-            return 4;
-        case ValueType::Real48:
-            return kReal48Bytes;
-        case ValueType::Double:
-            return 8;
-        case ValueType::Int24:
-            return kInt24Bytes;
-        case ValueType::Float48:
-            return kFloat48Bytes;
-        case ValueType::DecimalExp24:
-            return kDecimalExp24Bytes;
-        case ValueType::String:
-        case ValueType::Color:
-        case ValueType::ExportStandard:
-            return 0;
-    }
-    return 0;
+    const ValueTypeForm form = valueTypeForm(type);
+    return form.parameterForm ? form.bytes : 0;
 }
 
 std::optional<double> decodeStored(ValueType type, ByteView bytes) {

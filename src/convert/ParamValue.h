@@ -34,7 +34,7 @@ namespace qolmar {
 
 inline constexpr std::size_t kMaxStoredBytes = 8;
 
-// Bytes of the stored form; 0 for the codes that have none.
+// Bytes of the stored form (common/ValueType.h); 0 for the codes that have none.
 std::size_t storedWidth(ValueType type);
 
 // The list value of the stored bytes; nothing when there are fewer than storedWidth(type) bytes

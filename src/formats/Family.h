@@ -38,9 +38,9 @@ enum class SetForm : std::uint8_t {
 
 struct Family {
     ExportTarget code = FileFormat::Default;
-    std::string_view name;  // shown in the user interface ("UXNMR ASCII"), at most 12 characters
-    std::string_view tag;   // the file list's tag (" UXNMR"), at most 7 characters, leading blanks
-    std::string_view cliName;  // what "convert --to" takes ("uxnmr-ascii"), in any letter case
+    std::string_view name;     // shown in the user interface, at most 12 characters
+    std::string_view tag;      // the file list's tag, at most 7 characters with leading blanks
+    std::string_view cliName;  // what "convert --to" takes, in any letter case
     SetForm setForm = SetForm::File;
 
     // The format of the file when it is of this family (or of its twin), else Default. Null for

@@ -16,8 +16,35 @@
 #include <cstdint>
 
 #include "common/ByteOrder.h"
+#include "spectrum/ParamDef.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
+
+// The 38 bytes field by field, in the table above: the ParamList name, the offset (in the width
+// field) and the stored type. It is the one statement of the layout: read and bytes place each
+// field by it, and a family that stores the header as it stands reads and writes its parameters
+// through it. The factors are the defaults of such a family, which the fixed layout never uses
+// (a field is read where it stands).
+enum HeaderRow : std::size_t {
+    kFtDoneRow,
+    kDataTypeRow,
+    kSizeRow,
+    kSpecFreqRow,
+    kWidthRow,
+    kOffsetRow,
+    kStepRow,
+    kHeaderRows
+};
+inline constexpr std::array<ParamDef, kHeaderRows> kHeaderDictionary = {{
+    {param::kFtDone, "", 0, ValueType::Switch, 1.0f},
+    {param::kDataType, "", 1, ValueType::Byte, 1.0f},
+    {param::kSize, "", 2, ValueType::LongInt, 1.0f},
+    {param::kSpecFreq, "", 6, ValueType::Double, 1.0f},
+    {param::kWidthHz, "", 14, ValueType::Double, 1.0f},
+    {param::kOffsetHz, "", 22, ValueType::Double, 0.0f},
+    {param::kHzPerPoint, "", 30, ValueType::Double, 1.0f},
+}};
 
 struct SpectrumHeader {
     static constexpr std::size_t kBytes = 38;
