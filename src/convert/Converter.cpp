@@ -6,6 +6,7 @@
 
 #include "common/Numeric.h"
 #include "platform/HostDirectory.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -20,8 +21,8 @@ constexpr StatusBit kStatusBits[] = {
     {1, "disk acquisition"},
     {2, "BC done"},
     {3, "EM done"},
-    {4, "FT done"},
-    {5, "quadrature flag"},
+    {4, param::kFtDone},
+    {5, param::kQuadratureFlag},
     {6, "mixed real/image"},
     {7, "double precition"},
     {8, "data from AU"},
@@ -374,8 +375,8 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
     ParamList& p = params;
 
     // 1, 2: the processed flag, then the status bits, either way.
-    p.SetNumber("FT done", processed, ValueType::Switch);
-    if (const auto status = p.Number("data status", kInt)) {
+    p.SetNumber(param::kFtDone, processed, ValueType::Switch);
+    if (const auto status = p.Number(param::kDataStatus, kInt)) {
         const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(*status));
         for (const StatusBit& b : kStatusBits)
             p.SetNumber(b.name, (bits >> b.bit) & 1u, kInt);
@@ -385,24 +386,24 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
             if (const auto v = p.Number(b.name, kInt))
                 bits |= static_cast<std::uint32_t>(static_cast<std::int32_t>(*v)) << b.bit;
         }
-        p.SetNumber("data status", static_cast<std::int32_t>(bits), kInt);
+        p.SetNumber(param::kDataStatus, static_cast<std::int32_t>(bits), kInt);
     }
 
     // 3
-    const auto freq = p.Number("spectrometer freq");
-    if (const auto width = p.Number("width Hz"); width && freq && std::fabs(*freq) > 1.0)
-        p.SetNumber("width PPM", *width / *freq);
+    const auto freq = p.Number(param::kSpecFreq);
+    if (const auto width = p.Number(param::kWidthHz); width && freq && std::fabs(*freq) > 1.0)
+        p.SetNumber(param::kWidthPpm, *width / *freq);
 
     // 4: a size that counts complex points becomes the number of values.
     if (current.SizeCountsPairs(*this)) {
-        if (const auto size = p.Number("size", kInt))
-            p.UpdateNumber("size", 2.0 * *size, kInt);
+        if (const auto size = p.Number(param::kSize, kInt))
+            p.UpdateNumber(param::kSize, 2.0 * *size, kInt);
     }
 
     // 5: no step for a single point.
-    if (const auto size = p.Number("size"), width = p.Number("width Hz");
+    if (const auto size = p.Number(param::kSize), width = p.Number(param::kWidthHz);
         size && width && *size - 1.0 != 0.0) {
-        p.SetNumber("Hz per point", *width / (*size - 1.0));
+        p.SetNumber(param::kHzPerPoint, *width / (*size - 1.0));
     }
 
     // 6: the parameters of the range start .. start + count - 1. The width spans the steps
@@ -412,49 +413,49 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
     // spectrum keeps its width and both its edges.
     if (count != 0) {
         const double pairStep = current.SizeCountsPairs(*this) ? 2.0 : 1.0;
-        const double s = p.Number("size", kInt).value_or(0.0);
-        const double w = p.Number("width Hz").value_or(0.0);
-        double o = p.Number("offset Hz").value_or(0.0);
+        const double s = p.Number(param::kSize, kInt).value_or(0.0);
+        const double w = p.Number(param::kWidthHz).value_or(0.0);
+        double o = p.Number(param::kOffsetHz).value_or(0.0);
         const double h = s - pairStep > 0.0 ? w / (s - pairStep) : 0.0;
         o = (s - start - count) * h + o;
-        p.SetNumber("size", count, kInt);
-        p.SetNumber("offset Hz", o);
-        p.SetNumber("width Hz", std::max(count - pairStep, 0.0) * h);
+        p.SetNumber(param::kSize, count, kInt);
+        p.SetNumber(param::kOffsetHz, o);
+        p.SetNumber(param::kWidthHz, std::max(count - pairStep, 0.0) * h);
     }
 
     // 7
-    if (const auto o = p.Number("offset Hz"), o1 = p.Number("transmitter offset"),
-        w = p.Number("width Hz");
+    if (const auto o = p.Number(param::kOffsetHz), o1 = p.Number(param::kTransmitterOffset),
+        w = p.Number(param::kWidthHz);
         o && o1 && w) {
-        p.SetNumber("spectrum reference", -((*o - *o1) + *w / 2.0));
+        p.SetNumber(param::kSpectrumReference, -((*o - *o1) + *w / 2.0));
     }
 
     // 8: a size that does not cover the time domain just read takes it. In an export the range
     // step has just made the size the number of values exported, which stays.
-    if (const auto t = p.Number("time domain")) {
-        const auto s = p.Number("size");
+    if (const auto t = p.Number(param::kTimeDomain)) {
+        const auto s = p.Number(param::kSize);
         if (!s || *s <= 0.0 || (count == 0 && *t > *s))
-            p.SetNumber("size", *t);
+            p.SetNumber(param::kSize, *t);
     }
 
     // 9: the time domain never exceeds the size.
-    if (const auto s = p.Number("size"); s && *s > 0.0) {
-        const auto t = p.Number("time domain");
+    if (const auto s = p.Number(param::kSize); s && *s > 0.0) {
+        const auto t = p.Number(param::kTimeDomain);
         if (t)
             timeDomainLimit = *t;
         if (!t || timeDomainLimit <= 0.0 || timeDomainLimit > *s) {
-            p.SetNumber("time domain", *s);
+            p.SetNumber(param::kTimeDomain, *s);
             timeDomainLimit = *s;
         }
     }
 
     // 10
     const double m = maximumAmplitude;
-    p.SetNumber("maximum point", m, ValueType::Single);
-    p.SetNumber("maximum amplitude", m, ValueType::Single);
+    p.SetNumber(param::kMaximumPoint, m, ValueType::Single);
+    p.SetNumber(param::kMaximumAmplitude, m, ValueType::Single);
     // 0 - m, not -m: all-zero data have a minimum of 0, not of -0 ("-0.0" in a text file).
-    p.SetNumber("minimum point", 0.0 - m, ValueType::Single);
-    p.SetNumber("minimum amplitude", 0.0 - m, ValueType::Single);
+    p.SetNumber(param::kMinimumPoint, 0.0 - m, ValueType::Single);
+    p.SetNumber(param::kMinimumAmplitude, 0.0 - m, ValueType::Single);
 }
 
 }  // namespace qolmar

@@ -13,6 +13,7 @@
 
 #include "load/LoadReport.h"
 #include "spectrum/FileFormat.h"
+#include "spectrum/ParamNames.h"
 #include "spectrum/Spectrum.h"
 #include "spectrum/SpectrumHeader.h"
 
@@ -26,8 +27,8 @@ struct HeaderNames {
     bool stepFromWidth = true;
 };
 // The header's own field names, for the families that store the header itself.
-inline constexpr HeaderNames kHeaderFieldNames{"size",     "spectrometer freq", "offset Hz",
-                                               "width Hz", "Hz per point",      false};
+inline constexpr HeaderNames kHeaderFieldNames{
+    param::kSize, param::kSpecFreq, param::kOffsetHz, param::kWidthHz, param::kHzPerPoint, false};
 
 class LoadFrame {
   public:

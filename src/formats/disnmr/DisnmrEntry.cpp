@@ -3,12 +3,13 @@
 #include "formats/disnmr/DisnmrLayout.h"
 #include "formats/disnmr/DisnmrOperations.h"
 #include "formats/disnmr/DisnmrReader.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
 namespace {
 const DisnmrOperations kOperations;
-constexpr std::size_t kSizeOffset = disnmrField("size");
+constexpr std::size_t kSizeOffset = disnmrField(param::kSize);
 }  // namespace
 
 FileFormat sniffDisnmr(const SniffInput& file) {

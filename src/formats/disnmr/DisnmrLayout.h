@@ -39,6 +39,7 @@
 #include <string_view>
 
 #include "spectrum/ParamDef.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -48,37 +49,37 @@ inline constexpr std::uint32_t kDisnmrOffsetBias = 120;
 
 // clang-format off
 inline constexpr std::array<ParamDef, 33> kDisnmrDictionary = {{
-    {"size", "", 65430, ValueType::Int24, 1.0f},
-    {"size", "", 0, ValueType::Int24, 1.0f},
+    {param::kSize, "", 65430, ValueType::Int24, 1.0f},
+    {param::kSize, "", 0, ValueType::Int24, 1.0f},
     {"normalization const", "", 3, ValueType::Int24, 1.0f},
     {"sweeps done", "", 6, ValueType::Int24, 1.0f},
-    {"time domain", "", 9, ValueType::Int24, 1.0f},
+    {param::kTimeDomain, "", 9, ValueType::Int24, 1.0f},
     {"dwell time", "", 12, ValueType::Int24, 1.0f},
     {"dummy scans", "", 36, ValueType::Int24, 1.0f},
-    {"width Hz", "", 39, ValueType::Float48, 1.0f},
-    {"acquisition mode", "", 45, ValueType::Int24, 194.0f},
-    {"transmitter offset", "", 51, ValueType::Float48, 1.0f},
+    {param::kWidthHz, "", 39, ValueType::Float48, 1.0f},
+    {param::kAcquisitionMode, "", 45, ValueType::Int24, 194.0f},
+    {param::kTransmitterOffset, "", 51, ValueType::Float48, 1.0f},
     {"decoupler offset", "", 57, ValueType::Float48, 1.0f},
     {"phase correction 0", "", 63, ValueType::Int24, 0.0f},
     {"phase correction 1", "", 66, ValueType::Int24, 0.0f},
     {"recycle delay", "", 81, ValueType::DecimalExp24, 1.0f},
     {"pulse width", "", 84, ValueType::DecimalExp24, 1.0f},
     {"pre-aquisition delay", "", 87, ValueType::DecimalExp24, 0.0f},
-    {"number scans", "", 90, ValueType::Int24, 1.0f},
-    {"spectrometer freq", "", 111, ValueType::Float48, 1.0f},
-    {"quadrature flag", "", 117, ValueType::Int24, 1.0f},
+    {param::kNumberScans, "", 90, ValueType::Int24, 1.0f},
+    {param::kSpecFreq, "", 111, ValueType::Float48, 1.0f},
+    {param::kQuadratureFlag, "", 117, ValueType::Int24, 1.0f},
     {"decoupler power", "", 123, ValueType::Int24, 1.0f},
     {"decoupler mode", "", 129, ValueType::Int24, 0.0f},
     {"temperature", "", 135, ValueType::Int24, 1.0f},
-    {"data status", "", 138, ValueType::Int24, 1.0f},
+    {param::kDataStatus, "", 138, ValueType::Int24, 1.0f},
     {"receiver gain", "", 144, ValueType::Int24, 1.0f},
     {"nucleus name 1", "", 153, ValueType::Int24, 1.0f},
     {"nucleus name 2", "", 156, ValueType::Int24, 1.0f},
     {"acquisition time", "", 159, ValueType::Int24, 0.0f},
     {"rotating rate", "", 300, ValueType::Int24, 1.0f},
-    {"offset Hz", "", 351, ValueType::Float48, 1.0f},
-    {"spectrum reference", "", 357, ValueType::Float48, 1.0f},
-    {"Hz per point", "", 363, ValueType::Float48, 1.0f},
+    {param::kOffsetHz, "", 351, ValueType::Float48, 1.0f},
+    {param::kSpectrumReference, "", 357, ValueType::Float48, 1.0f},
+    {param::kHzPerPoint, "", 363, ValueType::Float48, 1.0f},
     {"EM broadening factor", "", 444, ValueType::Float48, 0.0f},
     {"GM broadening factor", "", 450, ValueType::Float48, 0.0f},
 }};

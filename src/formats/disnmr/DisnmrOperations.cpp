@@ -4,6 +4,7 @@
 #include "common/Numeric.h"
 #include "convert/Converter.h"
 #include "formats/disnmr/DisnmrLayout.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -58,14 +59,14 @@ std::span<const ParamDef> DisnmrOperations::SelectDictionary() const {
 
 void DisnmrOperations::AdjustForOutput(Converter& c) const {
     ParamList& p = c.params;
-    if (p.Number("spectrum reference"))
+    if (p.Number(param::kSpectrumReference))
         return;
-    const auto offset = p.Number("offset Hz");
-    const auto width = p.Number("width Hz");
+    const auto offset = p.Number(param::kOffsetHz);
+    const auto width = p.Number(param::kWidthHz);
     if (!offset || !width)
         return;
-    const double o1 = p.Number("transmitter offset").value_or(0.0);
-    p.SetNumber("spectrum reference", -((*offset - o1) + *width / 2.0));
+    const double o1 = p.Number(param::kTransmitterOffset).value_or(0.0);
+    p.SetNumber(param::kSpectrumReference, -((*offset - o1) + *width / 2.0));
 }
 
 ExportStatus DisnmrOperations::SeekData(Converter& c) const {

@@ -7,6 +7,7 @@
 #include "load/LoadFrame.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -14,18 +15,18 @@ namespace {
 
 constexpr std::size_t kTransferBytes = 8192 * kDisnmrValueBytes;
 
-constexpr std::size_t kSizeOffset = disnmrField("size");
-constexpr std::size_t kTdOffset = disnmrField("time domain");
-constexpr std::size_t kWidthOffset = disnmrField("width Hz");
-constexpr std::size_t kO1Offset = disnmrField("transmitter offset");
-constexpr std::size_t kFreqOffset = disnmrField("spectrometer freq");
-constexpr std::size_t kStatusOffset = disnmrField("data status");
-constexpr std::size_t kSrOffset = disnmrField("spectrum reference");
+constexpr std::size_t kSizeOffset = disnmrField(param::kSize);
+constexpr std::size_t kTdOffset = disnmrField(param::kTimeDomain);
+constexpr std::size_t kWidthOffset = disnmrField(param::kWidthHz);
+constexpr std::size_t kO1Offset = disnmrField(param::kTransmitterOffset);
+constexpr std::size_t kFreqOffset = disnmrField(param::kSpecFreq);
+constexpr std::size_t kStatusOffset = disnmrField(param::kDataStatus);
+constexpr std::size_t kSrOffset = disnmrField(param::kSpectrumReference);
 constexpr std::int32_t kProcessedBit = 16;
 
 // The header's fields by what they are derived from; the step comes from width and size.
-constexpr HeaderNames kDisnmrNames{"size",           "spectrometer freq", "O1 / SR",
-                                   "spectral width", "spectral width",    true};
+constexpr HeaderNames kDisnmrNames{param::kSize,     param::kSpecFreq, "O1 / SR",
+                                   "spectral width", "spectral width", true};
 
 // Builds the header from the 768 header bytes at p.
 SpectrumHeader decodeHeader(const std::uint8_t* p, std::int32_t& acquiredPoints) {

@@ -10,6 +10,7 @@
 #include "convert/Converter.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -43,8 +44,8 @@ struct Axis {
 
 Axis axisOf(const Converter& c) {
     Axis a;
-    const double offset = c.params.Number("offset Hz").value_or(0.0);
-    const double width = c.params.Number("width Hz").value_or(0.0);
+    const double offset = c.params.Number(param::kOffsetHz).value_or(0.0);
+    const double width = c.params.Number(param::kWidthHz).value_or(0.0);
     a.points = c.count / 2;
     a.firstX = offset + width;
     a.lastX = offset;
@@ -150,8 +151,9 @@ void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
     std::string text = "##TITLE= " + titleOf(c) + "\n";
     text += "##JCAMP-DX= 5.01\n";
     text += "##DATA TYPE= NMR SPECTRUM\n";
-    text += "##.OBSERVE FREQUENCY= " +
-            number("%.6f", c.params.Number("spectrometer freq").value_or(0.0)) + "\n";
+    text +=
+        "##.OBSERVE FREQUENCY= " + number("%.6f", c.params.Number(param::kSpecFreq).value_or(0.0)) +
+        "\n";
     if (!c.nucleus.empty())
         text += "##.OBSERVE NUCLEUS= ^" + c.nucleus + "\n";
     text += "##XUNITS= HZ\n";

@@ -40,6 +40,7 @@
 #include <string_view>
 
 #include "spectrum/ParamDef.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -52,7 +53,7 @@ inline constexpr std::size_t kPcnmrKeywordBytes = 4;  // the keyword of a value 
 inline constexpr double kPcnmrOffsetSpacings = 3.0;
 
 inline constexpr std::string_view kPcnmrEndRow = "end block";
-inline constexpr std::string_view kPcnmrOffsetRow = "offset Hz";
+inline constexpr std::string_view kPcnmrOffsetRow = param::kOffsetHz;
 
 // The identification and the end record, whose keywords hold zero bytes.
 inline constexpr std::string_view kPcnmrIdentification{"KEYSNMR\0", 8};
@@ -66,27 +67,27 @@ inline constexpr std::array<ParamDef, 45> kPcnmrDictionary = {{
     {"header", "PLOK\x04", 4, ValueType::LongInt, 4.0f},
     {"header", "DATK\x05", 4, ValueType::LongInt, 5.0f},
     {"end block", kPcnmrEnd, 4, ValueType::LongInt, 0.0f},
-    {"size", "SI L", 4, ValueType::LongInt, 1.0f},
+    {param::kSize, "SI L", 4, ValueType::LongInt, 1.0f},
     {"normalization const", "NC L", 4, ValueType::LongInt, 1.0f},
     {"sweeps done", "SWPL", 4, ValueType::LongInt, 1.0f},
-    {"time domain", "TD L", 4, ValueType::LongInt, 1.0f},
+    {param::kTimeDomain, "TD L", 4, ValueType::LongInt, 1.0f},
     {"dwell time", "DW L", 4, ValueType::LongInt, 1.0f},
     {"acquisition time", "AQ L", 4, ValueType::LongInt, 0.0f},
     {"dummy scans", "DS L", 4, ValueType::LongInt, 1.0f},
-    {"width Hz", "SW R", 4, ValueType::Single, 1.0f},
-    {"acquisition mode", "AQMI", 4, ValueType::LongInt, 194.0f},
-    {"transmitter offset", "O1 R", 4, ValueType::Single, 1.0f},
+    {param::kWidthHz, "SW R", 4, ValueType::Single, 1.0f},
+    {param::kAcquisitionMode, "AQMI", 4, ValueType::LongInt, 194.0f},
+    {param::kTransmitterOffset, "O1 R", 4, ValueType::Single, 1.0f},
     {"decoupler offset", "O2 R", 4, ValueType::Single, 1.0f},
     {"phase correction 0", "PH0L", 4, ValueType::LongInt, 0.0f},
     {"phase correction 1", "PH1L", 4, ValueType::LongInt, 0.0f},
     {"recycle delay", "RD R", 4, ValueType::Single, 1.0f},
     {"pulse width", "PW R", 4, ValueType::Single, 1.0f},
     {"pre-aquisition delay", "DE R", 4, ValueType::Single, 0.0f},
-    {"number scans", "NS L", 4, ValueType::LongInt, 1.0f},
-    {"spectrometer freq", "SF R", 4, ValueType::Single, 1.0f},
-    {"quadrature flag", "QF B", 4, ValueType::Switch, 1.0f},
+    {param::kNumberScans, "NS L", 4, ValueType::LongInt, 1.0f},
+    {param::kSpecFreq, "SF R", 4, ValueType::Single, 1.0f},
+    {param::kQuadratureFlag, "QF B", 4, ValueType::Switch, 1.0f},
     {"temperature", "TE I", 4, ValueType::LongInt, 1.0f},
-    {"data status", "DSTL", 4, ValueType::LongInt, 1.0f},
+    {param::kDataStatus, "DSTL", 4, ValueType::LongInt, 1.0f},
     {"receiver gain", "RG L", 4, ValueType::LongInt, 1.0f},
     {"rotating rate", "RO I", 4, ValueType::LongInt, 1.0f},
     {"decoupler power", "DP L", 4, ValueType::LongInt, 1.0f},
@@ -101,9 +102,9 @@ inline constexpr std::array<ParamDef, 45> kPcnmrDictionary = {{
     {"left trap limit", "T1PL", 4, ValueType::LongInt, 0.0f},
     {"right trap limit", "T2PL", 4, ValueType::LongInt, 0.0f},
     {"end block", kPcnmrEnd, 4, ValueType::LongInt, 0.0f},
-    {"offset Hz", "OFFR", 4, ValueType::Single, 1.0f},
-    {"spectrum reference", "SR R", 4, ValueType::Single, 1.0f},
-    {"Hz per point", "HZPR", 4, ValueType::Single, 1.0f},
+    {param::kOffsetHz, "OFFR", 4, ValueType::Single, 1.0f},
+    {param::kSpectrumReference, "SR R", 4, ValueType::Single, 1.0f},
+    {param::kHzPerPoint, "HZPR", 4, ValueType::Single, 1.0f},
     {"end block", kPcnmrEnd, 4, ValueType::LongInt, 0.0f},
 }};
 // clang-format on

@@ -9,6 +9,7 @@
 #include "formats/pcnmr/KeywordHeader.h"
 #include "formats/pcnmr/PcnmrLayout.h"
 #include "spectrum/DataScaling.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -19,13 +20,13 @@ constexpr double kFullScale = 4194301.0;
 // What the DATK rule reads of a file's start.
 constexpr std::size_t kStartBytes = 256;
 
-constexpr std::string_view kStepKeyword = pcnmrKeyword("Hz per point");
+constexpr std::string_view kStepKeyword = pcnmrKeyword(param::kHzPerPoint);
 
 // The point spacing "OFFR" is counted in: width / (size - 1), with size a 32-bit integer; for a
 // single point, which has no spacing, the step given (the Hz per point the run knows).
 double pointSpacing(const ParamList& p, double step) {
-    const auto size = p.Number("size", ValueType::LongInt);
-    const auto width = p.Number("width Hz");
+    const auto size = p.Number(param::kSize, ValueType::LongInt);
+    const auto width = p.Number(param::kWidthHz);
     if (size && width && *size - 1.0 != 0.0)
         return *width / (*size - 1.0);
     return step;
@@ -86,7 +87,7 @@ void PcnmrOperations::EncodeParam(Converter& c, std::size_t row) const {
             encodeFixedParam(c, header, def, p + def.width);
         if (def.description == kPcnmrOffsetRow) {
             if (const auto offset = c.params.Number(def.description, ValueType::Single)) {
-                const double step = c.params.Number("Hz per point").value_or(0.0);
+                const double step = c.params.Number(param::kHzPerPoint).value_or(0.0);
                 const double offr = *offset - kPcnmrOffsetSpacings * pointSpacing(c.params, step);
                 encodeStored(def.type, offr, header.subspan(p + def.width, kPcnmrValueBytes));
             }

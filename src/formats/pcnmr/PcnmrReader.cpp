@@ -8,6 +8,7 @@
 #include "load/Int32Data.h"
 #include "load/LoadFrame.h"
 #include "platform/HostFile.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -17,14 +18,14 @@ constexpr std::size_t kTransferBytes = 32768;
 constexpr std::int32_t kProcessedBit = 16;
 constexpr std::int32_t kSizeWhenAbsent = 4;
 
-constexpr std::string_view kSizeKey = pcnmrKeyword("size");
-constexpr std::string_view kStatusKey = pcnmrKeyword("data status");
-constexpr std::string_view kWidthKey = pcnmrKeyword("width Hz");
-constexpr std::string_view kFreqKey = pcnmrKeyword("spectrometer freq");
-constexpr std::string_view kO1Key = pcnmrKeyword("transmitter offset");
-constexpr std::string_view kSrKey = pcnmrKeyword("spectrum reference");
+constexpr std::string_view kSizeKey = pcnmrKeyword(param::kSize);
+constexpr std::string_view kStatusKey = pcnmrKeyword(param::kDataStatus);
+constexpr std::string_view kWidthKey = pcnmrKeyword(param::kWidthHz);
+constexpr std::string_view kFreqKey = pcnmrKeyword(param::kSpecFreq);
+constexpr std::string_view kO1Key = pcnmrKeyword(param::kTransmitterOffset);
+constexpr std::string_view kSrKey = pcnmrKeyword(param::kSpectrumReference);
 constexpr std::string_view kOffsetKey = pcnmrKeyword(kPcnmrOffsetRow);
-constexpr std::string_view kTdKey = pcnmrKeyword("time domain");
+constexpr std::string_view kTdKey = pcnmrKeyword(param::kTimeDomain);
 
 // The header's fields by the keys they come from; the step comes from width and size.
 constexpr HeaderNames kPcnmrNames{"SI L", "SF R", "OFFR / O1 R / SR R", "SW R", "SW R", true};

@@ -6,6 +6,7 @@
 #include "convert/Converter.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -25,7 +26,6 @@ constexpr std::string_view kBasicFrequency = "basic frequency";
 constexpr std::string_view kTransmitterFrequency = "transmitter freq";
 constexpr std::string_view kByteOrder = "data byte order";
 constexpr std::string_view kValueType = "data value type";
-constexpr std::string_view kAcquisitionMode = "acquisition mode";
 
 // Digital quadrature detection, today's acquisition mode; the modes 0 to 3 are today's codes.
 constexpr double kDigitalQuadrature = 3.0;
@@ -39,37 +39,37 @@ constexpr std::size_t kAcquisitionRows = 18;
 // clang-format off
 constexpr std::array<ParamDef, kAcquisitionRows + 15> kRows = {{
     {"acqus header"sv, "TITLE"sv, 0, ValueType::LongInt, 0.0f},
-    {kAcquisitionMode, "$AQ_mod"sv, 0, ValueType::LongInt, 3.0f},
+    {param::kAcquisitionMode, "$AQ_mod"sv, 0, ValueType::LongInt, 3.0f},
     {kBasicFrequency, "$BF1"sv, 0, ValueType::Double, 1.0f},
     {kByteOrder, "$BYTORDA"sv, 0, ValueType::LongInt, 0.0f},
     {"acquisition date"sv, "$DATE"sv, 0, ValueType::LongInt, 0.0f},
     {"dummy scans"sv, "$DS"sv, 0, ValueType::LongInt, 0.0f},
     {kValueType, "$DTYPA"sv, 0, ValueType::LongInt, 0.0f},
-    {"number scans"sv, "$NS"sv, 0, ValueType::LongInt, 1.0f},
+    {param::kNumberScans, "$NS"sv, 0, ValueType::LongInt, 1.0f},
     {"nucleus"sv, "$NUC1"sv, 0, ValueType::String, 0.0f},
     {"nucleus"sv, "$NUCLEUS"sv, 0, ValueType::String, 0.0f},
-    {"transmitter offset"sv, "$O1"sv, 0, ValueType::Double, 0.0f},
+    {param::kTransmitterOffset, "$O1"sv, 0, ValueType::Double, 0.0f},
     {"pulse program"sv, "$PULPROG"sv, 0, ValueType::String, 0.0f},
     {"receiver gain"sv, "$RG"sv, 0, ValueType::Double, 1.0f},
     {kTransmitterFrequency, "$SFO1"sv, 0, ValueType::Double, 1.0f},
-    {"width PPM"sv, "$SW"sv, 0, ValueType::Double, 1.0f},
-    {"width Hz"sv, "$SW_h"sv, 0, ValueType::Double, 1.0f},
-    {"time domain"sv, "$TD"sv, 0, ValueType::LongInt, 1.0f},
+    {param::kWidthPpm, "$SW"sv, 0, ValueType::Double, 1.0f},
+    {param::kWidthHz, "$SW_h"sv, 0, ValueType::Double, 1.0f},
+    {param::kTimeDomain, "$TD"sv, 0, ValueType::LongInt, 1.0f},
     {"internal flag"sv, "END"sv, 0, ValueType::LongInt, 0.0f},
     {"procs header"sv, "TITLE"sv, 0, ValueType::LongInt, 0.0f},
     {"nucleus"sv, "$AXNUC"sv, 0, ValueType::String, 0.0f},
     {kByteOrder, "$BYTORDP"sv, 0, ValueType::LongInt, 0.0f},
     {kValueType, "$DTYPP"sv, 0, ValueType::LongInt, 0.0f},
-    {"size"sv, "$FTSIZE"sv, 0, ValueType::LongInt, 1.0f},
+    {param::kSize, "$FTSIZE"sv, 0, ValueType::LongInt, 1.0f},
     {"GM broadening factor"sv, "$GB"sv, 0, ValueType::Double, 0.0f},
     {"EM broadening factor"sv, "$LB"sv, 0, ValueType::Double, 0.0f},
     {"NC_PROC"sv, "$NC_proc"sv, 0, ValueType::LongInt, 0.0f},
-    {"offset Hz"sv, "$OFFSET"sv, 0, ValueType::Double, 0.0f},
+    {param::kOffsetHz, "$OFFSET"sv, 0, ValueType::Double, 0.0f},
     {"phase correction 0"sv, "$PHC0"sv, 0, ValueType::Double, 0.0f},
     {"phase correction 1"sv, "$PHC1"sv, 0, ValueType::Double, 0.0f},
-    {"spectrometer freq"sv, "$SF"sv, 0, ValueType::Double, 1.0f},
-    {"size"sv, "$SI"sv, 0, ValueType::LongInt, 1.0f},
-    {"width Hz"sv, "$SW_p"sv, 0, ValueType::Double, 1.0f},
+    {param::kSpecFreq, "$SF"sv, 0, ValueType::Double, 1.0f},
+    {param::kSize, "$SI"sv, 0, ValueType::LongInt, 1.0f},
+    {param::kWidthHz, "$SW_p"sv, 0, ValueType::Double, 1.0f},
     {"internal flag"sv, "END"sv, 0, ValueType::LongInt, 0.0f},
 }};
 // clang-format on
@@ -113,13 +113,13 @@ UxnmrFamilyOperations::TextForm TopspinOperations::Text() const {
 void TopspinOperations::AdjustForOutput(Converter& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     ParamList& p = c.params;
-    const auto mode = p.Number(kAcquisitionMode, kInt);
+    const auto mode = p.Number(param::kAcquisitionMode, kInt);
     UxnmrFamilyOperations::AdjustForOutput(c);
     if (mode && *mode >= 0.0 && *mode <= kLastAcquisitionMode)
-        p.SetNumber(kAcquisitionMode, *mode, kInt);
+        p.SetNumber(param::kAcquisitionMode, *mode, kInt);
 
-    const double f = p.Number("spectrometer freq").value_or(1.0);
-    const double o1 = p.Number("transmitter offset").value_or(0.0) / 1e6;  // MHz
+    const double f = p.Number(param::kSpecFreq).value_or(1.0);
+    const double o1 = p.Number(param::kTransmitterOffset).value_or(0.0) / 1e6;  // MHz
     const double basic = c.processed == 1 ? f : f - o1;
     p.SetNumber(kBasicFrequency, basic);
     p.SetNumber(kTransmitterFrequency, basic + o1);

@@ -40,14 +40,12 @@
 #include "formats/uxnmr/UxnmrDictionary.h"
 #include "formats/uxnmr/UxnmrFamily.h"
 #include "formats/uxnmr/UxnmrLayout.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
 namespace {
 
-constexpr std::string_view kOffsetName = "offset Hz";
-constexpr std::string_view kWidthName = "width Hz";
-constexpr std::string_view kFrequencyName = "spectrometer freq";
 // Exactly this name, without the trailing blank of the "ZZ00" rows' "internal flag ".
 constexpr std::string_view kInternalFlag = "internal flag";
 
@@ -82,17 +80,17 @@ bool isTitleRow(std::string_view description) {
 // The position of the left end of the spectrum in PPM that a file stores for "offset Hz"; 0
 // without a frequency, rather than a number that is none.
 double offsetPpm(const ParamList& p) {
-    const double o = p.Number(kOffsetName).value_or(0.0);
-    const double w = p.Number(kWidthName).value_or(0.0);
-    const double f = p.Number(kFrequencyName).value_or(0.0);
+    const double o = p.Number(param::kOffsetHz).value_or(0.0);
+    const double w = p.Number(param::kWidthHz).value_or(0.0);
+    const double f = p.Number(param::kSpecFreq).value_or(0.0);
     return f != 0.0 ? (o + w) / f : 0.0;
 }
 
 // "offset Hz" from the stored PPM value, with the frequency and width as they stand now.
 void setOffsetFromPpm(ParamList& p, double ppm) {
-    const double f = p.Number(kFrequencyName).value_or(0.0);
-    const double w = p.Number(kWidthName).value_or(0.0);
-    p.SetNumber(kOffsetName, ppm * f - w);
+    const double f = p.Number(param::kSpecFreq).value_or(0.0);
+    const double w = p.Number(param::kWidthHz).value_or(0.0);
+    p.SetNumber(param::kOffsetHz, ppm * f - w);
 }
 
 ExportStatus openSized(HostFile& file, const std::string& path, std::size_t& size) {
@@ -190,7 +188,7 @@ void decodeRecord(Converter& c, ByteView header, const ParamDef& row) {
         std::memcpy(value.data(), header.data() + from,
                     std::min(value.size(), header.size() - from));
     c.params.Set(ByteView(value.data(), value.size()), row.description, row.type);
-    if (row.description == kOffsetName) {
+    if (row.description == param::kOffsetHz) {
         const auto stored = decodeStored(row.type, ByteView(value.data(), value.size()));
         setOffsetFromPpm(c.params, stored.value_or(0.0));
     }
@@ -204,7 +202,7 @@ void decodeTextLine(Converter& c, ByteView header, const ParamDef& row) {
     }
     const double v = numberOf(jcampNumberText(header, *found));
     c.params.SetNumber(row.description, v, ValueType::Double);
-    if (row.description == kOffsetName)
+    if (row.description == param::kOffsetHz)
         setOffsetFromPpm(c.params, v);
 }
 
@@ -221,7 +219,7 @@ void encodeRecord(Converter& c, const ParamDef& row, std::size_t rowIndex) {
         c.params.SetNumber(row.description, row.factor, ValueType::Single);
         c.params.Get(row.description, row.type, value);
     }
-    if (row.description == kOffsetName)
+    if (row.description == param::kOffsetHz)
         storeLeF32(value.data(), toFloat32(offsetPpm(c.params)));
     if (row.description == kInternalFlag) {
         // The first record holds the number of records of its file, the last one 0 or 1.
@@ -244,7 +242,7 @@ std::string valueText(const Converter& c, const ParamDef& row) {
     double v = listed.value_or(static_cast<double>(row.factor));
     // The left end in PPM keeps 6 decimals: one would move the axis by up to 0.05 ppm.
     bool sixDecimals = row.type == ValueType::Double;
-    if (row.description == kOffsetName && listed) {
+    if (row.description == param::kOffsetHz && listed) {
         v = offsetPpm(c.params);
         sixDecimals = true;
     }
@@ -421,12 +419,12 @@ void UxnmrFamilyOperations::TakeAxis(Converter& c, ByteView header, std::optiona
     if (!freq && !width)
         return;
     if (freq)
-        c.params.SetNumber(kFrequencyName, *freq);
+        c.params.SetNumber(param::kSpecFreq, *freq);
     if (width)
-        c.params.SetNumber(kWidthName, *width);
+        c.params.SetNumber(param::kWidthHz, *width);
     const std::span<const ParamDef> rows = SelectDictionary();
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].description == kOffsetName)
+        if (rows[r].description == param::kOffsetHz)
             DecodeParam(c, header, r);
     }
 }
@@ -465,9 +463,9 @@ bool UxnmrFamilyOperations::SizeCountsPairs(const Converter& c) const {
 void UxnmrFamilyOperations::AdjustForOutput(Converter& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     // The list counts values; the files count points.
-    if (const auto size = c.params.Number("size", kInt))
-        c.params.UpdateNumber("size", std::trunc(*size / 2.0), kInt);
-    c.params.UpdateNumber("acquisition mode", OutputAcquisitionMode(), kInt);
+    if (const auto size = c.params.Number(param::kSize, kInt))
+        c.params.UpdateNumber(param::kSize, std::trunc(*size / 2.0), kInt);
+    c.params.UpdateNumber(param::kAcquisitionMode, OutputAcquisitionMode(), kInt);
 }
 
 }  // namespace qolmar
