@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "common/Numeric.h"
-#include "platform/HostDirectory.h"
 #include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
 namespace {
+
+constexpr ValueType kInt = ValueType::LongInt;
 
 // The named bits of "data status", by bit number.
 struct StatusBit {
@@ -31,58 +31,7 @@ constexpr StatusBit kStatusBits[] = {
     {11, "sim quad detection"},
 };
 
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
-
-std::int32_t evenBelow(std::int32_t v) {
-    return v - v % 2;
-}
-
 }  // namespace
-
-ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startValue,
-                                std::int32_t countValue) {
-    release();
-    values_ = HeapArray<float>::allocate(*heap_, kBufferValues);
-    raw_ = HeapArray<std::uint8_t>::allocate(*heap_, kBufferBytes);
-    if (!values_ || !raw_) {
-        release();
-        return ExportStatus::NoMemory;
-    }
-    params = ParamList();
-    processed = processedFlag != 0 ? 1 : 0;
-    start = evenBelow(startValue);
-    count = evenBelow(countValue);
-    counter = 0;
-    endFlag = false;
-    blockCount = 0;
-    headerPosition = 0;
-    headerBytes = 0;
-    firstPartLength = 0;
-    inputSamples = SampleForm{};
-    inputHasImaginary = false;
-    nucleus.clear();
-    createdFolders_.clear();
-    // Nothing of a previous run carries over, the time-domain limit included.
-    timeDomainLimit = 0.0;
-    maximumAmplitude = 0.0f;
-    dictionary = {};
-    replaceExisting_ = true;
-    return ExportStatus::Success;
-}
-
-void Converter::release() {
-    closeInputs();
-    closeOutputs();
-    outputs_.clear();  // an output not committed removes its temporary
-    values_.reset();
-    raw_.reset();
-    header_.reset();
-    params.clear();
-    inputParameterName.clear();
-    inputDataName.clear();
-    outputParameterName.clear();
-    outputDataName.clear();
-}
 
 ExportStatus Converter::RunExport(const ExportRequest& request) {
     written_.clear();
@@ -96,20 +45,21 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
         return ExportStatus::NoOperations;
     }
 
-    ExportStatus status = prepare(request.processed, request.start, request.count);
+    ConversionState& s = state_;
+    ExportStatus status = s.begin(request.processed, request.start, request.count);
     if (status != ExportStatus::Success)
         return status;
-    replaceExisting_ = request.replaceExisting;
-    maximumAmplitude = toFloat32(request.maximumAmplitude);
-    dictionary = in->SelectDictionary();
-    inputParameterName = request.inputParameterName;
-    inputDataName = request.inputDataName;
-    outputParameterName = request.outputParameterName;
-    outputDataName = request.outputDataName;
+    s.setReplaceExisting(request.replaceExisting);
+    s.maximumAmplitude = toFloat32(request.maximumAmplitude);
+    s.dictionary = in->SelectDictionary();
+    s.inputParameterName = request.inputParameterName;
+    s.inputDataName = request.inputDataName;
+    s.outputParameterName = request.outputParameterName;
+    s.outputDataName = request.outputDataName;
 
     status = readParameters(*in);
     if (status == ExportStatus::Success)
-        inputHasImaginary = in->HasImaginaryPart(*this);
+        s.inputHasImaginary = in->HasImaginaryPart(s);
     if (status == ExportStatus::Success && over != nullptr)
         status = overlay(*over, request.overlay);
     if (status == ExportStatus::Success) {
@@ -118,16 +68,15 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     }
     if (status == ExportStatus::Success)
         status = transfer(*in, *out);
-    if (status == ExportStatus::Success)
-        status = finish();
-    release();
-    if (status != ExportStatus::Success) {
-        written_.clear();
-        // The temporaries are gone with the set: the folders made for it are empty again.
-        for (auto f = createdFolders_.rbegin(); f != createdFolders_.rend(); ++f)
-            removeEmptyDirectory(*f);
+    if (status == ExportStatus::Success) {
+        s.closeInputs();
+        s.closeOutputs();
+        status = s.commitOutputs(written_);
     }
-    createdFolders_.clear();
+    s.release();
+    if (status != ExportStatus::Success)
+        written_.clear();
+    s.settleCreatedFolders(status != ExportStatus::Success);
     return status;
 }
 
@@ -138,244 +87,109 @@ ExportStatus Converter::LoadParameterList(std::string_view fileName, FileFormat 
     const FormatOperations* ops = formats_->Operations(format);
     if (ops == nullptr)
         return ExportStatus::NoOperations;
-    ExportStatus status = prepare(1, 0, 0);
+    ConversionState& s = state_;
+    ExportStatus status = s.begin(1, 0, 0);
     if (status != ExportStatus::Success)
         return status;
-    dictionary = ops->SelectDictionary();
-    inputParameterName = std::string(fileName);
+    s.dictionary = ops->SelectDictionary();
+    s.inputParameterName = std::string(fileName);
     status = readParameters(*ops);
     if (status == ExportStatus::InputParametersUnreadable) {
         // A free induction decay has no processing parameter file: its acquisition parameters
         // are listed as a decay's rather than lost to the defaults. A file set without even
         // those fails again.
-        params.clear();
-        processed = 0;
+        s.params.clear();
+        s.processed = 0;
         status = readParameters(*ops);
     }
     if (status != ExportStatus::Success && status != ExportStatus::NoMemory) {
         // What the parameter window shows for a file it cannot read: the dictionary's defaults
         // (zeros in the fixed layouts), from an empty header.
-        if (allocateHeader(ops->HeaderSize()) == ExportStatus::Success) {
-            headerBytes = 0;
-            const ByteView empty(header_.data(), 0);
+        if (s.allocateHeader(ops->HeaderSize()) == ExportStatus::Success) {
+            s.headerBytes = 0;
+            const ByteView empty(s.header().data(), 0);
             for (std::size_t r = 0; r < ops->DictionaryRows(); ++r)
-                ops->DecodeParam(*this, empty, r);
-            releaseHeader();
+                ops->DecodeParam(s, empty, r);
+            s.releaseHeader();
         }
     }
     NormalizeParameters(*ops);
-    closeInputs();
-    target = std::move(params);
-    params = ParamList();
-    release();
+    s.closeInputs();
+    target = std::move(s.params);
+    s.params = ParamList();
+    s.release();
     return status;
 }
 
 ExportStatus Converter::readParameters(const FormatOperations& ops) {
-    ExportStatus status = ops.ReadHeader(*this);
+    ConversionState& s = state_;
+    ExportStatus status = ops.ReadHeader(s);
     if (status == ExportStatus::Success) {
-        const ByteView bytes(header_.data(), std::min(headerBytes, header_.size()));
+        const std::span<std::uint8_t> header = s.header();
+        const ByteView bytes(header.data(), std::min(s.headerBytes, header.size()));
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.DecodeParam(*this, bytes, r);
-        ops.AdjustForInput(*this, bytes);
+            ops.DecodeParam(s, bytes, r);
+        ops.AdjustForInput(s, bytes);
     }
-    releaseHeader();
+    s.releaseHeader();
     if (status == ExportStatus::Success)
-        status = ops.OpenInputData(*this, inputDataName);
+        status = ops.OpenInputData(s, s.inputDataName);
     return status;
 }
 
 ExportStatus Converter::overlay(const FormatOperations& ops, ByteView header) {
     // The parameters as the user sees and edits them replace those read from the files.
-    dictionary = ops.SelectDictionary();
+    state_.dictionary = ops.SelectDictionary();
     for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-        ops.DecodeParam(*this, header, r);
+        ops.DecodeParam(state_, header, r);
     return ExportStatus::Success;
 }
 
 ExportStatus Converter::writeParameters(const FormatOperations& ops) {
-    dictionary = ops.SelectDictionary();
-    ExportStatus status = allocateHeader(ops.HeaderSize());
+    ConversionState& s = state_;
+    s.dictionary = ops.SelectDictionary();
+    ExportStatus status = s.allocateHeader(ops.HeaderSize());
     if (status != ExportStatus::Success)
         return status;
-    ops.AdjustForOutput(*this);
-    headerPosition = 0;
+    ops.AdjustForOutput(s);
+    s.headerPosition = 0;
     for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-        ops.EncodeParam(*this, r);
-    status = ops.WriteHeader(*this);
-    releaseHeader();
+        ops.EncodeParam(s, r);
+    status = ops.WriteHeader(s);
+    s.releaseHeader();
     if (status == ExportStatus::Success)
-        status = ops.OpenOutputData(*this, outputDataName);
+        status = ops.OpenOutputData(s, s.outputDataName);
     return status;
 }
 
 ExportStatus Converter::transfer(const FormatOperations& in, const FormatOperations& out) {
-    ExportStatus status = in.SeekData(*this);
-    while (status == ExportStatus::Success && !endFlag) {
-        status = in.ReadBlock(*this);
+    ConversionState& s = state_;
+    ExportStatus status = in.SeekData(s);
+    while (status == ExportStatus::Success && !s.endFlag) {
+        status = in.ReadBlock(s);
         if (status == ExportStatus::Success)
-            status = out.WriteBlock(*this);
-        if (counter >= count)
-            endFlag = true;
+            status = out.WriteBlock(s);
+        if (s.counter >= s.count)
+            s.endFlag = true;
     }
     return status;
 }
 
-ExportStatus Converter::finish() {
-    closeInputs();
-    closeOutputs();
-    // Every file of the set complete and on disk before the first takes its final name.
-    for (Output& o : outputs_) {
-        if (!o.file.startFlush())
-            return ExportStatus::OutputNotWritable;
-    }
-    for (Output& o : outputs_) {
-        if (!o.file.finish())
-            return ExportStatus::OutputNotWritable;
-    }
-    for (Output& o : outputs_) {
-        if (!o.file.commit())
-            return ExportStatus::RenameFailed;
-        written_.push_back(o.finalName);
-    }
-    return ExportStatus::Success;
-}
-
-ExportStatus Converter::allocateHeader(std::size_t bytes) {
-    header_.reset();
-    if (bytes == 0)
-        return ExportStatus::Success;
-    header_ = HeapArray<std::uint8_t>::allocate(*heap_, bytes);
-    return header_ ? ExportStatus::Success : ExportStatus::NoMemory;
-}
-
-ExportStatus Converter::openInput(Slot slot, std::string_view path, ExportStatus failure) {
-    HostFile& file = input(slot);
-    file.close();
-    if (path.size() > kMaxPathLength)
-        return ExportStatus::PathTooLong;
-    return file.open(path) ? ExportStatus::Success : failure;
-}
-
-void Converter::closeInputs() {
-    firstInput_.close();
-    secondInput_.close();
-}
-
-ExportStatus Converter::readInput(Slot slot, void* buffer, std::size_t n, std::size_t& got,
-                                  ExportStatus failure) {
-    got = 0;
-    HostFile& file = input(slot);
-    if (!file.isOpen() || n == 0)
-        return ExportStatus::Success;
-    const std::int64_t r = file.read(buffer, n);
-    if (r < 0)
-        return failure;
-    got = static_cast<std::size_t>(r);
-    return ExportStatus::Success;
-}
-
-ExportStatus Converter::createOutput(Slot slot, std::string_view path) {
-    if (path.size() > kMaxPathLength)
-        return ExportStatus::PathTooLong;
-    if (!replaceExisting_ && (fileExists(path) || directoryExists(path)))
-        return ExportStatus::OutputExists;
-    Output& o = outputs_.emplace_back();
-    o.finalName = std::string(path);
-    if (!o.file.create(path)) {
-        outputs_.pop_back();
-        return ExportStatus::OutputNotCreatable;
-    }
-    (slot == Slot::First ? firstOutput_ : secondOutput_) = &o;
-    return ExportStatus::Success;
-}
-
-ExportStatus Converter::createOutputFolder(std::string_view path) {
-    if (path.size() > kMaxPathLength)
-        return ExportStatus::PathTooLong;
-    if (directoryExists(path))
-        return ExportStatus::Success;
-    if (fileExists(path) || !createDirectory(path))
-        return ExportStatus::OutputNotCreatable;
-    createdFolders_.emplace_back(path);
-    return ExportStatus::Success;
-}
-
-void Converter::closeOutputs() {
-    firstOutput_ = nullptr;
-    secondOutput_ = nullptr;
-}
-
-ExportStatus Converter::writeOutput(Slot slot, const void* bytes, std::size_t n) {
-    Output* o = slotOutput(slot);
-    if (o == nullptr)
-        return ExportStatus::OutputNotWritable;
-    if (n == 0)
-        return ExportStatus::Success;
-    if (!o->file.file().write(bytes, n))
-        return ExportStatus::OutputNotWritable;
-    // The disk writes a large file while the run goes on, so that the final flush is short.
-    o->unflushed += n;
-    if (o->unflushed >= kFlushBytes) {
-        o->unflushed = 0;
-        if (!o->file.startFlush())
-            return ExportStatus::OutputNotWritable;
-    }
-    return ExportStatus::Success;
-}
-
-std::ptrdiff_t Converter::findKeyword(ByteView header, std::string_view keyword,
-                                      std::size_t recordSize) {
-    if (keyword.empty())
-        return -1;
-    const std::size_t step = std::max<std::size_t>(recordSize, 1);
-    const std::size_t size = header.size();
-    std::size_t at = 0;
-    while (size > 8 && at < size - 8) {
-        if (header.matches(at, keyword))
-            return static_cast<std::ptrdiff_t>(at);
-        at += step;
-    }
-    // The offset the loop reached is tried once more.
-    return header.matches(at, keyword) ? static_cast<std::ptrdiff_t>(at) : -1;
-}
-
-void Converter::zeroBeyondTimeDomain(std::size_t n) {
-    if (processed != 0 || n == 0)
-        return;
-    const double reached = static_cast<double>(counter) + static_cast<double>(n);
-    if (!(reached > timeDomainLimit))
-        return;
-    // The limit may lie before this block (the counter already past it): then all of it.
-    const double from = nearest(timeDomainLimit - static_cast<double>(counter));
-    const std::size_t first =
-        from <= 0.0 ? 0 : std::min(n, static_cast<std::size_t>(std::min(from, 1e18)));
-    std::fill(values() + first, values() + n, 0.0f);
-}
-
-void Converter::countBlock(std::size_t n) {
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t{count} - counter, 0);
-    if (static_cast<std::int64_t>(n) >= left) {
-        n = static_cast<std::size_t>(left);
-        endFlag = true;
-    }
-    blockCount = n;
-    counter += static_cast<std::int32_t>(n);
-}
-
-std::size_t Converter::countPadding(std::size_t maxValues) {
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t{count} - counter, 0);
-    const std::size_t n = std::min(maxValues, static_cast<std::size_t>(left));
-    counter += static_cast<std::int32_t>(n);
-    return n;
-}
-
 void Converter::NormalizeParameters(const FormatOperations& current) {
-    constexpr ValueType kInt = ValueType::LongInt;
-    ParamList& p = params;
+    takeProcessedFlag();
+    deriveWidthInPpm();
+    countValuesOfPairs(current);
+    deriveStep();
+    narrowToRange(current);
+    deriveSpectrumReference();
+    coverTimeDomain();
+    limitTimeDomain();
+    takeAmplitudes();
+}
 
-    // 1, 2: the processed flag, then the status bits, either way.
-    p.SetNumber(param::kFtDone, processed, ValueType::Switch);
+void Converter::takeProcessedFlag() {
+    ParamList& p = state_.params;
+    p.SetNumber(param::kFtDone, state_.processed, ValueType::Switch);
     if (const auto status = p.Number(param::kDataStatus, kInt)) {
         const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(*status));
         for (const StatusBit& b : kStatusBits)
@@ -388,69 +202,90 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
         }
         p.SetNumber(param::kDataStatus, static_cast<std::int32_t>(bits), kInt);
     }
+}
 
-    // 3
+void Converter::deriveWidthInPpm() {
+    ParamList& p = state_.params;
     const auto freq = p.Number(param::kSpecFreq);
     if (const auto width = p.Number(param::kWidthHz); width && freq && std::fabs(*freq) > 1.0)
         p.SetNumber(param::kWidthPpm, *width / *freq);
+}
 
-    // 4: a size that counts complex points becomes the number of values.
-    if (current.SizeCountsPairs(*this)) {
+void Converter::countValuesOfPairs(const FormatOperations& current) {
+    ParamList& p = state_.params;
+    if (current.SizeCountsPairs(state_)) {
         if (const auto size = p.Number(param::kSize, kInt))
             p.UpdateNumber(param::kSize, 2.0 * *size, kInt);
     }
+}
 
-    // 5: no step for a single point.
+void Converter::deriveStep() {
+    ParamList& p = state_.params;
+    // No step for a single point.
     if (const auto size = p.Number(param::kSize), width = p.Number(param::kWidthHz);
         size && width && *size - 1.0 != 0.0) {
         p.SetNumber(param::kHzPerPoint, *width / (*size - 1.0));
     }
+}
 
-    // 6: the parameters of the range start .. start + count - 1. The width spans the steps
-    // between the first and the last point: of S values that are pairs (complex points) there
-    // are S / 2 - 1 point steps, S - 2 value steps, otherwise S - 1. h is the step of one value,
-    // so that a range of count values spans count - 2 (or count - 1) of them and the whole
-    // spectrum keeps its width and both its edges.
-    if (count != 0) {
-        const double pairStep = current.SizeCountsPairs(*this) ? 2.0 : 1.0;
-        const double s = p.Number(param::kSize, kInt).value_or(0.0);
-        const double w = p.Number(param::kWidthHz).value_or(0.0);
-        double o = p.Number(param::kOffsetHz).value_or(0.0);
-        const double h = s - pairStep > 0.0 ? w / (s - pairStep) : 0.0;
-        o = (s - start - count) * h + o;
-        p.SetNumber(param::kSize, count, kInt);
-        p.SetNumber(param::kOffsetHz, o);
-        p.SetNumber(param::kWidthHz, std::max(count - pairStep, 0.0) * h);
-    }
+void Converter::narrowToRange(const FormatOperations& current) {
+    // The parameters of the range start .. start + count - 1. The width spans the steps between
+    // the first and the last point: of S values that are pairs (complex points) there are
+    // S / 2 - 1 point steps, S - 2 value steps, otherwise S - 1. h is the step of one value, so
+    // that a range of count values spans count - 2 (or count - 1) of them and the whole spectrum
+    // keeps its width and both its edges.
+    const ConversionState& s = state_;
+    if (s.count == 0)
+        return;
+    ParamList& p = state_.params;
+    const double pairStep = current.SizeCountsPairs(s) ? 2.0 : 1.0;
+    const double size = p.Number(param::kSize, kInt).value_or(0.0);
+    const double w = p.Number(param::kWidthHz).value_or(0.0);
+    double o = p.Number(param::kOffsetHz).value_or(0.0);
+    const double h = size - pairStep > 0.0 ? w / (size - pairStep) : 0.0;
+    o = (size - s.start - s.count) * h + o;
+    p.SetNumber(param::kSize, s.count, kInt);
+    p.SetNumber(param::kOffsetHz, o);
+    p.SetNumber(param::kWidthHz, std::max(s.count - pairStep, 0.0) * h);
+}
 
-    // 7
+void Converter::deriveSpectrumReference() {
+    ParamList& p = state_.params;
     if (const auto o = p.Number(param::kOffsetHz), o1 = p.Number(param::kTransmitterOffset),
         w = p.Number(param::kWidthHz);
         o && o1 && w) {
         p.SetNumber(param::kSpectrumReference, -((*o - *o1) + *w / 2.0));
     }
+}
 
-    // 8: a size that does not cover the time domain just read takes it. In an export the range
+void Converter::coverTimeDomain() {
+    // A size that does not cover the time domain just read takes it. In an export the range
     // step has just made the size the number of values exported, which stays.
+    ParamList& p = state_.params;
     if (const auto t = p.Number(param::kTimeDomain)) {
         const auto s = p.Number(param::kSize);
-        if (!s || *s <= 0.0 || (count == 0 && *t > *s))
+        if (!s || *s <= 0.0 || (state_.count == 0 && *t > *s))
             p.SetNumber(param::kSize, *t);
     }
+}
 
-    // 9: the time domain never exceeds the size.
+void Converter::limitTimeDomain() {
+    ParamList& p = state_.params;
+    double& limit = state_.timeDomainLimit;
     if (const auto s = p.Number(param::kSize); s && *s > 0.0) {
         const auto t = p.Number(param::kTimeDomain);
         if (t)
-            timeDomainLimit = *t;
-        if (!t || timeDomainLimit <= 0.0 || timeDomainLimit > *s) {
+            limit = *t;
+        if (!t || limit <= 0.0 || limit > *s) {
             p.SetNumber(param::kTimeDomain, *s);
-            timeDomainLimit = *s;
+            limit = *s;
         }
     }
+}
 
-    // 10
-    const double m = maximumAmplitude;
+void Converter::takeAmplitudes() {
+    ParamList& p = state_.params;
+    const double m = state_.maximumAmplitude;
     p.SetNumber(param::kMaximumPoint, m, ValueType::Single);
     p.SetNumber(param::kMaximumAmplitude, m, ValueType::Single);
     // 0 - m, not -m: all-zero data have a minimum of 0, not of -0 ("-0.0" in a text file).

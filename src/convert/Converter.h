@@ -1,47 +1,36 @@
-// The conversion object: the shared state of an export run or a parameter load (names, open
-// files, the two 32 KB transfer buffers, the ParamList, the range and the counters), the driver
-// that runs a conversion step by step through the format operations of the formats involved,
-// and the machinery the operations share (keyword search, block counting, NormalizeParameters).
+// The driver of a conversion: it runs an export or a parameter load step by step through the
+// format operations of the formats involved, over the state of one conversion
+// (convert/ConversionState.h), and reconciles the parameters between reading and writing
+// (NormalizeParameters). It finds the operations of a format code in the catalog it is given
+// (the registry of the families) and names no family itself.
 //
 // The data are streamed: one block of at most 8192 values at a time passes from the input data
 // file through the value buffer (32-bit floats, real and imaginary values interleaved where the
 // data are complex) to the output, rescaled once for the output format; the whole spectrum is
-// never held.
-//
-// Every output file is a ReplacementFile: written under a temporary name in its own directory,
-// and put onto its final name only after every file of the set has been written and flushed. A
-// run that fails at any step removes its temporaries, and every final name keeps its old
-// contents; a run killed during the final renames leaves each name old or complete-new. Input
-// files are only read, so a run whose output replaces its own input reads the old files to
-// the end before they are replaced, however the names are spelled.
+// never held. Input files are only read, so a run whose output replaces its own input reads the
+// old files to the end before they are replaced, however the names are spelled.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <list>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/ByteOrder.h"
+#include "convert/ConversionState.h"
 #include "convert/ExportStatus.h"
 #include "convert/FormatOperations.h"
 #include "convert/ParamList.h"
-#include "load/LoadReport.h"
 #include "platform/HeapBudget.h"
-#include "platform/HostFile.h"
-#include "platform/ReplacementFile.h"
 #include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
-#include "spectrum/ParamDef.h"
 
 namespace qolmar {
 
 // The arguments of an export run. The names are what the formats expect (see
 // formats/SpectrumExport.h): a file, a base path, or a directory ending in the separator, by the
-// family's set form; an empty data name means the data share the parameter file. start and count are stored values of the input and are rounded down to even.
+// family's set form; an empty data name means the data share the parameter file. start and
+// count are stored values of the input and are rounded down to even.
 struct ExportRequest {
     std::string inputParameterName;
     std::string inputDataName;
@@ -60,10 +49,10 @@ struct ExportRequest {
 
 class Converter {
   public:
-    static constexpr std::size_t kBufferBytes = 32768;
-    static constexpr std::size_t kBufferValues = kBufferBytes / sizeof(float);
+    static constexpr std::size_t kBufferBytes = ConversionState::kBufferBytes;
+    static constexpr std::size_t kBufferValues = ConversionState::kBufferValues;
 
-    Converter(HeapBudget& heap, const FormatCatalog& formats) : heap_(&heap), formats_(&formats) {}
+    Converter(HeapBudget& heap, const FormatCatalog& formats) : state_(heap), formats_(&formats) {}
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -82,120 +71,43 @@ class Converter {
     // the status says so.
     ExportStatus LoadParameterList(std::string_view fileName, FileFormat format, ParamList& target);
 
-    // ---- The run state the format operations work on. ----
-    ParamList params;
-    std::string inputParameterName, inputDataName, outputParameterName, outputDataName;
-    std::span<const ParamDef> dictionary;
-    float maximumAmplitude = 0.0f;
-    std::size_t blockCount = 0;      // values of the current block
-    std::size_t headerPosition = 0;  // write position in the header buffer during EncodeParam
-    bool endFlag = false;
-    std::uint8_t processed = 0;
-    std::int32_t counter = 0;  // values transferred so far
-    std::int32_t start = 0;
-    std::int32_t count = 0;
-    double timeDomainLimit = 0.0;  // acquired values; a FID's later values read as 0
-    std::size_t headerBytes = 0;   // bytes actually read into the header buffer
-    // Formats with an acquisition and a processing file: where the acquisition part of the header
-    // buffer ends, once ReadHeader or the EncodeParam pass has formed it.
-    std::size_t firstPartLength = 0;
-    // How the input data file stores its values, where the input's parameters say so;
-    // nothing when they name a form that cannot be read. The formats whose values have one
-    // fixed form leave it as it is.
-    std::optional<SampleForm> inputSamples;
-    // Whether the input's processed spectrum has an imaginary part of its own (the input
-    // format's HasImaginaryPart, once its data are open).
-    bool inputHasImaginary = false;
-    // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
-    // not. The one text a run carries besides the ParamList's numbers.
-    std::string nucleus;
-
-    HeapBudget& heap() const { return *heap_; }
-    float* values() { return values_.data(); }
-    std::uint8_t* raw() { return raw_.data(); }
-
-    // The header buffer, zero-filled when allocated; empty outside a header read or write.
-    std::span<std::uint8_t> header() { return {header_.data(), header_.size()}; }
-    ExportStatus allocateHeader(std::size_t bytes);
-    void releaseHeader() { header_.reset(); }
-
-    enum class Slot { First, Second };
-    // Opens path for reading into the slot (closing what it held). failure is the status of a
-    // file that cannot be opened; a path over the limit gives PathTooLong.
-    ExportStatus openInput(Slot slot, std::string_view path, ExportStatus failure);
-    HostFile& input(Slot slot) { return slot == Slot::First ? firstInput_ : secondInput_; }
-    const HostFile& input(Slot slot) const {
-        return slot == Slot::First ? firstInput_ : secondInput_;
-    }
-    void closeInputs();
-    // Reads up to n bytes from the slot; the number read, 0 at the end or for a slot without a
-    // file. An input/output error gives failure.
-    ExportStatus readInput(Slot slot, void* buffer, std::size_t n, std::size_t& got,
-                           ExportStatus failure);
-
-    // Starts a new file of the output set under path and makes it the slot's file. The file
-    // the slot held before stays in the set.
-    ExportStatus createOutput(Slot slot, std::string_view path);
-    // Detaches both slots from their files (they stay in the set).
-    void closeOutputs();
-    // Appends n bytes to the slot's file; OutputNotWritable when that fails or the slot has
-    // no file.
-    ExportStatus writeOutput(Slot slot, const void* bytes, std::size_t n);
-    bool hasOutput(Slot slot) const {
-        return (slot == Slot::First ? firstOutput_ : secondOutput_) != nullptr;
-    }
-    // Creates the folder path for the output set when it does not exist (its parent must). A run
-    // that fails removes the folders it created, once they are empty again.
-    ExportStatus createOutputFolder(std::string_view path);
-
-    // The keyword search of the keyword formats: the offset of the first record (at 0,
-    // recordSize, 2 x recordSize, ... while below the end - 8, and the offset reached tried once
-    // more) of header whose bytes begin with keyword, compared exactly; -1 when there is none.
-    static std::ptrdiff_t findKeyword(ByteView header, std::string_view keyword,
-                                      std::size_t recordSize);
-
-    // The block machinery the operations share. The values from timeDomainLimit on of a FID's
-    // block of n values (at consecutive positions) read as 0.
-    void zeroBeyondTimeDomain(std::size_t n);
-    // Sets the block count to n values, cut so that the counter does not pass count (setting
-    // the end flag), and counts them.
-    void countBlock(std::size_t n);
-    // The zero values a block writes when the input delivered nothing more: at most maxValues,
-    // never beyond count; counted.
-    std::size_t countPadding(std::size_t maxValues);
-
-    // Derives and reconciles the parameters; current is the format whose rules apply.
+    // Derives and reconciles the parameters of the state; current is the format whose rules
+    // apply. The steps, in this order:
+    //   takeProcessedFlag         "FT done" from the run, and the status bits from "data status"
+    //                             (or "data status" from the bits)
+    //   deriveWidthInPpm          "width PPM" = width / frequency, for a frequency above 1 MHz
+    //   countValuesOfPairs        a "size" that counts complex points becomes values (doubled)
+    //   deriveStep                "Hz per point" = width / (size - 1), not for one point
+    //   narrowToRange             size, offset and width of the range start .. start + count - 1
+    //   deriveSpectrumReference   SR = -((offset - O1) + width / 2)
+    //   coverTimeDomain           a size that does not cover the time domain takes it
+    //   limitTimeDomain           the time domain never exceeds the size
+    //   takeAmplitudes            the maximum and minimum from the run's maximum amplitude
     void NormalizeParameters(const FormatOperations& current);
 
-  private:
-    struct Output {
-        std::string finalName;
-        ReplacementFile file;
-        std::size_t unflushed = 0;  // bytes written since the disk was last handed them
-    };
+    // The state of the run the operations work on.
+    ConversionState& state() { return state_; }
+    const ConversionState& state() const { return state_; }
 
-    ExportStatus prepare(std::uint8_t processedFlag, std::int32_t startValue,
-                         std::int32_t countValue);
+  private:
     ExportStatus readParameters(const FormatOperations& ops);
     ExportStatus overlay(const FormatOperations& ops, ByteView header);
     ExportStatus writeParameters(const FormatOperations& ops);
     ExportStatus transfer(const FormatOperations& in, const FormatOperations& out);
-    ExportStatus finish();
-    void release();
-    Output* slotOutput(Slot slot) { return slot == Slot::First ? firstOutput_ : secondOutput_; }
 
-    HeapBudget* heap_;
+    void takeProcessedFlag();
+    void deriveWidthInPpm();
+    void countValuesOfPairs(const FormatOperations& current);
+    void deriveStep();
+    void narrowToRange(const FormatOperations& current);
+    void deriveSpectrumReference();
+    void coverTimeDomain();
+    void limitTimeDomain();
+    void takeAmplitudes();
+
+    ConversionState state_;
     const FormatCatalog* formats_;
-    HeapArray<float> values_;
-    HeapArray<std::uint8_t> raw_;
-    HeapArray<std::uint8_t> header_;
-    HostFile firstInput_, secondInput_;
-    std::list<Output> outputs_;  // the output set, in the order the files were formed
-    Output* firstOutput_ = nullptr;
-    Output* secondOutput_ = nullptr;
-    bool replaceExisting_ = true;
     std::vector<std::string> written_;
-    std::vector<std::string> createdFolders_;  // by this run, in the order created
 };
 
 }  // namespace qolmar

@@ -4,31 +4,31 @@
 #include <array>
 #include <cstring>
 
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "convert/ParamValue.h"
 
 namespace qolmar {
 
-ExportStatus FormatOperations::OpenInputData(Converter& c, std::string_view name) const {
+ExportStatus FormatOperations::OpenInputData(ConversionState& c, std::string_view name) const {
     if (name.empty())
         return ExportStatus::Success;
-    return c.openInput(Converter::Slot::First, name, ExportStatus::InputDataUnreadable);
+    return c.openInput(ConversionState::Slot::First, name, ExportStatus::InputDataUnreadable);
 }
 
-ExportStatus FormatOperations::OpenOutputData(Converter& c, std::string_view name) const {
+ExportStatus FormatOperations::OpenOutputData(ConversionState& c, std::string_view name) const {
     if (name.empty())
         return ExportStatus::Success;
-    return c.createOutput(Converter::Slot::First, name);
+    return c.createOutput(ConversionState::Slot::First, name);
 }
 
-ExportStatus FormatOperations::ReadBlock(Converter& c) const {
-    const std::size_t points = std::min(BlockPoints(c), Converter::kBufferValues);
-    const std::size_t bytes = std::min(points * PointSize(), Converter::kBufferBytes);
+ExportStatus FormatOperations::ReadBlock(ConversionState& c) const {
+    const std::size_t points = std::min(BlockPoints(c), ConversionState::kBufferValues);
+    const std::size_t bytes = std::min(points * PointSize(), ConversionState::kBufferBytes);
     std::memset(c.raw(), 0, bytes);
     std::fill_n(c.values(), points, 0.0f);
     std::size_t got = 0;
-    const ExportStatus status =
-        c.readInput(Converter::Slot::First, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
+    const ExportStatus status = c.readInput(ConversionState::Slot::First, c.raw(), bytes, got,
+                                            ExportStatus::InputDataUnreadable);
     if (status != ExportStatus::Success)
         return status;
     std::size_t n = got / PointSize();
@@ -38,73 +38,76 @@ ExportStatus FormatOperations::ReadBlock(Converter& c) const {
     return ExportStatus::Success;
 }
 
-ExportStatus FormatOperations::WriteBlock(Converter& c) const {
+ExportStatus FormatOperations::WriteBlock(ConversionState& c) const {
     std::size_t n = c.blockCount;
     EncodeValues(c, c.values(), c.raw(), n);
     if (n == 0) {
         // The input delivered nothing more: zero values up to count.
-        n = c.countPadding(std::min(BlockPoints(c), Converter::kBufferBytes / PointSize()));
+        n = c.countPadding(std::min(BlockPoints(c), ConversionState::kBufferBytes / PointSize()));
         std::memset(c.raw(), 0, n * PointSize());
     }
-    return c.writeOutput(Converter::Slot::First, c.raw(), n * PointSize());
+    return c.writeOutput(ConversionState::Slot::First, c.raw(), n * PointSize());
 }
 
-ExportStatus FormatOperations::ReadHeader(Converter& c) const {
-    ExportStatus status = c.openInput(Converter::Slot::First, c.inputParameterName,
+ExportStatus FormatOperations::ReadHeader(ConversionState& c) const {
+    ExportStatus status = c.openInput(ConversionState::Slot::First, c.inputParameterName,
                                       ExportStatus::InputParametersUnreadable);
     if (status == ExportStatus::Success)
         status = c.allocateHeader(HeaderSize());
     std::size_t got = 0;
     if (status == ExportStatus::Success) {
-        status = c.readInput(Converter::Slot::First, c.header().data(), c.header().size(), got,
-                             ExportStatus::InputParametersUnreadable);
+        status = c.readInput(ConversionState::Slot::First, c.header().data(), c.header().size(),
+                             got, ExportStatus::InputParametersUnreadable);
     }
     SetHeaderBytes(c, got);
     return status;
 }
 
-ExportStatus FormatOperations::WriteHeader(Converter& c) const {
-    const ExportStatus status = c.createOutput(Converter::Slot::First, c.outputParameterName);
+ExportStatus FormatOperations::WriteHeader(ConversionState& c) const {
+    const ExportStatus status = c.createOutput(ConversionState::Slot::First, c.outputParameterName);
     if (status != ExportStatus::Success)
         return status;
     const std::size_t n = std::min(HeaderSize(), c.header().size());
-    return c.writeOutput(Converter::Slot::First, c.header().data(), n);
+    return c.writeOutput(ConversionState::Slot::First, c.header().data(), n);
 }
 
-void FormatOperations::DecodeValues(Converter&, const std::uint8_t*, float*, std::size_t&) const {}
+void FormatOperations::DecodeValues(ConversionState&, const std::uint8_t*, float*,
+                                    std::size_t&) const {}
 
-void FormatOperations::EncodeValues(Converter&, const float*, std::uint8_t*, std::size_t&) const {}
+void FormatOperations::EncodeValues(ConversionState&, const float*, std::uint8_t*,
+                                    std::size_t&) const {}
 
-void FormatOperations::DecodeParam(Converter&, ByteView, std::size_t) const {}
+void FormatOperations::DecodeParam(ConversionState&, ByteView, std::size_t) const {}
 
-void FormatOperations::EncodeParam(Converter&, std::size_t) const {}
+void FormatOperations::EncodeParam(ConversionState&, std::size_t) const {}
 
-std::size_t FormatOperations::BlockPoints(const Converter&) const {
-    return Converter::kBufferValues;
+std::size_t FormatOperations::BlockPoints(const ConversionState&) const {
+    return ConversionState::kBufferValues;
 }
 
-ExportStatus FormatOperations::SeekData(Converter& c) const {
+ExportStatus FormatOperations::SeekData(ConversionState& c) const {
     c.counter = 0;
     return ExportStatus::Success;
 }
 
-void FormatOperations::SetHeaderBytes(Converter& c, std::size_t n) const {
+void FormatOperations::SetHeaderBytes(ConversionState& c, std::size_t n) const {
     c.headerBytes = n;
 }
 
-bool FormatOperations::SizeCountsPairs(const Converter&) const {
+bool FormatOperations::SizeCountsPairs(const ConversionState&) const {
     return false;
 }
 
-bool FormatOperations::HasImaginaryPart(const Converter& c) const {
+bool FormatOperations::HasImaginaryPart(const ConversionState& c) const {
     return c.processed == 1;
 }
 
-void FormatOperations::AdjustForInput(Converter&, ByteView) const {}
+void FormatOperations::AdjustForInput(ConversionState&, ByteView) const {}
 
-void FormatOperations::AdjustForOutput(Converter&) const {}
+void FormatOperations::AdjustForOutput(ConversionState&) const {}
 
-void decodeFixedParam(Converter& c, ByteView header, const ParamDef& row, std::size_t offset) {
+void decodeFixedParam(ConversionState& c, ByteView header, const ParamDef& row,
+                      std::size_t offset) {
     const std::size_t width = storedWidth(row.type);
     std::array<std::uint8_t, kMaxStoredBytes> field{};
     if (offset < header.size())
@@ -112,7 +115,7 @@ void decodeFixedParam(Converter& c, ByteView header, const ParamDef& row, std::s
     c.params.Set(ByteView(field.data(), field.size()), row.description, row.type);
 }
 
-void encodeFixedParam(Converter& c, std::span<std::uint8_t> header, const ParamDef& row,
+void encodeFixedParam(ConversionState& c, std::span<std::uint8_t> header, const ParamDef& row,
                       std::size_t offset) {
     const std::size_t width = storedWidth(row.type);
     if (offset > header.size() || width > header.size() - offset)
@@ -120,8 +123,8 @@ void encodeFixedParam(Converter& c, std::span<std::uint8_t> header, const ParamD
     c.params.Get(row.description, row.type, header.subspan(offset, width));
 }
 
-ExportStatus seekSingleFile(Converter& c, std::int64_t offset) {
-    c.input(Converter::Slot::First).seek(offset);
+ExportStatus seekSingleFile(ConversionState& c, std::int64_t offset) {
+    c.input(ConversionState::Slot::First).seek(offset);
     c.counter = 0;
     return ExportStatus::Success;
 }

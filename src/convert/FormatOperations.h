@@ -1,8 +1,9 @@
 // The eighteen operations through which the Converter reads and writes one file format, as one
 // interface: a family implements it once (formats/<family>/) and formats/FormatRegistry.h maps
 // the format code to that implementation. A run names, at each step, the format whose
-// operations act on the shared Converter state: the input format for reading, the output
-// format for writing, the overlay's format for laying the in-memory header over the input.
+// operations act on the state of the conversion (convert/ConversionState.h): the input format for
+// reading, the output format for writing, the overlay's format for laying the in-memory header over
+// the input.
 //
 //   slot  operation         base behaviour (what a format does not replace)
 //      0  OpenInputData     opens the named file as the first input (an empty name: nothing)
@@ -39,6 +40,7 @@
 #include <string_view>
 
 #include "common/ByteOrder.h"
+#include "convert/ConversionState.h"
 #include "convert/ExportStatus.h"
 #include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
@@ -46,54 +48,52 @@
 
 namespace qolmar {
 
-class Converter;
-
 class FormatOperations {
   public:
     virtual ~FormatOperations() = default;
 
     virtual FileFormat Format() const = 0;
 
-    /*  0 */ virtual ExportStatus OpenInputData(Converter& c, std::string_view name) const;
-    /*  1 */ virtual ExportStatus OpenOutputData(Converter& c, std::string_view name) const;
-    /*  2 */ virtual ExportStatus ReadBlock(Converter& c) const;
-    /*  3 */ virtual ExportStatus WriteBlock(Converter& c) const;
-    /*  4 */ virtual ExportStatus ReadHeader(Converter& c) const;
-    /*  5 */ virtual ExportStatus WriteHeader(Converter& c) const;
+    /*  0 */ virtual ExportStatus OpenInputData(ConversionState& c, std::string_view name) const;
+    /*  1 */ virtual ExportStatus OpenOutputData(ConversionState& c, std::string_view name) const;
+    /*  2 */ virtual ExportStatus ReadBlock(ConversionState& c) const;
+    /*  3 */ virtual ExportStatus WriteBlock(ConversionState& c) const;
+    /*  4 */ virtual ExportStatus ReadHeader(ConversionState& c) const;
+    /*  5 */ virtual ExportStatus WriteHeader(ConversionState& c) const;
     // n is the number of values; a format may change it (one that stores real values only
     // pairs each with a zero).
-    /*  6 */ virtual void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    /*  6 */ virtual void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                                        std::size_t& n) const;
-    /*  7 */ virtual void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    /*  7 */ virtual void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                                        std::size_t& n) const;
     /*  8 */ virtual std::size_t PointSize() const = 0;
     /*  9 */ virtual std::size_t HeaderSize() const = 0;
     /* 10 */ virtual std::size_t DictionaryRows() const { return SelectDictionary().size(); }
     // header is the bytes read (or the overlay); the row index is below DictionaryRows().
-    /* 11 */ virtual void DecodeParam(Converter& c, ByteView header, std::size_t row) const;
-    // Writes into the Converter's header buffer (at its header position, for keyword formats).
-    /* 12 */ virtual void EncodeParam(Converter& c, std::size_t row) const;
+    /* 11 */ virtual void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const;
+    // Writes into the state's header buffer (at its header position, for keyword formats).
+    /* 12 */ virtual void EncodeParam(ConversionState& c, std::size_t row) const;
     /* 13 */ virtual std::span<const ParamDef> SelectDictionary() const = 0;
-    /* 14 */ virtual std::size_t BlockPoints(const Converter& c) const;
+    /* 14 */ virtual std::size_t BlockPoints(const ConversionState& c) const;
     /* 15 */ virtual std::size_t RecordSize() const { return 1; }
-    /* 16 */ virtual ExportStatus SeekData(Converter& c) const;
-    /* 17 */ virtual void SetHeaderBytes(Converter& c, std::size_t n) const;
+    /* 16 */ virtual ExportStatus SeekData(ConversionState& c) const;
+    /* 17 */ virtual void SetHeaderBytes(ConversionState& c, std::size_t n) const;
 
     // False for a format whose files the driver reads but does not write (one that has a
     // writer of its own).
     virtual bool WritesOutput() const { return true; }
     // True when "size" counts points of complex values while the data hold two values a point,
     // so that NormalizeParameters doubles it before the range arithmetic.
-    virtual bool SizeCountsPairs(const Converter& c) const;
+    virtual bool SizeCountsPairs(const ConversionState& c) const;
     // Called with this format as the input, once its data are open: whether the imaginary
     // values of a processed spectrum come from the input (false: they read as zero). The base
     // answer is true for a processed spectrum, whose stored values are pairs.
-    virtual bool HasImaginaryPart(const Converter& c) const;
+    virtual bool HasImaginaryPart(const ConversionState& c) const;
     // Called with this format as the input, after the DecodeParam pass over the header its
     // ReadHeader read (never over an overlay), before the data are opened.
-    virtual void AdjustForInput(Converter& c, ByteView header) const;
+    virtual void AdjustForInput(ConversionState& c, ByteView header) const;
     // Called with this format as the output, just before the EncodeParam pass.
-    virtual void AdjustForOutput(Converter& c) const;
+    virtual void AdjustForOutput(ConversionState& c) const;
 };
 
 // Where a Converter finds the operations of a format code. The engine names no family: the
@@ -108,11 +108,11 @@ class FormatCatalog {
 // The fixed-layout parameters: the value of row's description stored as row's
 // type at offset. A field that lies partly outside the header reads its missing bytes as zero;
 // an entry that does not exist leaves the bytes at offset as they are.
-void decodeFixedParam(Converter& c, ByteView header, const ParamDef& row, std::size_t offset);
-void encodeFixedParam(Converter& c, std::span<std::uint8_t> header, const ParamDef& row,
+void decodeFixedParam(ConversionState& c, ByteView header, const ParamDef& row, std::size_t offset);
+void encodeFixedParam(ConversionState& c, std::span<std::uint8_t> header, const ParamDef& row,
                       std::size_t offset);
 
 // The seek of the single-file formats: the first input at byte offset, counter := 0.
-ExportStatus seekSingleFile(Converter& c, std::int64_t offset);
+ExportStatus seekSingleFile(ConversionState& c, std::int64_t offset);
 
 }  // namespace qolmar

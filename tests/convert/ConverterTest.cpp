@@ -370,7 +370,7 @@ TEST_F(ConverterTest, TheKeywordSearchStepsByRecordsAndTriesTheLastOffsetOnce) {
         {"TD"sv, 28, -1},           {""sv, 28, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Converter::findKeyword(view, c.key, c.record), c.found) << c.key;
+        EXPECT_EQ(ConversionState::findKeyword(view, c.key, c.record), c.found) << c.key;
 }
 
 TEST_F(ConverterTest, NormalizeParametersDerivesAndReconciles) {
@@ -498,21 +498,21 @@ TEST_F(ConverterTest, NormalizeParametersDerivesAndReconciles) {
          {}},
     };
     for (const Case& c : cases) {
-        converter.params = ParamList();
-        converter.processed = c.processed;
-        converter.start = c.start;
-        converter.count = c.count;
-        converter.maximumAmplitude = 250.0f;
-        converter.timeDomainLimit = 0.0;
+        converter.state().params = ParamList();
+        converter.state().processed = c.processed;
+        converter.state().start = c.start;
+        converter.state().count = c.count;
+        converter.state().maximumAmplitude = 250.0f;
+        converter.state().timeDomainLimit = 0.0;
         for (const Value& v : c.given)
-            converter.params.SetNumber(v.name, v.value);
+            converter.state().params.SetNumber(v.name, v.value);
         converter.NormalizeParameters(*c.format);
         for (const Value& v : c.expected)
-            EXPECT_EQ(converter.params.Number(v.name), v.value) << c.what << ": " << v.name;
+            EXPECT_EQ(converter.state().params.Number(v.name), v.value) << c.what << ": " << v.name;
         for (const char* name : c.absent)
-            EXPECT_FALSE(converter.params.Number(name)) << c.what << ": " << name;
-        EXPECT_EQ(converter.params.Number("maximum point"), 250.0) << c.what;
-        EXPECT_EQ(converter.params.Number("minimum amplitude"), -250.0) << c.what;
+            EXPECT_FALSE(converter.state().params.Number(name)) << c.what << ": " << name;
+        EXPECT_EQ(converter.state().params.Number("maximum point"), 250.0) << c.what;
+        EXPECT_EQ(converter.state().params.Number("minimum amplitude"), -250.0) << c.what;
     }
 }
 
@@ -543,7 +543,7 @@ TEST_F(ConverterTest, AParameterLoadHandsOverEveryParameterReadAndDerived) {
     target.SetNumber("stale", 1.0);
     EXPECT_EQ(converter.LoadParameterList(dir.file("set/"), FileFormat::UxnmrAscii, target),
               ExportStatus::Success);
-    EXPECT_EQ(converter.params.count(), 0);
+    EXPECT_EQ(converter.state().params.count(), 0);
     EXPECT_FALSE(target.Number("stale"));
     for (const char* name : {"FT done", "width PPM", "Hz per point", "spectrum reference",
                              "maximum point", "minimum point", "data status", "ABSF1", "TDeff"})

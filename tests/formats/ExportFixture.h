@@ -136,21 +136,21 @@ class ExportTest : public ::testing::Test {
 
     // The header ops' EncodeParam pass writes from the converter's list.
     std::vector<std::uint8_t> encodeHeader(const FormatOperations& ops) {
-        EXPECT_EQ(converter.allocateHeader(ops.HeaderSize()), ExportStatus::Success);
-        converter.headerPosition = 0;
+        EXPECT_EQ(converter.state().allocateHeader(ops.HeaderSize()), ExportStatus::Success);
+        converter.state().headerPosition = 0;
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.EncodeParam(converter, r);
-        const auto h = converter.header();
+            ops.EncodeParam(converter.state(), r);
+        const auto h = converter.state().header();
         std::vector<std::uint8_t> out(h.begin(), h.end());
-        converter.releaseHeader();
+        converter.state().releaseHeader();
         return out;
     }
     // The converter's list after ops' DecodeParam pass over bytes.
     ParamList& decodeHeader(const FormatOperations& ops, const std::vector<std::uint8_t>& bytes) {
-        converter.params.clear();
+        converter.state().params.clear();
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.DecodeParam(converter, ByteView(bytes.data(), bytes.size()), r);
-        return converter.params;
+            ops.DecodeParam(converter.state(), ByteView(bytes.data(), bytes.size()), r);
+        return converter.state().params;
     }
 
     // Loads path; fails the test when it does not load.

@@ -4,7 +4,7 @@
 
 #include "common/ByteOrder.h"
 #include "common/Numeric.h"
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "formats/calm/CalmLayout.h"
 
 namespace qolmar {
@@ -17,7 +17,7 @@ constexpr std::size_t kBlockPoints = 4096;
 
 }  // namespace
 
-void CalmOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+void CalmOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                                   std::size_t& n) const {
     // A decay's words are its values already (real and imaginary interleaved as acquired).
     const std::size_t step = c.processed == 1 ? 2 : 1;
@@ -29,7 +29,7 @@ void CalmOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* 
     n *= step;
 }
 
-void CalmOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void CalmOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                                   std::size_t& n) const {
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / m : 1.0;
@@ -49,12 +49,12 @@ std::size_t CalmOperations::HeaderSize() const {
     return kCalmHeaderBytes;
 }
 
-void CalmOperations::DecodeParam(Converter& c, ByteView header, std::size_t row) const {
+void CalmOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
     const ParamDef& def = SelectDictionary()[row];
     decodeFixedParam(c, header, def, def.width);
 }
 
-void CalmOperations::EncodeParam(Converter& c, std::size_t row) const {
+void CalmOperations::EncodeParam(ConversionState& c, std::size_t row) const {
     const ParamDef& def = SelectDictionary()[row];
     encodeFixedParam(c, c.header(), def, def.width);
 }
@@ -63,18 +63,18 @@ std::span<const ParamDef> CalmOperations::SelectDictionary() const {
     return kHeaderDictionary;
 }
 
-std::size_t CalmOperations::BlockPoints(const Converter&) const {
+std::size_t CalmOperations::BlockPoints(const ConversionState&) const {
     return kBlockPoints;
 }
 
-ExportStatus CalmOperations::SeekData(Converter& c) const {
+ExportStatus CalmOperations::SeekData(ConversionState& c) const {
     std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(kCalmValueBytes);
     if (c.processed == 1)
         b /= 2;
     return seekSingleFile(c, static_cast<std::int64_t>(kCalmHeaderBytes) + b);
 }
 
-bool CalmOperations::SizeCountsPairs(const Converter& c) const {
+bool CalmOperations::SizeCountsPairs(const ConversionState& c) const {
     return c.processed == 1;
 }
 

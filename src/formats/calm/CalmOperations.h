@@ -16,22 +16,22 @@ namespace qolmar {
 class CalmOperations final : public FormatOperations {
   public:
     FileFormat Format() const override { return FileFormat::Calm; }
-    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                       std::size_t& n) const override;
-    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                       std::size_t& n) const override;
     std::size_t PointSize() const override;
     std::size_t HeaderSize() const override;
-    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
-    void EncodeParam(Converter& c, std::size_t row) const override;
+    void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(ConversionState& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;
-    std::size_t BlockPoints(const Converter& c) const override;
-    ExportStatus SeekData(Converter& c) const override;
+    std::size_t BlockPoints(const ConversionState& c) const override;
+    ExportStatus SeekData(ConversionState& c) const override;
 
     bool WritesOutput() const override { return false; }
-    bool SizeCountsPairs(const Converter& c) const override;
+    bool SizeCountsPairs(const ConversionState& c) const override;
     // The file holds real values only.
-    bool HasImaginaryPart(const Converter&) const override { return false; }
+    bool HasImaginaryPart(const ConversionState&) const override { return false; }
 };
 
 }  // namespace qolmar

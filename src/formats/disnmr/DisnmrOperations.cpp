@@ -2,7 +2,7 @@
 
 #include "common/ByteOrder.h"
 #include "common/Numeric.h"
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "formats/disnmr/DisnmrLayout.h"
 #include "spectrum/ParamNames.h"
 
@@ -17,13 +17,13 @@ constexpr std::int64_t kInt24Max = (std::int64_t{1} << 23) - 1;
 
 }  // namespace
 
-void DisnmrOperations::DecodeValues(Converter&, const std::uint8_t* raw, float* values,
+void DisnmrOperations::DecodeValues(ConversionState&, const std::uint8_t* raw, float* values,
                                     std::size_t& n) const {
     for (std::size_t i = 0; i < n; ++i)
         values[i] = static_cast<float>(loadBe24(raw + kDisnmrValueBytes * i));
 }
 
-void DisnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void DisnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                                     std::size_t& n) const {
     // All-zero data (maximum amplitude 0) are written as they are. A value beyond the 24-bit
     // range takes its end, never its low bits: a tall line must not come back negative.
@@ -43,12 +43,12 @@ std::size_t DisnmrOperations::HeaderSize() const {
     return kDisnmrHeaderBytes;
 }
 
-void DisnmrOperations::DecodeParam(Converter& c, ByteView header, std::size_t row) const {
+void DisnmrOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
     const ParamDef& def = kDisnmrDictionary[row];
     decodeFixedParam(c, header, def, disnmrOffset(def));
 }
 
-void DisnmrOperations::EncodeParam(Converter& c, std::size_t row) const {
+void DisnmrOperations::EncodeParam(ConversionState& c, std::size_t row) const {
     const ParamDef& def = kDisnmrDictionary[row];
     encodeFixedParam(c, c.header(), def, disnmrOffset(def));
 }
@@ -57,7 +57,7 @@ std::span<const ParamDef> DisnmrOperations::SelectDictionary() const {
     return kDisnmrDictionary;
 }
 
-void DisnmrOperations::AdjustForOutput(Converter& c) const {
+void DisnmrOperations::AdjustForOutput(ConversionState& c) const {
     ParamList& p = c.params;
     if (p.Number(param::kSpectrumReference))
         return;
@@ -69,7 +69,7 @@ void DisnmrOperations::AdjustForOutput(Converter& c) const {
     p.SetNumber(param::kSpectrumReference, -((*offset - o1) + *width / 2.0));
 }
 
-ExportStatus DisnmrOperations::SeekData(Converter& c) const {
+ExportStatus DisnmrOperations::SeekData(ConversionState& c) const {
     return seekSingleFile(c,
                           static_cast<std::int64_t>(kDisnmrHeaderBytes) +
                               std::int64_t{c.start} * static_cast<std::int64_t>(kDisnmrValueBytes));

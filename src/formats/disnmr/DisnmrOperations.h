@@ -13,22 +13,22 @@ namespace qolmar {
 class DisnmrOperations final : public FormatOperations {
   public:
     FileFormat Format() const override { return FileFormat::Disnmr; }
-    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                       std::size_t& n) const override;
-    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                       std::size_t& n) const override;
     std::size_t PointSize() const override;
     std::size_t HeaderSize() const override;
-    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
-    void EncodeParam(Converter& c, std::size_t row) const override;
+    void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(ConversionState& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;
-    ExportStatus SeekData(Converter& c) const override;
+    ExportStatus SeekData(ConversionState& c) const override;
 
     // A reader takes the offset from the transmitter offset and the spectrum reference (O1 - SR
     // - width / 2), not from the "offset Hz" field: when the run has no spectrum reference (an
     // input without a transmitter offset, such as CALM), it is derived with O1 taken as the 0
     // the file will hold, so that the file keeps its offset.
-    void AdjustForOutput(Converter& c) const override;
+    void AdjustForOutput(ConversionState& c) const override;
 };
 
 }  // namespace qolmar

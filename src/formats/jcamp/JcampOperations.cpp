@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/ByteOrder.h"
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 #include "spectrum/ParamNames.h"
@@ -16,7 +16,7 @@ namespace qolmar {
 
 namespace {
 
-using Slot = Converter::Slot;
+using Slot = ConversionState::Slot;
 using namespace std::string_view_literals;
 
 constexpr std::array<ParamDef, 1> kDictionary = {{
@@ -42,7 +42,7 @@ struct Axis {
     double factor = 1.0;  // value to Y integer
 };
 
-Axis axisOf(const Converter& c) {
+Axis axisOf(const ConversionState& c) {
     Axis a;
     const double offset = c.params.Number(param::kOffsetHz).value_or(0.0);
     const double width = c.params.Number(param::kWidthHz).value_or(0.0);
@@ -61,7 +61,7 @@ std::string number(const char* form, double v) {
 }
 
 // The input's name as one line of text.
-std::string titleOf(const Converter& c) {
+std::string titleOf(const ConversionState& c) {
     std::string title = c.inputParameterName;
     while (!title.empty() && (title.back() == '/' || title.back() == kPathSeparator))
         title.pop_back();
@@ -146,7 +146,7 @@ std::span<const ParamDef> JcampOperations::SelectDictionary() const {
     return kDictionary;
 }
 
-void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
+void JcampOperations::EncodeParam(ConversionState& c, std::size_t) const {
     const Axis a = axisOf(c);
     std::string text = "##TITLE= " + titleOf(c) + "\n";
     text += "##JCAMP-DX= 5.01\n";
@@ -169,7 +169,7 @@ void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
     c.headerPosition = n;
 }
 
-ExportStatus JcampOperations::WriteHeader(Converter& c) const {
+ExportStatus JcampOperations::WriteHeader(ConversionState& c) const {
     if (c.processed != 1)
         return ExportStatus::DecayNotWritten;
     const ExportStatus status = c.createOutput(Slot::First, c.outputParameterName);
@@ -178,14 +178,14 @@ ExportStatus JcampOperations::WriteHeader(Converter& c) const {
     return c.writeOutput(Slot::First, c.header().data(), c.headerPosition);
 }
 
-ExportStatus JcampOperations::WriteBlock(Converter& c) const {
+ExportStatus JcampOperations::WriteBlock(ConversionState& c) const {
     // The block's first point, and its points: those read, or zeros when the input delivered
     // nothing more.
     std::size_t values = c.blockCount;
     std::int64_t firstValue = std::int64_t{c.counter} - static_cast<std::int64_t>(values);
     if (values == 0) {
         firstValue = c.counter;
-        values = c.countPadding(Converter::kBufferValues);
+        values = c.countPadding(ConversionState::kBufferValues);
         std::fill_n(c.values(), values, 0.0f);
     }
     const std::size_t points = values / 2;

@@ -40,13 +40,13 @@ class JcampOperations final : public FormatOperations {
   public:
     // No family reads this file: the format code of "no family".
     FileFormat Format() const override { return FileFormat::Default; }
-    ExportStatus WriteBlock(Converter& c) const override;
-    ExportStatus WriteHeader(Converter& c) const override;
+    ExportStatus WriteBlock(ConversionState& c) const override;
+    ExportStatus WriteHeader(ConversionState& c) const override;
     // Text: there is no stored value of a fixed size.
     std::size_t PointSize() const override { return 0; }
     std::size_t HeaderSize() const override;
     // The one row writes every header label.
-    void EncodeParam(Converter& c, std::size_t row) const override;
+    void EncodeParam(ConversionState& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;
 };
 

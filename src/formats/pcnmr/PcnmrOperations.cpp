@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "convert/ParamValue.h"
 #include "formats/pcnmr/KeywordHeader.h"
 #include "formats/pcnmr/PcnmrLayout.h"
@@ -34,12 +34,12 @@ double pointSpacing(const ParamList& p, double step) {
 
 }  // namespace
 
-void PcnmrOperations::DecodeValues(Converter&, const std::uint8_t* raw, float* values,
+void PcnmrOperations::DecodeValues(ConversionState&, const std::uint8_t* raw, float* values,
                                    std::size_t& n) const {
     int32ToFloat(raw, values, n, 1);
 }
 
-void PcnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void PcnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                                    std::size_t& n) const {
     // All-zero data (maximum amplitude 0) are written as they are.
     const double m = c.maximumAmplitude;
@@ -54,9 +54,9 @@ std::size_t PcnmrOperations::HeaderSize() const {
     return kPcnmrHeaderBytes;
 }
 
-void PcnmrOperations::DecodeParam(Converter& c, ByteView header, std::size_t row) const {
+void PcnmrOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
     const ParamDef& def = kPcnmrDictionary[row];
-    const std::ptrdiff_t at = Converter::findKeyword(header, def.key, kPcnmrRecordBytes);
+    const std::ptrdiff_t at = ConversionState::findKeyword(header, def.key, kPcnmrRecordBytes);
     if (at < 0) {
         c.params.SetNumber(def.description, def.factor, ValueType::Single);
         return;
@@ -65,7 +65,7 @@ void PcnmrOperations::DecodeParam(Converter& c, ByteView header, std::size_t row
     if (def.description == kPcnmrOffsetRow) {
         double step = 0.0;
         if (const std::ptrdiff_t s =
-                Converter::findKeyword(header, kStepKeyword, kPcnmrRecordBytes);
+                ConversionState::findKeyword(header, kStepKeyword, kPcnmrRecordBytes);
             s >= 0) {
             const std::size_t value = static_cast<std::size_t>(s) + kPcnmrKeywordBytes;
             step =
@@ -77,7 +77,7 @@ void PcnmrOperations::DecodeParam(Converter& c, ByteView header, std::size_t row
     }
 }
 
-void PcnmrOperations::EncodeParam(Converter& c, std::size_t row) const {
+void PcnmrOperations::EncodeParam(ConversionState& c, std::size_t row) const {
     const ParamDef& def = kPcnmrDictionary[row];
     const std::span<std::uint8_t> header = c.header();
     const std::size_t p = c.headerPosition;
@@ -106,13 +106,14 @@ std::size_t PcnmrOperations::RecordSize() const {
     return kPcnmrRecordBytes;
 }
 
-ExportStatus PcnmrOperations::SeekData(Converter& c) const {
+ExportStatus PcnmrOperations::SeekData(ConversionState& c) const {
     std::array<std::uint8_t, kStartBytes> start{};
     std::size_t got = 0;
-    HostFile& input = c.input(Converter::Slot::First);
+    HostFile& input = c.input(ConversionState::Slot::First);
     if (input.isOpen() && input.seek(0)) {
-        const ExportStatus status = c.readInput(Converter::Slot::First, start.data(), start.size(),
-                                                got, ExportStatus::InputDataUnreadable);
+        const ExportStatus status =
+            c.readInput(ConversionState::Slot::First, start.data(), start.size(), got,
+                        ExportStatus::InputDataUnreadable);
         if (status != ExportStatus::Success)
             return status;
     }
@@ -122,7 +123,7 @@ ExportStatus PcnmrOperations::SeekData(Converter& c) const {
                                  std::int64_t{c.start} * static_cast<std::int64_t>(PointSize()));
 }
 
-void PcnmrOperations::SetHeaderBytes(Converter& c, std::size_t n) const {
+void PcnmrOperations::SetHeaderBytes(ConversionState& c, std::size_t n) const {
     const std::span<std::uint8_t> header = c.header();
     const std::size_t named =
         keywordHeaderBytes(ByteView(header.data(), std::min(n, header.size())));

@@ -13,22 +13,22 @@ namespace qolmar {
 class PcnmrOperations final : public FormatOperations {
   public:
     FileFormat Format() const override { return FileFormat::Pcnmr; }
-    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                       std::size_t& n) const override;
-    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                       std::size_t& n) const override;
     std::size_t PointSize() const override;
     std::size_t HeaderSize() const override;
-    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
-    void EncodeParam(Converter& c, std::size_t row) const override;
+    void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(ConversionState& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;
     std::size_t RecordSize() const override;
     // The values start where the file's "DATK" says, as the reader takes them (2560 in the
     // files this program writes; a file without a usable "DATK" is taken as written so).
-    ExportStatus SeekData(Converter& c) const override;
+    ExportStatus SeekData(ConversionState& c) const override;
     // The records are searched only up to where the header's "DATK" ends it, so the values of
     // a shorter header are never taken for records.
-    void SetHeaderBytes(Converter& c, std::size_t n) const override;
+    void SetHeaderBytes(ConversionState& c, std::size_t n) const override;
 };
 
 }  // namespace qolmar

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/ParamNames.h"
@@ -110,7 +110,7 @@ UxnmrFamilyOperations::TextForm TopspinOperations::Text() const {
     return TextForm{kTitleLines, kLineEnd, kAcquisitionRows};
 }
 
-void TopspinOperations::AdjustForOutput(Converter& c) const {
+void TopspinOperations::AdjustForOutput(ConversionState& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     ParamList& p = c.params;
     const auto mode = p.Number(param::kAcquisitionMode, kInt);
@@ -128,7 +128,7 @@ void TopspinOperations::AdjustForOutput(Converter& c) const {
     p.SetNumber(kValueType, static_cast<double>(SampleTypeCode::Int32), kInt);
 }
 
-ExportStatus TopspinOperations::WriteHeader(Converter& c) const {
+ExportStatus TopspinOperations::WriteHeader(ConversionState& c) const {
     const FileNames names = Names(c.outputParameterName);
     const ParamFiles copies = ParamFileCopies(c.outputParameterName);
     const bool processed = c.processed == 1;
@@ -161,17 +161,17 @@ ExportStatus TopspinOperations::WriteHeader(Converter& c) const {
     return UxnmrFamilyOperations::WriteHeader(c);
 }
 
-ExportStatus TopspinOperations::OpenOutputData(Converter& c, std::string_view name) const {
+ExportStatus TopspinOperations::OpenOutputData(ConversionState& c, std::string_view name) const {
     c.closeOutputs();
     if (name.empty())
         return ExportStatus::Success;
     const FileNames names = Names(name);
     if (c.processed != 1)
-        return c.createOutput(Converter::Slot::First, names.fid);
-    const ExportStatus status = c.createOutput(Converter::Slot::First, names.real);
+        return c.createOutput(ConversionState::Slot::First, names.fid);
+    const ExportStatus status = c.createOutput(ConversionState::Slot::First, names.real);
     if (status != ExportStatus::Success || !c.inputHasImaginary)
         return status;
-    return c.createOutput(Converter::Slot::Second, names.imaginary);
+    return c.createOutput(ConversionState::Slot::Second, names.imaginary);
 }
 
 }  // namespace qolmar

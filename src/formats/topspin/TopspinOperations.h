@@ -34,10 +34,10 @@ class TopspinOperations final : public UxnmrOperations {
   public:
     TopspinOperations() : UxnmrOperations(FileFormat::UxnmrAscii) {}
 
-    ExportStatus OpenOutputData(Converter& c, std::string_view name) const override;
-    ExportStatus WriteHeader(Converter& c) const override;
+    ExportStatus OpenOutputData(ConversionState& c, std::string_view name) const override;
+    ExportStatus WriteHeader(ConversionState& c) const override;
     std::span<const ParamDef> SelectDictionary() const override;
-    void AdjustForOutput(Converter& c) const override;
+    void AdjustForOutput(ConversionState& c) const override;
 
   protected:
     FileNames Names(std::string_view name) const override;

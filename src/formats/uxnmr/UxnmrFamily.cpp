@@ -7,22 +7,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 
 namespace qolmar {
 
 namespace {
 
-using Slot = Converter::Slot;
+using Slot = ConversionState::Slot;
 
 }  // namespace
 
-std::size_t UxnmrFamilyOperations::BlockPoints(const Converter& c) const {
-    return Converter::kBufferValues / (c.processed + 1u);
+std::size_t UxnmrFamilyOperations::BlockPoints(const ConversionState& c) const {
+    return ConversionState::kBufferValues / (c.processed + 1u);
 }
 
-ExportStatus UxnmrFamilyOperations::OpenInputData(Converter& c, std::string_view name) const {
+ExportStatus UxnmrFamilyOperations::OpenInputData(ConversionState& c, std::string_view name) const {
     c.closeInputs();
     if (name.empty())
         return ExportStatus::Success;
@@ -41,7 +41,8 @@ ExportStatus UxnmrFamilyOperations::OpenInputData(Converter& c, std::string_view
     return ExportStatus::Success;
 }
 
-ExportStatus UxnmrFamilyOperations::OpenOutputData(Converter& c, std::string_view name) const {
+ExportStatus UxnmrFamilyOperations::OpenOutputData(ConversionState& c,
+                                                   std::string_view name) const {
     c.closeOutputs();
     if (name.empty())
         return ExportStatus::Success;
@@ -52,11 +53,11 @@ ExportStatus UxnmrFamilyOperations::OpenOutputData(Converter& c, std::string_vie
     return status != ExportStatus::Success ? status : c.createOutput(Slot::Second, names.imaginary);
 }
 
-bool UxnmrFamilyOperations::HasImaginaryPart(const Converter& c) const {
+bool UxnmrFamilyOperations::HasImaginaryPart(const ConversionState& c) const {
     return c.processed == 1 && c.input(Slot::Second).isOpen();
 }
 
-ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
+ExportStatus UxnmrFamilyOperations::SeekData(ConversionState& c) const {
     std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(InputValueBytes(c));
     if (c.processed == 1)
         b /= 2;  // start counts interleaved values, each file holds one of a pair
@@ -67,9 +68,9 @@ ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
     return ExportStatus::Success;
 }
 
-ExportStatus UxnmrFamilyOperations::ReadBlock(Converter& c) const {
+ExportStatus UxnmrFamilyOperations::ReadBlock(ConversionState& c) const {
     const std::size_t valueBytes = InputValueBytes(c);
-    const std::size_t points = std::min(BlockPoints(c), Converter::kBufferBytes / valueBytes);
+    const std::size_t points = std::min(BlockPoints(c), ConversionState::kBufferBytes / valueBytes);
     const std::size_t bytes = points * valueBytes;
     std::size_t got = 0;
     ExportStatus status =
@@ -87,7 +88,7 @@ ExportStatus UxnmrFamilyOperations::ReadBlock(Converter& c) const {
     // A processed block is always a full one: the points after the end of a short file are
     // zero, in both parts.
     if (n < points)
-        std::fill_n(c.values(), Converter::kBufferValues, 0.0f);
+        std::fill_n(c.values(), ConversionState::kBufferValues, 0.0f);
     DecodeValues(c, c.raw(), c.values(), n);
     status = c.readInput(Slot::Second, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
     if (status != ExportStatus::Success)
@@ -99,7 +100,7 @@ ExportStatus UxnmrFamilyOperations::ReadBlock(Converter& c) const {
     return ExportStatus::Success;
 }
 
-ExportStatus UxnmrFamilyOperations::WriteBlock(Converter& c) const {
+ExportStatus UxnmrFamilyOperations::WriteBlock(ConversionState& c) const {
     std::size_t n = c.blockCount;
     if (c.processed == 1)
         n /= 2;  // points

@@ -28,33 +28,33 @@ class UxnmrFamilyOperations : public FormatOperations {
     enum class Encoding { Records, Text };
 
     FileFormat Format() const override { return format_; }
-    ExportStatus OpenInputData(Converter& c, std::string_view name) const override;
-    ExportStatus OpenOutputData(Converter& c, std::string_view name) const override;
-    ExportStatus ReadBlock(Converter& c) const override;
-    ExportStatus WriteBlock(Converter& c) const override;
-    ExportStatus ReadHeader(Converter& c) const override;
-    ExportStatus WriteHeader(Converter& c) const override;
+    ExportStatus OpenInputData(ConversionState& c, std::string_view name) const override;
+    ExportStatus OpenOutputData(ConversionState& c, std::string_view name) const override;
+    ExportStatus ReadBlock(ConversionState& c) const override;
+    ExportStatus WriteBlock(ConversionState& c) const override;
+    ExportStatus ReadHeader(ConversionState& c) const override;
+    ExportStatus WriteHeader(ConversionState& c) const override;
     std::size_t PointSize() const override { return 4; }
     std::size_t HeaderSize() const override;
-    void DecodeParam(Converter& c, ByteView header, std::size_t row) const override;
-    void EncodeParam(Converter& c, std::size_t row) const override;
+    void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
+    void EncodeParam(ConversionState& c, std::size_t row) const override;
     std::span<const ParamDef> SelectDictionary() const override;
-    std::size_t BlockPoints(const Converter& c) const override;
+    std::size_t BlockPoints(const ConversionState& c) const override;
     std::size_t RecordSize() const override;
-    ExportStatus SeekData(Converter& c) const override;
+    ExportStatus SeekData(ConversionState& c) const override;
 
     // A processed spectrum's "size" counts points, each a pair of values; a decay's counts its
     // values already, so doubling it would halve the decay's spectral width on the way out.
-    bool SizeCountsPairs(const Converter& c) const override;
+    bool SizeCountsPairs(const ConversionState& c) const override;
     // Only a 1i (.1i) that is there gives imaginary values.
-    bool HasImaginaryPart(const Converter& c) const override;
+    bool HasImaginaryPart(const ConversionState& c) const override;
     // Runs the reader's key tables over the parameter files as they were read (the acquisition
     // part, then for a processed spectrum the processing part), so that the spectrometer
     // frequency, the width and the offset are those the viewer shows (a processing file's "$SF"
     // and "$SW_p" are no rows of the dictionary, and a row a file lacks would give its default).
     // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS").
-    void AdjustForInput(Converter& c, ByteView header) const override;
-    void AdjustForOutput(Converter& c) const override;
+    void AdjustForInput(ConversionState& c, ByteView header) const override;
+    void AdjustForOutput(ConversionState& c) const override;
 
     Encoding encoding() const { return encoding_; }
 
@@ -89,7 +89,7 @@ class UxnmrFamilyOperations : public FormatOperations {
     // take in place of the written ones (status files beside the edited ones).
     virtual ParamFiles ParamFileCopies(std::string_view name) const = 0;
     // Bytes of one stored value of the input data files.
-    virtual std::size_t InputValueBytes(const Converter& c) const = 0;
+    virtual std::size_t InputValueBytes(const ConversionState& c) const = 0;
     // The roles in which the family's reader reads the acquisition and the processing part
     // (formats/uxnmr/ParamReaders.h): which keys it takes from each.
     struct ReaderRoles {
@@ -98,7 +98,7 @@ class UxnmrFamilyOperations : public FormatOperations {
     virtual ReaderRoles InputRoles(bool processed) const = 0;
     // Takes the data's byte order and sample type from what the reader's keys found; the
     // families whose data have one form ignore them.
-    virtual void TakeSampleForm(Converter&, const ParamFindings&) const {}
+    virtual void TakeSampleForm(ConversionState&, const ParamFindings&) const {}
     // Whether a free induction decay's processing parameters are read when the file exists.
     virtual bool ReadsProcessingOfDecay() const = 0;
     // Whether the text form writes a decay's processing file (the binary form always does).
@@ -112,7 +112,7 @@ class UxnmrFamilyOperations : public FormatOperations {
     // Sets the spectrometer frequency and the width (those given) after the DecodeParam pass
     // over header, and "offset Hz" again from the stored left end in PPM through its relation
     // with them.
-    void TakeAxis(Converter& c, ByteView header, std::optional<double> freq,
+    void TakeAxis(ConversionState& c, ByteView header, std::optional<double> freq,
                   std::optional<double> width) const;
 
   private:

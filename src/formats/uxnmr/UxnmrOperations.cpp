@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "common/TextCase.h"
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "formats/uxnmr/ParamReaders.h"
 #include "formats/uxnmr/UxnmrFiles.h"
 #include "formats/uxnmr/UxnmrLayout.h"
@@ -18,7 +18,7 @@ namespace qolmar {
 
 namespace {
 
-std::size_t step(const Converter& c) {
+std::size_t step(const ConversionState& c) {
     return c.processed + 1u;
 }
 
@@ -67,11 +67,11 @@ UxnmrFamilyOperations::ParamFiles UxnmrOperations::ParamFileCopies(std::string_v
                       statusOnly(processingFile(dir), kProcessingFiles[0])};
 }
 
-std::size_t UxnmrOperations::InputValueBytes(const Converter& c) const {
+std::size_t UxnmrOperations::InputValueBytes(const ConversionState& c) const {
     return uxnmrValueBytes(c.inputSamples.value_or(SampleForm{}).type);
 }
 
-void UxnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+void UxnmrOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                                    std::size_t& n) const {
     const SampleForm form = c.inputSamples.value_or(SampleForm{});
     const std::size_t s = step(c);
@@ -91,7 +91,7 @@ void UxnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float*
     }
 }
 
-void UxnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void UxnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                                    std::size_t& n) const {
     // A value beyond twice the scale reference saturates instead of wrapping.
     floatToInt32(values, step(c), raw, n, int32OutputFactor(c.maximumAmplitude));
@@ -102,7 +102,7 @@ UxnmrFamilyOperations::ReaderRoles UxnmrOperations::InputRoles(bool processed) c
             ParamRole::UxnmrProcessing};
 }
 
-void UxnmrOperations::TakeSampleForm(Converter& c, const ParamFindings& found) const {
+void UxnmrOperations::TakeSampleForm(ConversionState& c, const ParamFindings& found) const {
     c.inputSamples = sampleFormOf(found);
 }
 

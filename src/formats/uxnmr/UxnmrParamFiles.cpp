@@ -34,7 +34,7 @@
 
 #include "common/Numeric.h"
 #include "common/TextCase.h"
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "convert/ParamValue.h"
 #include "formats/uxnmr/ParamReaders.h"
 #include "formats/uxnmr/UxnmrDictionary.h"
@@ -117,17 +117,17 @@ ExportStatus readInto(HostFile& file, std::span<std::uint8_t> to, std::size_t& g
     return ExportStatus::Success;
 }
 
-ExportStatus writeFile(Converter& c, const std::string& path, const std::uint8_t* bytes,
+ExportStatus writeFile(ConversionState& c, const std::string& path, const std::uint8_t* bytes,
                        std::size_t n) {
-    const ExportStatus status = c.createOutput(Converter::Slot::First, path);
+    const ExportStatus status = c.createOutput(ConversionState::Slot::First, path);
     return status != ExportStatus::Success ? status
-                                           : c.writeOutput(Converter::Slot::First, bytes, n);
+                                           : c.writeOutput(ConversionState::Slot::First, bytes, n);
 }
 
 // A parameter file under its written name and, when there is one, under the name of its copy
 // (for UXNMR a status file the readers would take in its place, so that the set describes the
 // data it holds).
-ExportStatus writeParamFile(Converter& c, const std::string& written, const std::string& copy,
+ExportStatus writeParamFile(ConversionState& c, const std::string& written, const std::string& copy,
                             const std::uint8_t* bytes, std::size_t n) {
     const ExportStatus status = writeFile(c, written, bytes, n);
     if (status != ExportStatus::Success || copy.empty())
@@ -175,8 +175,8 @@ double numberOf(const std::string& text) {
     return v;
 }
 
-void decodeRecord(Converter& c, ByteView header, const ParamDef& row) {
-    const std::ptrdiff_t found = Converter::findKeyword(header, row.key, kRecordBytes);
+void decodeRecord(ConversionState& c, ByteView header, const ParamDef& row) {
+    const std::ptrdiff_t found = ConversionState::findKeyword(header, row.key, kRecordBytes);
     if (found < 0) {
         c.params.SetNumber(row.description, row.factor, ValueType::Single);
         return;
@@ -194,7 +194,7 @@ void decodeRecord(Converter& c, ByteView header, const ParamDef& row) {
     }
 }
 
-void decodeTextLine(Converter& c, ByteView header, const ParamDef& row) {
+void decodeTextLine(ConversionState& c, ByteView header, const ParamDef& row) {
     const auto found = findTextKeyword(header, row.key);
     if (!found) {
         c.params.SetNumber(row.description, row.factor, ValueType::Single);
@@ -206,7 +206,7 @@ void decodeTextLine(Converter& c, ByteView header, const ParamDef& row) {
         setOffsetFromPpm(c.params, v);
 }
 
-void encodeRecord(Converter& c, const ParamDef& row, std::size_t rowIndex) {
+void encodeRecord(ConversionState& c, const ParamDef& row, std::size_t rowIndex) {
     const std::span<std::uint8_t> header = c.header();
     const std::size_t p = c.headerPosition;
     if (p > header.size() || header.size() - p < kRecordBytes)
@@ -231,7 +231,7 @@ void encodeRecord(Converter& c, const ParamDef& row, std::size_t rowIndex) {
     c.headerPosition = p + kRecordBytes;
 }
 
-std::string valueText(const Converter& c, const ParamDef& row) {
+std::string valueText(const ConversionState& c, const ParamDef& row) {
     if (row.type == ValueType::String) {
         if (row.description != kNucleusName)
             return "<>";
@@ -255,7 +255,7 @@ std::string valueText(const Converter& c, const ParamDef& row) {
     return text;
 }
 
-void encodeTextLine(Converter& c, const ParamDef& row, std::size_t rowIndex,
+void encodeTextLine(ConversionState& c, const ParamDef& row, std::size_t rowIndex,
                     const UxnmrFamilyOperations::TextForm& form) {
     std::string line;
     if (isTitleRow(row.description)) {
@@ -330,7 +330,8 @@ std::size_t UxnmrFamilyOperations::RecordSize() const {
     return kRecordBytes;
 }
 
-void UxnmrFamilyOperations::DecodeParam(Converter& c, ByteView header, std::size_t row) const {
+void UxnmrFamilyOperations::DecodeParam(ConversionState& c, ByteView header,
+                                        std::size_t row) const {
     const ParamDef& def = SelectDictionary()[row];
     if (encoding_ == Encoding::Records) {
         decodeRecord(c, header, def);
@@ -339,7 +340,7 @@ void UxnmrFamilyOperations::DecodeParam(Converter& c, ByteView header, std::size
     }
 }
 
-void UxnmrFamilyOperations::EncodeParam(Converter& c, std::size_t row) const {
+void UxnmrFamilyOperations::EncodeParam(ConversionState& c, std::size_t row) const {
     const ParamDef& def = SelectDictionary()[row];
     if (encoding_ == Encoding::Records) {
         encodeRecord(c, def, row);
@@ -348,7 +349,7 @@ void UxnmrFamilyOperations::EncodeParam(Converter& c, std::size_t row) const {
     }
 }
 
-ExportStatus UxnmrFamilyOperations::ReadHeader(Converter& c) const {
+ExportStatus UxnmrFamilyOperations::ReadHeader(ConversionState& c) const {
     const ParamFiles files = InputParamFiles(c.inputParameterName, c.processed == 1);
     HostFile acquisition, processing;
     std::size_t acquisitionSize = 0, processingSize = 0;
@@ -386,7 +387,7 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(Converter& c) const {
     return ExportStatus::Success;
 }
 
-ExportStatus UxnmrFamilyOperations::WriteHeader(Converter& c) const {
+ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
     const FileNames names = Names(c.outputParameterName);
     ParamFiles copies = ParamFileCopies(c.outputParameterName);
     // The readers take no processing file for a decay; one that is there stays as it is (it may
@@ -414,7 +415,8 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(Converter& c) const {
                           c.headerPosition - c.firstPartLength);
 }
 
-void UxnmrFamilyOperations::TakeAxis(Converter& c, ByteView header, std::optional<double> freq,
+void UxnmrFamilyOperations::TakeAxis(ConversionState& c, ByteView header,
+                                     std::optional<double> freq,
                                      std::optional<double> width) const {
     if (!freq && !width)
         return;
@@ -429,7 +431,7 @@ void UxnmrFamilyOperations::TakeAxis(Converter& c, ByteView header, std::optiona
     }
 }
 
-void UxnmrFamilyOperations::AdjustForInput(Converter& c, ByteView header) const {
+void UxnmrFamilyOperations::AdjustForInput(ConversionState& c, ByteView header) const {
     const bool text = encoding_ == Encoding::Text;
     const bool processed = c.processed == 1;
     const ReaderRoles roles = InputRoles(processed);
@@ -456,11 +458,11 @@ void UxnmrFamilyOperations::AdjustForInput(Converter& c, ByteView header) const 
     }
 }
 
-bool UxnmrFamilyOperations::SizeCountsPairs(const Converter& c) const {
+bool UxnmrFamilyOperations::SizeCountsPairs(const ConversionState& c) const {
     return c.processed == 1;
 }
 
-void UxnmrFamilyOperations::AdjustForOutput(Converter& c) const {
+void UxnmrFamilyOperations::AdjustForOutput(ConversionState& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     // The list counts values; the files count points.
     if (const auto size = c.params.Number(param::kSize, kInt))

@@ -1,14 +1,14 @@
 #include "formats/uxnmr/WinnmrOperations.h"
 
 #include "common/ByteOrder.h"
-#include "convert/Converter.h"
+#include "convert/ConversionState.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 
 namespace qolmar {
 
 namespace {
 
-std::size_t step(const Converter& c) {
+std::size_t step(const ConversionState& c) {
     return c.processed + 1u;
 }
 
@@ -36,18 +36,18 @@ UxnmrFamilyOperations::ParamFiles WinnmrOperations::ParamFileCopies(std::string_
     return {};
 }
 
-std::size_t WinnmrOperations::InputValueBytes(const Converter&) const {
+std::size_t WinnmrOperations::InputValueBytes(const ConversionState&) const {
     return kDataValueBytes;
 }
 
-void WinnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+void WinnmrOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
                                     std::size_t& n) const {
     const std::size_t s = step(c);
     for (std::size_t i = 0; i < n; ++i)
         values[i * s] = loadLeF32(raw + 4 * i);
 }
 
-void WinnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void WinnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
                                     std::size_t& n) const {
     const std::size_t s = step(c);
     for (std::size_t i = 0; i < n; ++i)

@@ -21,8 +21,8 @@ TEST_F(CalmOperationsTest, TheDictionaryIsTheLayoutOfTheInMemoryHeader) {
     const SpectrumHeader h{0, 7, 4096, 400.13, 5000.5, -1234.25, 1.2207};
     const auto bytes = h.bytes();
     for (std::size_t r = 0; r < calm.DictionaryRows(); ++r)
-        calm.DecodeParam(converter, ByteView(bytes.data(), bytes.size()), r);
-    ParamList& p = converter.params;
+        calm.DecodeParam(converter.state(), ByteView(bytes.data(), bytes.size()), r);
+    ParamList& p = converter.state().params;
     EXPECT_EQ(p.Number("FT done"), 0.0);
     EXPECT_EQ(p.Number("data type"), 7.0);
     EXPECT_EQ(p.Number("size"), 4096.0);
@@ -31,14 +31,14 @@ TEST_F(CalmOperationsTest, TheDictionaryIsTheLayoutOfTheInMemoryHeader) {
     EXPECT_EQ(p.Number("offset Hz"), -1234.25);
     EXPECT_EQ(p.Number("Hz per point"), 1.2207);
 
-    ASSERT_EQ(converter.allocateHeader(calm.HeaderSize()), ExportStatus::Success);
+    ASSERT_EQ(converter.state().allocateHeader(calm.HeaderSize()), ExportStatus::Success);
     for (std::size_t r = 0; r < calm.DictionaryRows(); ++r)
-        calm.EncodeParam(converter, r);
-    const auto header = converter.header();
+        calm.EncodeParam(converter.state(), r);
+    const auto header = converter.state().header();
     EXPECT_EQ(std::memcmp(header.data(), bytes.data(), bytes.size()), 0);
     for (std::size_t i = bytes.size(); i < header.size(); ++i)
         ASSERT_EQ(header[i], 0) << i;
-    converter.releaseHeader();
+    converter.state().releaseHeader();
 }
 
 TEST_F(CalmOperationsTest, ACalmSpectrumConvertsIntoTheUxnmrFamily) {
@@ -84,19 +84,19 @@ TEST_F(CalmOperationsTest, AParameterLoadCountsTheSizeInValues) {
 
 TEST_F(CalmOperationsTest, ValuesAreScaledToTheSixteenBitRangeAndSaturate) {
     const CalmOperations calm;
-    converter.processed = 1;
-    converter.maximumAmplitude = 1000.0f;
+    converter.state().processed = 1;
+    converter.state().maximumAmplitude = 1000.0f;
     const float values[] = {500.0f, 0.0f, -1000.0f, 0.0f, 5000.0f, 0.0f, -5000.0f, 0.0f};
     std::uint8_t raw[8] = {};
     std::size_t n = 8;
-    calm.EncodeValues(converter, values, raw, n);
+    calm.EncodeValues(converter.state(), values, raw, n);
     EXPECT_EQ(n, 4u);
     const std::int16_t expected[] = {16382, -32765, 32767, -32768};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(static_cast<std::int16_t>(loadLe16(raw + 2 * i)), expected[i]) << i;
-    converter.maximumAmplitude = 0.0f;  // all-zero data keep their values
+    converter.state().maximumAmplitude = 0.0f;  // all-zero data keep their values
     n = 2;
-    calm.EncodeValues(converter, values, raw, n);
+    calm.EncodeValues(converter.state(), values, raw, n);
     EXPECT_EQ(static_cast<std::int16_t>(loadLe16(raw)), 500);
 }
 

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> bytesAt(const std::vector<std::uint8_t>& b, std::size_
 }
 
 TEST_F(DisnmrOperationsTest, TheFieldsOfTheWorkedExamples) {
-    ParamList& p = converter.params;
+    ParamList& p = converter.state().params;
     p.SetNumber("size", 8192.0, ValueType::LongInt);
     p.SetNumber("pulse width", 0.5);
     p.SetNumber("spectrometer freq", 400.13);
@@ -94,11 +94,11 @@ TEST_F(DisnmrOperationsTest, AShortHeaderReadsAsZerosAndTheLaterSizeDecides) {
 }
 
 TEST_F(DisnmrOperationsTest, ValuesAreBigEndian24BitWordsThatSaturate) {
-    converter.maximumAmplitude = 4194301.0f;  // values kept as they are
+    converter.state().maximumAmplitude = 4194301.0f;  // values kept as they are
     const float values[] = {-2.0f, 4194301.0f, -4194301.0f, 9.0e6f, -9.0e6f, 1.5f};
     std::uint8_t raw[3 * 6] = {};
     std::size_t n = 6;
-    ops.EncodeValues(converter, values, raw, n);
+    ops.EncodeValues(converter.state(), values, raw, n);
     using Bytes = std::vector<std::uint8_t>;
     const Bytes expected[] = {{0xFF, 0xFF, 0xFE},
                               {0x3F, 0xFF, 0xFD},
@@ -110,15 +110,15 @@ TEST_F(DisnmrOperationsTest, ValuesAreBigEndian24BitWordsThatSaturate) {
     for (std::size_t i = 0; i < n; ++i)
         EXPECT_EQ(Bytes(raw + 3 * i, raw + 3 * i + 3), expected[i]) << i;
     float back[6] = {};
-    ops.DecodeValues(converter, raw, back, n);
+    ops.DecodeValues(converter.state(), raw, back, n);
     EXPECT_EQ(back[0], -2.0f);
     EXPECT_EQ(back[3], 8388607.0f);
     EXPECT_EQ(back[4], -8388608.0f);
 
-    converter.maximumAmplitude = 1000.0f;
+    converter.state().maximumAmplitude = 1000.0f;
     const float scaled[] = {1000.0f, -250.0f};
     n = 2;
-    ops.EncodeValues(converter, scaled, raw, n);
+    ops.EncodeValues(converter.state(), scaled, raw, n);
     EXPECT_EQ(loadBe24(raw), 4194301);
     EXPECT_EQ(loadBe24(raw + 3), -1048575);
 }

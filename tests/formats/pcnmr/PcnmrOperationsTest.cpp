@@ -90,7 +90,7 @@ TEST_F(PcnmrOperationsTest, AWrittenFileHoldsFiveBlocksOfRecordsAndTheValues) {
 }
 
 TEST_F(PcnmrOperationsTest, TheRecordsOfTheWorkedExamples) {
-    ParamList& p = converter.params;
+    ParamList& p = converter.state().params;
     p.SetNumber("offset Hz", -1000.0);
     p.SetNumber("width Hz", 8191.0);
     p.SetNumber("size", 8192.0, ValueType::LongInt);
@@ -133,7 +133,7 @@ TEST_F(PcnmrOperationsTest, TheRecordsOfTheWorkedExamples) {
 TEST_F(PcnmrOperationsTest, ASinglePointCountsOffrInTheStepItHas) {
     // One point has no spacing width / (size - 1): "OFFR" is counted in the step, both ways,
     // never divided by zero into a header no reader takes.
-    ParamList& p = converter.params;
+    ParamList& p = converter.state().params;
     p.SetNumber("offset Hz", -1000.0);
     p.SetNumber("width Hz", 0.0);
     p.SetNumber("size", 1.0, ValueType::LongInt);
@@ -154,7 +154,7 @@ TEST_F(PcnmrOperationsTest, RecordsNotFoundTakeTheirDefaults) {
         std::vector<std::uint8_t> header;
         double size, mode, width, lineBroadening;
     };
-    ParamList& p = converter.params;
+    ParamList& p = converter.state().params;
     p.SetNumber("size", 4096.0, ValueType::LongInt);
     p.SetNumber("width Hz", 5000.0);
     p.SetNumber("acquisition mode", 0.0, ValueType::LongInt);
@@ -177,18 +177,18 @@ TEST_F(PcnmrOperationsTest, RecordsNotFoundTakeTheirDefaults) {
 }
 
 TEST_F(PcnmrOperationsTest, TheLargestAmplitudeBecomes4194301AndBeyondTheRangeSaturates) {
-    converter.maximumAmplitude = 1000.0f;
+    converter.state().maximumAmplitude = 1000.0f;
     const float values[] = {1000.0f, -250.0f, 0.25f, 1.0e6f, -1.0e6f};
     std::uint8_t raw[4 * 5] = {};
     std::size_t n = 5;
-    ops.EncodeValues(converter, values, raw, n);
+    ops.EncodeValues(converter.state(), values, raw, n);
     ASSERT_EQ(n, 5u);
     // A tall line stays the tallest positive value: never its low 32 bits.
     const std::int32_t expected[] = {4194301, -1048575, 1049, INT32_MAX, INT32_MIN};
     for (std::size_t i = 0; i < n; ++i)
         EXPECT_EQ(static_cast<std::int32_t>(loadLe32(raw + 4 * i)), expected[i]) << i;
     float back[5] = {};
-    ops.DecodeValues(converter, raw, back, n);
+    ops.DecodeValues(converter.state(), raw, back, n);
     EXPECT_EQ(back[0], 4194301.0f);
     EXPECT_EQ(back[3], 2147483648.0f);
 }

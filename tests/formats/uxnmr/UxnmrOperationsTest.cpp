@@ -24,25 +24,25 @@ class UxnmrOperationsTest : public test::ExportTest {
 
     // The header the EncodeParam pass of ops writes for the list as it stands.
     std::vector<std::uint8_t> encodeAll(const FormatOperations& ops) {
-        EXPECT_EQ(converter.allocateHeader(ops.HeaderSize()), ExportStatus::Success);
-        converter.headerPosition = 0;
+        EXPECT_EQ(converter.state().allocateHeader(ops.HeaderSize()), ExportStatus::Success);
+        converter.state().headerPosition = 0;
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.EncodeParam(converter, r);
-        const auto h = converter.header();
+            ops.EncodeParam(converter.state(), r);
+        const auto h = converter.state().header();
         std::vector<std::uint8_t> out(
-            h.begin(), h.begin() + static_cast<std::ptrdiff_t>(converter.headerPosition));
-        converter.releaseHeader();
+            h.begin(), h.begin() + static_cast<std::ptrdiff_t>(converter.state().headerPosition));
+        converter.state().releaseHeader();
         return out;
     }
     void decodeAll(const FormatOperations& ops, const std::vector<std::uint8_t>& header) {
         for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
-            ops.DecodeParam(converter, ByteView(header.data(), header.size()), r);
+            ops.DecodeParam(converter.state(), ByteView(header.data(), header.size()), r);
     }
     void setWorkedExample() {
-        converter.params.SetNumber("offset Hz", -1000.0);
-        converter.params.SetNumber("width Hz", 5000.0);
-        converter.params.SetNumber("spectrometer freq", 400.0);
-        converter.params.SetNumber("pulse width", 12.34);
+        converter.state().params.SetNumber("offset Hz", -1000.0);
+        converter.state().params.SetNumber("width Hz", 5000.0);
+        converter.state().params.SetNumber("spectrometer freq", 400.0);
+        converter.state().params.SetNumber("pulse width", 12.34);
     }
 };
 
@@ -72,21 +72,21 @@ TEST_F(UxnmrOperationsTest, BinaryRecordsAreTwentyAndFiftySixRecordsOf28Bytes) {
     EXPECT_EQ(sfo1[14], 4);
     EXPECT_EQ(loadLeF64(sfo1 + 20), 400.0);
     // Rows the list lacked gained their defaults.
-    EXPECT_EQ(converter.params.Number("acquisition mode"), 194.0);
-    EXPECT_EQ(converter.params.Number("FT mode"), 7.0);
+    EXPECT_EQ(converter.state().params.Number("acquisition mode"), 194.0);
+    EXPECT_EQ(converter.state().params.Number("FT mode"), 7.0);
 
-    converter.params = ParamList();
+    converter.state().params = ParamList();
     decodeAll(binary, h);
-    EXPECT_EQ(converter.params.Number("offset Hz"), -1000.0);
-    EXPECT_EQ(converter.params.Number("pulse width"), static_cast<double>(12.34f));
+    EXPECT_EQ(converter.state().params.Number("offset Hz"), -1000.0);
+    EXPECT_EQ(converter.state().params.Number("pulse width"), static_cast<double>(12.34f));
 }
 
 TEST_F(UxnmrOperationsTest, TextLinesFollowTheDictionaryWithTheirDecimals) {
     setWorkedExample();
     const auto h = encodeAll(ascii);
     const std::string t(h.begin(), h.end());
-    const std::string acquisition = t.substr(0, converter.firstPartLength);
-    const std::string processing = t.substr(converter.firstPartLength);
+    const std::string acquisition = t.substr(0, converter.state().firstPartLength);
+    const std::string processing = t.substr(converter.state().firstPartLength);
     const std::string title =
         "##TITLE= Parameter file,  UXNMR\r\n##JCAMPDX= 5.0\r\n"
         "##DATATYPE= UXNMR Parameter Values\r\n##ORIGIN= QOLMAR, Vantrell\r\n";
@@ -108,10 +108,10 @@ TEST_F(UxnmrOperationsTest, TextLinesFollowTheDictionaryWithTheirDecimals) {
         }
     }
 
-    converter.params = ParamList();
+    converter.state().params = ParamList();
     decodeAll(ascii, h);
-    EXPECT_EQ(converter.params.Number("offset Hz"), -1000.0);
-    EXPECT_NEAR(*converter.params.Number("pulse width"), 12.3, 1e-12);
+    EXPECT_EQ(converter.state().params.Number("offset Hz"), -1000.0);
+    EXPECT_NEAR(*converter.state().params.Number("pulse width"), 12.3, 1e-12);
 }
 
 TEST_F(UxnmrOperationsTest, TheTextSearchTakesTheFirstLineThatBeginsWithTheKeyword) {
@@ -119,7 +119,7 @@ TEST_F(UxnmrOperationsTest, TheTextSearchTakesTheFirstLineThatBeginsWithTheKeywo
         "##TITLE= x\r\n##$SW_h= 5000.5\r\n##$SW= 12.5\r\n##$sfo1= 9\r\n"
         "##$SFO1= 1.5E+02\r\n##$NS= x12\r\n##$TD=\t7";
     decodeAll(ascii, std::vector<std::uint8_t>(t.begin(), t.end()));
-    ParamList& p = converter.params;
+    ParamList& p = converter.state().params;
     // "$SW" begins the "$SW_h" line, which comes first; after "$SW" stands "_h", no number.
     EXPECT_EQ(p.Number("width PPM"), 0.0);
     EXPECT_EQ(p.Number("width Hz"), 1.0);  // the processing row "$SW_p" is missing: its default
@@ -132,17 +132,17 @@ TEST_F(UxnmrOperationsTest, TheTextSearchTakesTheFirstLineThatBeginsWithTheKeywo
 
 TEST_F(UxnmrOperationsTest, DataValuesAreScaledToHalfTheIntegerRangeAndSaturate) {
     const UxnmrOperations ops(FileFormat::UxnmrBinary);
-    converter.processed = 0;
-    converter.maximumAmplitude = 1000.0f;
+    converter.state().processed = 0;
+    converter.state().maximumAmplitude = 1000.0f;
     const float values[] = {500.0f, -1000.0f, 3000.0f, -3000.0f};
     std::uint8_t raw[16] = {};
     std::size_t n = 4;
-    ops.EncodeValues(converter, values, raw, n);
+    ops.EncodeValues(converter.state(), values, raw, n);
     const std::int32_t expected[] = {536870912, -1073741824, INT32_MAX, INT32_MIN};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(static_cast<std::int32_t>(loadLe32(raw + 4 * i)), expected[i]) << i;
-    converter.maximumAmplitude = 0.0f;
-    ops.EncodeValues(converter, values, raw, n);
+    converter.state().maximumAmplitude = 0.0f;
+    ops.EncodeValues(converter.state(), values, raw, n);
     EXPECT_EQ(static_cast<std::int32_t>(loadLe32(raw)), 500);
 }
 
