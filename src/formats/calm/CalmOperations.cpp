@@ -15,10 +15,12 @@ namespace {
 constexpr double kFullScale = 32765.0;
 constexpr std::size_t kBlockPoints = 4096;
 
-}  // namespace
+// The header's fields stand where the in-memory header keeps them.
+std::size_t headerField(const ParamDef& row) {
+    return row.width;
+}
 
-void CalmOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                                  std::size_t& n) const {
+void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, std::size_t& n) {
     // A decay's words are its values already (real and imaginary interleaved as acquired).
     const std::size_t step = c.processed == 1 ? 2 : 1;
     for (std::size_t i = 0; i < n; ++i) {
@@ -29,8 +31,7 @@ void CalmOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, f
     n *= step;
 }
 
-void CalmOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                                  std::size_t& n) const {
+void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / m : 1.0;
     const std::size_t step = c.processed == 1 ? 2 : 1;
@@ -41,27 +42,11 @@ void CalmOperations::EncodeValues(ConversionState& c, const float* values, std::
     }
 }
 
-std::size_t CalmOperations::PointSize() const {
-    return kCalmValueBytes;
-}
+}  // namespace
 
-std::size_t CalmOperations::HeaderSize() const {
-    return kCalmHeaderBytes;
-}
-
-void CalmOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
-    const ParamDef& def = SelectDictionary()[row];
-    decodeFixedParam(c, header, def, def.width);
-}
-
-void CalmOperations::EncodeParam(ConversionState& c, std::size_t row) const {
-    const ParamDef& def = SelectDictionary()[row];
-    encodeFixedParam(c, c.header(), def, def.width);
-}
-
-std::span<const ParamDef> CalmOperations::SelectDictionary() const {
-    return kHeaderDictionary;
-}
+CalmOperations::CalmOperations()
+    : HeaderFileOperations({FileFormat::Calm, kCalmValueBytes, kCalmHeaderBytes, kHeaderDictionary,
+                            decodeValues, encodeValues, headerField}) {}
 
 std::size_t CalmOperations::BlockPoints(const ConversionState&) const {
     return kBlockPoints;

@@ -9,22 +9,13 @@
 // decay's words are its values as acquired and pass one to one.
 #pragma once
 
-#include "convert/FormatOperations.h"
+#include "convert/HeaderFileOperations.h"
 
 namespace qolmar {
 
-class CalmOperations final : public FormatOperations {
+class CalmOperations final : public HeaderFileOperations {
   public:
-    FileFormat Format() const override { return FileFormat::Calm; }
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                      std::size_t& n) const override;
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                      std::size_t& n) const override;
-    std::size_t PointSize() const override;
-    std::size_t HeaderSize() const override;
-    void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
-    void EncodeParam(ConversionState& c, std::size_t row) const override;
-    std::span<const ParamDef> SelectDictionary() const override;
+    CalmOperations();
     std::size_t BlockPoints(const ConversionState& c) const override;
     ExportStatus SeekData(ConversionState& c) const override;
 

@@ -15,16 +15,12 @@ constexpr double kFullScale = 4194301.0;
 constexpr std::int64_t kInt24Min = -(std::int64_t{1} << 23);
 constexpr std::int64_t kInt24Max = (std::int64_t{1} << 23) - 1;
 
-}  // namespace
-
-void DisnmrOperations::DecodeValues(ConversionState&, const std::uint8_t* raw, float* values,
-                                    std::size_t& n) const {
+void decodeValues(ConversionState&, const std::uint8_t* raw, float* values, std::size_t& n) {
     for (std::size_t i = 0; i < n; ++i)
         values[i] = static_cast<float>(loadBe24(raw + kDisnmrValueBytes * i));
 }
 
-void DisnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                                    std::size_t& n) const {
+void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
     // All-zero data (maximum amplitude 0) are written as they are. A value beyond the 24-bit
     // range takes its end, never its low bits: a tall line must not come back negative.
     const double m = c.maximumAmplitude;
@@ -35,27 +31,11 @@ void DisnmrOperations::EncodeValues(ConversionState& c, const float* values, std
     }
 }
 
-std::size_t DisnmrOperations::PointSize() const {
-    return kDisnmrValueBytes;
-}
+}  // namespace
 
-std::size_t DisnmrOperations::HeaderSize() const {
-    return kDisnmrHeaderBytes;
-}
-
-void DisnmrOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
-    const ParamDef& def = kDisnmrDictionary[row];
-    decodeFixedParam(c, header, def, disnmrOffset(def));
-}
-
-void DisnmrOperations::EncodeParam(ConversionState& c, std::size_t row) const {
-    const ParamDef& def = kDisnmrDictionary[row];
-    encodeFixedParam(c, c.header(), def, disnmrOffset(def));
-}
-
-std::span<const ParamDef> DisnmrOperations::SelectDictionary() const {
-    return kDisnmrDictionary;
-}
+DisnmrOperations::DisnmrOperations()
+    : HeaderFileOperations({FileFormat::Disnmr, kDisnmrValueBytes, kDisnmrHeaderBytes,
+                            kDisnmrDictionary, decodeValues, encodeValues, disnmrOffset}) {}
 
 void DisnmrOperations::AdjustForOutput(ConversionState& c) const {
     ParamList& p = c.params;
@@ -67,12 +47,6 @@ void DisnmrOperations::AdjustForOutput(ConversionState& c) const {
         return;
     const double o1 = p.Number(param::kTransmitterOffset).value_or(0.0);
     p.SetNumber(param::kSpectrumReference, -((*offset - o1) + *width / 2.0));
-}
-
-ExportStatus DisnmrOperations::SeekData(ConversionState& c) const {
-    return seekSingleFile(c,
-                          static_cast<std::int64_t>(kDisnmrHeaderBytes) +
-                              std::int64_t{c.start} * static_cast<std::int64_t>(kDisnmrValueBytes));
 }
 
 }  // namespace qolmar

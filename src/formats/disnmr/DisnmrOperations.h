@@ -6,23 +6,13 @@
 // range.
 #pragma once
 
-#include "convert/FormatOperations.h"
+#include "convert/HeaderFileOperations.h"
 
 namespace qolmar {
 
-class DisnmrOperations final : public FormatOperations {
+class DisnmrOperations final : public HeaderFileOperations {
   public:
-    FileFormat Format() const override { return FileFormat::Disnmr; }
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                      std::size_t& n) const override;
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                      std::size_t& n) const override;
-    std::size_t PointSize() const override;
-    std::size_t HeaderSize() const override;
-    void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
-    void EncodeParam(ConversionState& c, std::size_t row) const override;
-    std::span<const ParamDef> SelectDictionary() const override;
-    ExportStatus SeekData(ConversionState& c) const override;
+    DisnmrOperations();
 
     // A reader takes the offset from the transmitter offset and the spectrum reference (O1 - SR
     // - width / 2), not from the "offset Hz" field: when the run has no spectrum reference (an

@@ -32,27 +32,21 @@ double pointSpacing(const ParamList& p, double step) {
     return step;
 }
 
-}  // namespace
-
-void PcnmrOperations::DecodeValues(ConversionState&, const std::uint8_t* raw, float* values,
-                                   std::size_t& n) const {
+void decodeValues(ConversionState&, const std::uint8_t* raw, float* values, std::size_t& n) {
     int32ToFloat(raw, values, n, 1);
 }
 
-void PcnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                                   std::size_t& n) const {
+void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
     // All-zero data (maximum amplitude 0) are written as they are.
     const double m = c.maximumAmplitude;
     floatToInt32(values, 1, raw, n, m != 0.0 ? kFullScale / m : 1.0);
 }
 
-std::size_t PcnmrOperations::PointSize() const {
-    return kPcnmrValueBytes;
-}
+}  // namespace
 
-std::size_t PcnmrOperations::HeaderSize() const {
-    return kPcnmrHeaderBytes;
-}
+PcnmrOperations::PcnmrOperations()
+    : HeaderFileOperations({FileFormat::Pcnmr, kPcnmrValueBytes, kPcnmrHeaderBytes,
+                            kPcnmrDictionary, decodeValues, encodeValues}) {}
 
 void PcnmrOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
     const ParamDef& def = kPcnmrDictionary[row];
@@ -96,10 +90,6 @@ void PcnmrOperations::EncodeParam(ConversionState& c, std::size_t row) const {
     c.headerPosition = p + kPcnmrRecordBytes;
     if (def.description == kPcnmrEndRow)
         c.headerPosition = kPcnmrBlockBytes * (c.headerPosition / kPcnmrBlockBytes + 1);
-}
-
-std::span<const ParamDef> PcnmrOperations::SelectDictionary() const {
-    return kPcnmrDictionary;
 }
 
 std::size_t PcnmrOperations::RecordSize() const {

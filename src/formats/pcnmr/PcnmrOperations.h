@@ -6,22 +6,15 @@
 // amplitude becomes +-4194301 and saturate at the 32-bit range.
 #pragma once
 
-#include "convert/FormatOperations.h"
+#include "convert/HeaderFileOperations.h"
 
 namespace qolmar {
 
-class PcnmrOperations final : public FormatOperations {
+class PcnmrOperations final : public HeaderFileOperations {
   public:
-    FileFormat Format() const override { return FileFormat::Pcnmr; }
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                      std::size_t& n) const override;
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                      std::size_t& n) const override;
-    std::size_t PointSize() const override;
-    std::size_t HeaderSize() const override;
+    PcnmrOperations();
     void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
     void EncodeParam(ConversionState& c, std::size_t row) const override;
-    std::span<const ParamDef> SelectDictionary() const override;
     std::size_t RecordSize() const override;
     // The values start where the file's "DATK" says, as the reader takes them (2560 in the
     // files this program writes; a file without a usable "DATK" is taken as written so).
