@@ -102,9 +102,8 @@ std::span<const ParamDef> TopspinOperations::SelectDictionary() const {
     return kRows;
 }
 
-double TopspinOperations::OutputAcquisitionMode() const {
-    return kDigitalQuadrature;
-}
+TopspinOperations::TopspinOperations()
+    : UxnmrOperations(FileFormat::UxnmrAscii, kDigitalQuadrature) {}
 
 UxnmrFamilyOperations::TextForm TopspinOperations::Text() const {
     return TextForm{kTitleLines, kLineEnd, kAcquisitionRows};

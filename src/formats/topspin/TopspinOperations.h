@@ -32,7 +32,7 @@ namespace qolmar {
 
 class TopspinOperations final : public UxnmrOperations {
   public:
-    TopspinOperations() : UxnmrOperations(FileFormat::UxnmrAscii) {}
+    TopspinOperations();
 
     ExportStatus OpenOutputData(ConversionState& c, std::string_view name) const override;
     ExportStatus WriteHeader(ConversionState& c) const override;
@@ -42,7 +42,6 @@ class TopspinOperations final : public UxnmrOperations {
   protected:
     FileNames Names(std::string_view name) const override;
     ParamFiles ParamFileCopies(std::string_view name) const override;
-    double OutputAcquisitionMode() const override;
     TextForm Text() const override;
 };
 

@@ -58,7 +58,7 @@ bool UxnmrFamilyOperations::HasImaginaryPart(const ConversionState& c) const {
 }
 
 ExportStatus UxnmrFamilyOperations::SeekData(ConversionState& c) const {
-    std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(InputValueBytes(c));
+    std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(twin_.inputValueBytes(c));
     if (c.processed == 1)
         b /= 2;  // start counts interleaved values, each file holds one of a pair
     c.input(Slot::First).seek(b);
@@ -69,7 +69,7 @@ ExportStatus UxnmrFamilyOperations::SeekData(ConversionState& c) const {
 }
 
 ExportStatus UxnmrFamilyOperations::ReadBlock(ConversionState& c) const {
-    const std::size_t valueBytes = InputValueBytes(c);
+    const std::size_t valueBytes = twin_.inputValueBytes(c);
     const std::size_t points = std::min(BlockPoints(c), ConversionState::kBufferBytes / valueBytes);
     const std::size_t bytes = points * valueBytes;
     std::size_t got = 0;
@@ -118,6 +118,10 @@ ExportStatus UxnmrFamilyOperations::WriteBlock(ConversionState& c) const {
         status = c.writeOutput(Slot::Second, c.raw(), n * kDataValueBytes);
     }
     return status;
+}
+
+UxnmrFamilyOperations::ParamFiles UxnmrFamilyOperations::ParamFileCopies(std::string_view) const {
+    return {};
 }
 
 }  // namespace qolmar

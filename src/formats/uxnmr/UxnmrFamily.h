@@ -27,7 +27,7 @@ class UxnmrFamilyOperations : public FormatOperations {
   public:
     enum class Encoding { Records, Text };
 
-    FileFormat Format() const override { return format_; }
+    FileFormat Format() const override { return twin_.format; }
     ExportStatus OpenInputData(ConversionState& c, std::string_view name) const override;
     ExportStatus OpenOutputData(ConversionState& c, std::string_view name) const override;
     ExportStatus ReadBlock(ConversionState& c) const override;
@@ -56,7 +56,7 @@ class UxnmrFamilyOperations : public FormatOperations {
     void AdjustForInput(ConversionState& c, ByteView header) const override;
     void AdjustForOutput(ConversionState& c) const override;
 
-    Encoding encoding() const { return encoding_; }
+    Encoding encoding() const { return twin_.encoding; }
 
     // How the text form writes its lines: what a title row stands for, the line end, and the
     // rows of the acquisition file (the title row first, the "END" row last).
@@ -66,9 +66,37 @@ class UxnmrFamilyOperations : public FormatOperations {
         std::size_t acquisitionRows;
     };
 
+    // What a twin decides for itself that is a value or a codec rather than a rule, given at
+    // construction.
+    struct Twin {
+        FileFormat format = FileFormat::Default;
+        Encoding encoding = Encoding::Records;
+        // DecodeValues and EncodeValues of the twin's data values, and the bytes of one stored
+        // value of the input data files.
+        void (*decodeValues)(ConversionState& c, const std::uint8_t* raw, float* values,
+                             std::size_t& n) = nullptr;
+        void (*encodeValues)(ConversionState& c, const float* values, std::uint8_t* raw,
+                             std::size_t& n) = nullptr;
+        std::size_t (*inputValueBytes)(const ConversionState& c) = nullptr;
+        // Whether a free induction decay's processing parameters are read when the file exists.
+        bool readsProcessingOfDecay = false;
+        // Whether the text form writes a decay's processing file (the binary form always does).
+        bool writesProcessingTextOfDecay = false;
+        // The "acquisition mode" an output of this family stores.
+        double outputAcquisitionMode = 0.0;
+    };
+
+    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
+                      std::size_t& n) const override {
+        twin_.decodeValues(c, raw, values, n);
+    }
+    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
+                      std::size_t& n) const override {
+        twin_.encodeValues(c, values, raw, n);
+    }
+
   protected:
-    UxnmrFamilyOperations(FileFormat format, Encoding encoding)
-        : format_(format), encoding_(encoding) {}
+    explicit UxnmrFamilyOperations(const Twin& twin) : twin_(twin) {}
 
     // The files of a set, formed from the name a run names it by (a directory for UXNMR, a
     // base path for WIN-NMR); the writers write the parameters under the written names.
@@ -85,11 +113,9 @@ class UxnmrFamilyOperations : public FormatOperations {
     // open).
     virtual ParamFiles InputParamFiles(std::string_view name, bool processed) const = 0;
     // The further names the written parameter bytes go under, in the same set; empty names where
-    // there are none. For UXNMR these are the files already in the set that the readers would
-    // take in place of the written ones (status files beside the edited ones).
-    virtual ParamFiles ParamFileCopies(std::string_view name) const = 0;
-    // Bytes of one stored value of the input data files.
-    virtual std::size_t InputValueBytes(const ConversionState& c) const = 0;
+    // there are none (the base answer). For UXNMR these are the files already in the set that
+    // the readers would take in place of the written ones (status files beside the edited ones).
+    virtual ParamFiles ParamFileCopies(std::string_view name) const;
     // The roles in which the family's reader reads the acquisition and the processing part
     // (formats/uxnmr/ParamReaders.h): which keys it takes from each.
     struct ReaderRoles {
@@ -99,12 +125,6 @@ class UxnmrFamilyOperations : public FormatOperations {
     // Takes the data's byte order and sample type from what the reader's keys found; the
     // families whose data have one form ignore them.
     virtual void TakeSampleForm(ConversionState&, const ParamFindings&) const {}
-    // Whether a free induction decay's processing parameters are read when the file exists.
-    virtual bool ReadsProcessingOfDecay() const = 0;
-    // Whether the text form writes a decay's processing file (the binary form always does).
-    virtual bool WritesProcessingTextOfDecay() const = 0;
-    // The "acquisition mode" an output of this family stores.
-    virtual double OutputAcquisitionMode() const = 0;
 
     // The text form's lines (TextForm above).
     virtual TextForm Text() const;
@@ -116,8 +136,7 @@ class UxnmrFamilyOperations : public FormatOperations {
                   std::optional<double> width) const;
 
   private:
-    FileFormat format_;
-    Encoding encoding_;
+    Twin twin_;
 };
 
 }  // namespace qolmar

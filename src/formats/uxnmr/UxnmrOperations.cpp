@@ -37,11 +37,46 @@ std::string statusOnly(const std::string& name, std::string_view status) {
     return !name.empty() && upper(parts.name + parts.ext) == upper(status) ? name : std::string();
 }
 
+void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, std::size_t& n) {
+    const SampleForm form = c.inputSamples.value_or(SampleForm{});
+    const std::size_t s = step(c);
+    const bool big = form.order == ByteOrder::Big;
+    if (form.type == SampleType::Float64) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t* p = raw + kFloat64ValueBytes * i;
+            values[i * s] = valueOf(big ? loadBeF64(p) : loadLeF64(p));
+        }
+    } else if (big) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto v = static_cast<std::int32_t>(loadBe32(raw + kDataValueBytes * i));
+            values[i * s] = static_cast<float>(v);
+        }
+    } else {
+        int32ToFloat(raw, values, n, s);
+    }
+}
+
+void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+    // A value beyond twice the scale reference saturates instead of wrapping.
+    floatToInt32(values, step(c), raw, n, int32OutputFactor(c.maximumAmplitude));
+}
+
+std::size_t inputValueBytes(const ConversionState& c) {
+    return uxnmrValueBytes(c.inputSamples.value_or(SampleForm{}).type);
+}
+
 }  // namespace
 
-UxnmrOperations::UxnmrOperations(FileFormat format)
+UxnmrOperations::UxnmrOperations(FileFormat format) : UxnmrOperations(format, 0.0) {}
+
+UxnmrOperations::UxnmrOperations(FileFormat format, double outputAcquisitionMode)
     : UxnmrFamilyOperations(
-          format, format == FileFormat::UxnmrAscii ? Encoding::Text : Encoding::Records) {}
+          {.format = format,
+           .encoding = format == FileFormat::UxnmrAscii ? Encoding::Text : Encoding::Records,
+           .decodeValues = decodeValues,
+           .encodeValues = encodeValues,
+           .inputValueBytes = inputValueBytes,
+           .outputAcquisitionMode = outputAcquisitionMode}) {}
 
 UxnmrFamilyOperations::FileNames UxnmrOperations::Names(std::string_view name) const {
     const std::string d = splitPath(name).dir;
@@ -65,36 +100,6 @@ UxnmrFamilyOperations::ParamFiles UxnmrOperations::ParamFileCopies(std::string_v
     const std::string dir = splitPath(name).dir;
     return ParamFiles{statusOnly(acquisitionFile(dir), kAcquisitionFiles[0]),
                       statusOnly(processingFile(dir), kProcessingFiles[0])};
-}
-
-std::size_t UxnmrOperations::InputValueBytes(const ConversionState& c) const {
-    return uxnmrValueBytes(c.inputSamples.value_or(SampleForm{}).type);
-}
-
-void UxnmrOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                                   std::size_t& n) const {
-    const SampleForm form = c.inputSamples.value_or(SampleForm{});
-    const std::size_t s = step(c);
-    const bool big = form.order == ByteOrder::Big;
-    if (form.type == SampleType::Float64) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint8_t* p = raw + kFloat64ValueBytes * i;
-            values[i * s] = valueOf(big ? loadBeF64(p) : loadLeF64(p));
-        }
-    } else if (big) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto v = static_cast<std::int32_t>(loadBe32(raw + kDataValueBytes * i));
-            values[i * s] = static_cast<float>(v);
-        }
-    } else {
-        int32ToFloat(raw, values, n, s);
-    }
-}
-
-void UxnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                                   std::size_t& n) const {
-    // A value beyond twice the scale reference saturates instead of wrapping.
-    floatToInt32(values, step(c), raw, n, int32OutputFactor(c.maximumAmplitude));
 }
 
 UxnmrFamilyOperations::ReaderRoles UxnmrOperations::InputRoles(bool processed) const {

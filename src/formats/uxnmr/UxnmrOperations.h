@@ -24,21 +24,14 @@ class UxnmrOperations : public UxnmrFamilyOperations {
     // format is FileFormat::UxnmrBinary or FileFormat::UxnmrAscii.
     explicit UxnmrOperations(FileFormat format);
 
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                      std::size_t& n) const override;
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                      std::size_t& n) const override;
-
   protected:
+    // A target that writes this family's files under other names stores outputAcquisitionMode.
+    UxnmrOperations(FileFormat format, double outputAcquisitionMode);
     FileNames Names(std::string_view name) const override;
     ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
     ParamFiles ParamFileCopies(std::string_view name) const override;
-    std::size_t InputValueBytes(const ConversionState& c) const override;
     ReaderRoles InputRoles(bool processed) const override;
     void TakeSampleForm(ConversionState& c, const ParamFindings& found) const override;
-    bool ReadsProcessingOfDecay() const override { return false; }
-    bool WritesProcessingTextOfDecay() const override { return false; }
-    double OutputAcquisitionMode() const override { return 0.0; }
 };
 
 }  // namespace qolmar

@@ -314,8 +314,8 @@ std::string nucleusOf(const std::optional<std::string>& value) {
 }  // namespace
 
 std::size_t UxnmrFamilyOperations::HeaderSize() const {
-    return encoding_ == Encoding::Records ? kRecordHeaderBytes
-                                          : SelectDictionary().size() * kMaxTextLineBytes;
+    return twin_.encoding == Encoding::Records ? kRecordHeaderBytes
+                                               : SelectDictionary().size() * kMaxTextLineBytes;
 }
 
 UxnmrFamilyOperations::TextForm UxnmrFamilyOperations::Text() const {
@@ -323,7 +323,7 @@ UxnmrFamilyOperations::TextForm UxnmrFamilyOperations::Text() const {
 }
 
 std::span<const ParamDef> UxnmrFamilyOperations::SelectDictionary() const {
-    return encoding_ == Encoding::Records ? uxnmrBinaryDictionary() : uxnmrTextDictionary();
+    return twin_.encoding == Encoding::Records ? uxnmrBinaryDictionary() : uxnmrTextDictionary();
 }
 
 std::size_t UxnmrFamilyOperations::RecordSize() const {
@@ -333,7 +333,7 @@ std::size_t UxnmrFamilyOperations::RecordSize() const {
 void UxnmrFamilyOperations::DecodeParam(ConversionState& c, ByteView header,
                                         std::size_t row) const {
     const ParamDef& def = SelectDictionary()[row];
-    if (encoding_ == Encoding::Records) {
+    if (twin_.encoding == Encoding::Records) {
         decodeRecord(c, header, def);
     } else {
         decodeTextLine(c, header, def);
@@ -342,7 +342,7 @@ void UxnmrFamilyOperations::DecodeParam(ConversionState& c, ByteView header,
 
 void UxnmrFamilyOperations::EncodeParam(ConversionState& c, std::size_t row) const {
     const ParamDef& def = SelectDictionary()[row];
-    if (encoding_ == Encoding::Records) {
+    if (twin_.encoding == Encoding::Records) {
         encodeRecord(c, def, row);
     } else {
         encodeTextLine(c, def, row, Text());
@@ -356,7 +356,7 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(ConversionState& c) const {
     ExportStatus status = openSized(acquisition, files.acquisition, acquisitionSize);
     if (status != ExportStatus::Success)
         return status;
-    if (c.processed == 1 || ReadsProcessingOfDecay()) {
+    if (c.processed == 1 || twin_.readsProcessingOfDecay) {
         status = openSized(processing, files.processing, processingSize);
         if (status != ExportStatus::Success) {
             // A decay does without its processing parameters; a processed spectrum does not.
@@ -377,7 +377,8 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(ConversionState& c) const {
     status = readInto(acquisition, header.first(acquisitionSize), got);
     if (status != ExportStatus::Success)
         return status;
-    const std::size_t at = encoding_ == Encoding::Text ? got : got / kRecordBytes * kRecordBytes;
+    const std::size_t at =
+        twin_.encoding == Encoding::Text ? got : got / kRecordBytes * kRecordBytes;
     std::size_t more = 0;
     status = readInto(processing, header.subspan(at, processingSize), more);
     if (status != ExportStatus::Success)
@@ -395,7 +396,7 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
     if (c.processed != 1)
         copies.processing.clear();
     const std::uint8_t* header = c.header().data();
-    if (encoding_ == Encoding::Records) {
+    if (twin_.encoding == Encoding::Records) {
         if (c.header().size() < kAcquisitionRecordBytes + kProcessingRecordBytes)
             return ExportStatus::NoMemory;
         const ExportStatus status = writeParamFile(c, names.writtenAcquisition, copies.acquisition,
@@ -409,7 +410,7 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
         writeParamFile(c, names.writtenAcquisition, copies.acquisition, header, c.firstPartLength);
     if (status != ExportStatus::Success)
         return status;
-    if (c.processed != 1 && !WritesProcessingTextOfDecay())
+    if (c.processed != 1 && !twin_.writesProcessingTextOfDecay)
         return ExportStatus::Success;
     return writeParamFile(c, names.writtenProcessing, copies.processing, header + c.firstPartLength,
                           c.headerPosition - c.firstPartLength);
@@ -432,7 +433,7 @@ void UxnmrFamilyOperations::TakeAxis(ConversionState& c, ByteView header,
 }
 
 void UxnmrFamilyOperations::AdjustForInput(ConversionState& c, ByteView header) const {
-    const bool text = encoding_ == Encoding::Text;
+    const bool text = twin_.encoding == Encoding::Text;
     const bool processed = c.processed == 1;
     const ReaderRoles roles = InputRoles(processed);
     // The readers tell a decay from a spectrum by its data file's extension.
@@ -467,7 +468,7 @@ void UxnmrFamilyOperations::AdjustForOutput(ConversionState& c) const {
     // The list counts values; the files count points.
     if (const auto size = c.params.Number(param::kSize, kInt))
         c.params.UpdateNumber(param::kSize, std::trunc(*size / 2.0), kInt);
-    c.params.UpdateNumber(param::kAcquisitionMode, OutputAcquisitionMode(), kInt);
+    c.params.UpdateNumber(param::kAcquisitionMode, twin_.outputAcquisitionMode, kInt);
 }
 
 }  // namespace qolmar

@@ -8,15 +8,41 @@ namespace qolmar {
 
 namespace {
 
+// The acquisition mode a WIN-NMR output stores.
+constexpr double kWinnmrAcquisitionMode = 194.0;
+
 std::size_t step(const ConversionState& c) {
     return c.processed + 1u;
+}
+
+void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, std::size_t& n) {
+    const std::size_t s = step(c);
+    for (std::size_t i = 0; i < n; ++i)
+        values[i * s] = loadLeF32(raw + 4 * i);
+}
+
+void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+    const std::size_t s = step(c);
+    for (std::size_t i = 0; i < n; ++i)
+        storeLeF32(raw + 4 * i, values[i * s]);
+}
+
+std::size_t inputValueBytes(const ConversionState&) {
+    return kDataValueBytes;
 }
 
 }  // namespace
 
 WinnmrOperations::WinnmrOperations(FileFormat format)
     : UxnmrFamilyOperations(
-          format, format == FileFormat::WinnmrAscii ? Encoding::Text : Encoding::Records) {}
+          {.format = format,
+           .encoding = format == FileFormat::WinnmrAscii ? Encoding::Text : Encoding::Records,
+           .decodeValues = decodeValues,
+           .encodeValues = encodeValues,
+           .inputValueBytes = inputValueBytes,
+           .readsProcessingOfDecay = true,
+           .writesProcessingTextOfDecay = true,
+           .outputAcquisitionMode = kWinnmrAcquisitionMode}) {}
 
 UxnmrFamilyOperations::FileNames WinnmrOperations::Names(std::string_view name) const {
     // The name is already the base: a second dot in it belongs to the name.
@@ -30,28 +56,6 @@ UxnmrFamilyOperations::ParamFiles WinnmrOperations::InputParamFiles(std::string_
                                                                     bool) const {
     const FileNames names = Names(name);
     return ParamFiles{names.writtenAcquisition, names.writtenProcessing};
-}
-
-UxnmrFamilyOperations::ParamFiles WinnmrOperations::ParamFileCopies(std::string_view) const {
-    return {};
-}
-
-std::size_t WinnmrOperations::InputValueBytes(const ConversionState&) const {
-    return kDataValueBytes;
-}
-
-void WinnmrOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                                    std::size_t& n) const {
-    const std::size_t s = step(c);
-    for (std::size_t i = 0; i < n; ++i)
-        values[i * s] = loadLeF32(raw + 4 * i);
-}
-
-void WinnmrOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                                    std::size_t& n) const {
-    const std::size_t s = step(c);
-    for (std::size_t i = 0; i < n; ++i)
-        storeLeF32(raw + 4 * i, values[i * s]);
 }
 
 }  // namespace qolmar

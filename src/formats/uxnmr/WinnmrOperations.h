@@ -14,22 +14,12 @@ class WinnmrOperations final : public UxnmrFamilyOperations {
     // format is FileFormat::Winnmr or FileFormat::WinnmrAscii.
     explicit WinnmrOperations(FileFormat format);
 
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
-                      std::size_t& n) const override;
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
-                      std::size_t& n) const override;
-
   protected:
     FileNames Names(std::string_view name) const override;
     ParamFiles InputParamFiles(std::string_view name, bool processed) const override;
-    ParamFiles ParamFileCopies(std::string_view name) const override;
-    std::size_t InputValueBytes(const ConversionState& c) const override;
     ReaderRoles InputRoles(bool) const override {
         return {ParamRole::WinnmrFile, ParamRole::WinnmrFile};
     }
-    bool ReadsProcessingOfDecay() const override { return true; }
-    bool WritesProcessingTextOfDecay() const override { return true; }
-    double OutputAcquisitionMode() const override { return 194.0; }
 };
 
 }  // namespace qolmar
