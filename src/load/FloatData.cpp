@@ -6,6 +6,7 @@
 
 #include "common/ByteOrder.h"
 #include "common/Numeric.h"
+#include "load/ValueBlocks.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 
@@ -90,22 +91,11 @@ ReadStatus readFloats(Spectrum& spectrum, std::string_view dataPath) {
 
     spectrum.blockCount = 0;
     FloatReduction reduction;
-    ReadStatus status = ReadStatus::Success;
-    for (;;) {
-        const std::int64_t got = file.read(transfer.data(), kTransferBytes);
-        if (got < 0)
-            return ReadStatus::IoError;
-        const auto samples = static_cast<std::size_t>(got) / Form::kBytes;
-        if (samples > 0) {
-            std::int16_t* block = spectrum.addBlock(samples, status);
-            if (block == nullptr)
-                return status;
-            reduction.widen(spectrum, largestMagnitude<Form>(transfer.data(), samples));
-            reduction.convert<Form>(transfer.data(), block, samples);
-        }
-        if (static_cast<std::size_t>(got) < kTransferBytes)
-            return status;
-    }
+    return readValueBlocks(spectrum, file, transfer.data(), kTransferBytes, Form::kBytes,
+                           [&](const std::uint8_t* values, std::int16_t* block, std::size_t n) {
+                               reduction.widen(spectrum, largestMagnitude<Form>(values, n));
+                               reduction.convert<Form>(values, block, n);
+                           });
 }
 
 }  // namespace

@@ -19,11 +19,23 @@ std::string number(double v) {
 
 }  // namespace
 
-LoadFrame::LoadFrame(Spectrum& spectrum, std::string_view path, LoadReport* report)
+LoadFrame::LoadFrame(Spectrum& spectrum, std::string_view path, LoadReport* report,
+                     SampleForm samples)
     : spectrum_(spectrum), path_(path), report_(report != nullptr ? report : &own_) {
     *report_ = LoadReport{};
     report_->dataFile = path_;
+    report_->samples = samples;
     spectrum_.clearData();
+}
+
+ReadStatus LoadFrame::reserve(std::size_t transferBytes) const {
+    return spectrum_.hasRoomFor(transferBytes) ? ReadStatus::Success : ReadStatus::NoMemory;
+}
+
+ReadStatus LoadFrame::open(HostFile& file, std::size_t transferBytes) const {
+    if (!file.open(path_))
+        return ReadStatus::IoError;
+    return reserve(transferBytes);
 }
 
 ReadStatus LoadFrame::fail(ReadStatus status, LoadProblem problem) {

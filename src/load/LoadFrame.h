@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "load/LoadReport.h"
+#include "platform/HostFile.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/ParamNames.h"
 #include "spectrum/Spectrum.h"
@@ -30,10 +31,18 @@ struct HeaderNames {
 inline constexpr HeaderNames kHeaderFieldNames{
     param::kSize, param::kSpecFreq, param::kOffsetHz, param::kWidthHz, param::kHzPerPoint, false};
 
+// How a family that stores a processed spectrum as (real, imaginary) pairs of words shows the
+// spectrum of header: one point per pair, a decay word by word.
+constexpr SampleLayout pairedLayout(const SpectrumHeader& header) {
+    return header.ftDone == 1 ? InterleavedPairs : OneWordPerPoint;
+}
+
 class LoadFrame {
   public:
-    // Begins the load of path. report may be null when the caller wants no detail.
-    LoadFrame(Spectrum& spectrum, std::string_view path, LoadReport* report);
+    // Begins the load of path. report may be null when the caller wants no detail. samples is
+    // how the family's data files store their values, where that is fixed.
+    LoadFrame(Spectrum& spectrum, std::string_view path, LoadReport* report,
+              SampleForm samples = {});
     LoadFrame(const LoadFrame&) = delete;
     LoadFrame& operator=(const LoadFrame&) = delete;
 
@@ -42,6 +51,12 @@ class LoadFrame {
     LoadReport& report() { return *report_; }
     // The data file, when it is not the path itself.
     void setDataFile(std::string file) { report_->dataFile = std::move(file); }
+
+    // Success when the spectrum's heap can spare transferBytes with the reserve, else NoMemory.
+    ReadStatus reserve(std::size_t transferBytes) const;
+    // Opens the path given to the reader into file and reserves transferBytes: IoError when the
+    // file cannot be opened, NoMemory when the bytes cannot be spared.
+    ReadStatus open(HostFile& file, std::size_t transferBytes) const;
 
     // Notes what keeps the load from succeeding (the first note stays) and returns status.
     ReadStatus fail(ReadStatus status, LoadProblem problem);

@@ -6,6 +6,7 @@
 #include "common/ByteOrder.h"
 #include "formats/calm/CalmLayout.h"
 #include "load/LoadFrame.h"
+#include "load/ValueBlocks.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -21,31 +22,20 @@ ReadStatus readSamples(Spectrum& spectrum, HostFile& file) {
     auto transfer = HeapArray<std::uint8_t>::allocate(spectrum.heap(), kTransferBytes);
     if (!transfer)
         return ReadStatus::NoMemory;
-    ReadStatus status = ReadStatus::Success;
-    for (;;) {
-        const std::int64_t got = file.read(transfer.data(), kTransferBytes);
-        if (got < 0)
-            return ReadStatus::IoError;
-        // A block only for whole samples: a trailing odd byte adds nothing.
-        const auto samples = static_cast<std::size_t>(got) / 2;
-        if (samples > 0) {
-            std::int16_t* block = spectrum.addBlock(samples, status);
-            if (block == nullptr)
-                return status;
-            for (std::size_t i = 0; i < samples; ++i) {
-                block[i] = static_cast<std::int16_t>(loadLe16(transfer.data() + 2 * i));
+    // A block only for whole samples: a trailing odd byte adds nothing.
+    return readValueBlocks(
+        spectrum, file, transfer.data(), kTransferBytes, kCalmValueBytes,
+        [](const std::uint8_t* values, std::int16_t* block, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                block[i] = static_cast<std::int16_t>(loadLe16(values + kCalmValueBytes * i));
             }
-        }
-        if (static_cast<std::size_t>(got) < kTransferBytes)
-            return status;
-    }
+        });
 }
 
 }  // namespace
 
 ReadStatus readCalm(Spectrum& spectrum, std::string_view path, LoadReport* report) {
-    LoadFrame load(spectrum, path, report);
-    load.report().samples = {ByteOrder::Little, SampleType::Int16};
+    LoadFrame load(spectrum, path, report, {ByteOrder::Little, SampleType::Int16});
 
     HostFile file;
     std::array<std::uint8_t, SpectrumHeader::kBytes> raw{};

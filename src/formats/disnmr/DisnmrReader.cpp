@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "common/NumberForms.h"
+#include "convert/ParamValue.h"
 #include "formats/disnmr/DisnmrLayout.h"
 #include "load/LoadFrame.h"
+#include "load/ValueBlocks.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 #include "spectrum/ParamNames.h"
@@ -15,30 +16,36 @@ namespace {
 
 constexpr std::size_t kTransferBytes = 8192 * kDisnmrValueBytes;
 
-constexpr std::size_t kSizeOffset = disnmrField(param::kSize);
-constexpr std::size_t kTdOffset = disnmrField(param::kTimeDomain);
-constexpr std::size_t kWidthOffset = disnmrField(param::kWidthHz);
-constexpr std::size_t kO1Offset = disnmrField(param::kTransmitterOffset);
-constexpr std::size_t kFreqOffset = disnmrField(param::kSpecFreq);
-constexpr std::size_t kStatusOffset = disnmrField(param::kDataStatus);
-constexpr std::size_t kSrOffset = disnmrField(param::kSpectrumReference);
 constexpr std::int32_t kProcessedBit = 16;
 
 // The header's fields by what they are derived from; the step comes from width and size.
 constexpr HeaderNames kDisnmrNames{param::kSize,     param::kSpecFreq, "O1 / SR",
                                    "spectral width", "spectral width", true};
 
-// Builds the header from the 768 header bytes at p.
-SpectrumHeader decodeHeader(const std::uint8_t* p, std::int32_t& acquiredPoints) {
+// A field of the header as the conversion reads it: its row's stored form at its row's place.
+double field(ByteView header, std::string_view description) {
+    const ParamDef* row = disnmrRow(description);
+    if (row == nullptr)
+        return 0.0;
+    const std::size_t at = disnmrOffset(*row);
+    return decodeStored(row->type, header.sub(at, storedWidth(row->type))).value_or(0.0);
+}
+
+std::int32_t integerField(ByteView header, std::string_view description) {
+    return static_cast<std::int32_t>(field(header, description));
+}
+
+// Builds the header from the 768 header bytes.
+SpectrumHeader decodeHeader(ByteView header, std::int32_t& acquiredPoints) {
     SpectrumHeader h = SpectrumHeader::zero();
-    h.ftDone = (decodeInt24(p + kStatusOffset) & kProcessedBit) != 0 ? 1 : 0;
+    h.ftDone = (integerField(header, param::kDataStatus) & kProcessedBit) != 0 ? 1 : 0;
     h.dataType = 1;
-    h.size = decodeInt24(p + kSizeOffset);
-    acquiredPoints = decodeInt24(p + kTdOffset);
-    h.specFreq = decodeFloat48(p + kFreqOffset);
-    h.widthHz = decodeFloat48(p + kWidthOffset);
-    const double o1 = decodeFloat48(p + kO1Offset);
-    const double sr = decodeFloat48(p + kSrOffset);
+    h.size = integerField(header, param::kSize);
+    acquiredPoints = integerField(header, param::kTimeDomain);
+    h.specFreq = field(header, param::kSpecFreq);
+    h.widthHz = field(header, param::kWidthHz);
+    const double o1 = field(header, param::kTransmitterOffset);
+    const double sr = field(header, param::kSpectrumReference);
     h.offsetHz = o1 - sr - h.widthHz / 2.0;
     // Without two points there is no step, and the header check refuses the header.
     if (h.size > 1)
@@ -48,38 +55,22 @@ SpectrumHeader decodeHeader(const std::uint8_t* p, std::int32_t& acquiredPoints)
 
 ReadStatus readSamples(Spectrum& spectrum, HostFile& file, std::uint8_t* transfer) {
     ReductionState reduction;
-    ReadStatus status = ReadStatus::Success;
-    for (;;) {
-        const std::int64_t got = file.read(transfer, kTransferBytes);
-        if (got < 0)
-            return ReadStatus::IoError;
-        const auto samples = static_cast<std::size_t>(got) / kDisnmrValueBytes;
-        if (samples > 0) {
-            std::int16_t* block = spectrum.addBlock(samples, status);
-            if (block == nullptr)
-                return status;
-            spectrum.reduceBlocks(reduction, maxAbs24(transfer, samples));
-            convert24(transfer, block, samples, reduction.budget);
-        }
-        if (static_cast<std::size_t>(got) < kTransferBytes)
-            return status;
-    }
+    return readValueBlocks(spectrum, file, transfer, kTransferBytes, kDisnmrValueBytes,
+                           [&](const std::uint8_t* values, std::int16_t* block, std::size_t n) {
+                               spectrum.reduceBlocks(reduction, maxAbs24(values, n));
+                               convert24(values, block, n, reduction.budget);
+                           });
 }
 
 }  // namespace
 
 ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* report) {
-    LoadFrame load(spectrum, path, report);
-    load.report().samples = {ByteOrder::Big, SampleType::Int24};
+    LoadFrame load(spectrum, path, report, {ByteOrder::Big, SampleType::Int24});
 
-    ReadStatus status = ReadStatus::Success;
     HostFile file;
+    ReadStatus status = load.open(file, kTransferBytes);
     HeapArray<std::uint8_t> transfer;
-    if (!file.open(path)) {
-        status = ReadStatus::IoError;
-    } else if (!spectrum.hasRoomFor(kTransferBytes)) {
-        status = ReadStatus::NoMemory;
-    } else {
+    if (status == ReadStatus::Success) {
         transfer = HeapArray<std::uint8_t>::allocate(spectrum.heap(), kTransferBytes);
         if (!transfer)
             status = ReadStatus::NoMemory;
@@ -90,7 +81,7 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* rep
     if (status == ReadStatus::Success) {
         if (file.read(transfer.data(), kDisnmrHeaderBytes) ==
             static_cast<std::int64_t>(kDisnmrHeaderBytes)) {
-            h = decodeHeader(transfer.data(), acquiredPoints);
+            h = decodeHeader(ByteView(transfer.data(), kDisnmrHeaderBytes), acquiredPoints);
             if (!headerPasses(h))
                 status = load.invalidHeader(path, h, kDisnmrNames);
         } else {
@@ -102,8 +93,7 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* rep
         spectrum.acquiredPoints = acquiredPoints;
         status = readSamples(spectrum, file, transfer.data());
     }
-    return load.finish(status, FileFormat::Disnmr,
-                       h.ftDone == 1 ? InterleavedPairs : OneWordPerPoint);
+    return load.finish(status, FileFormat::Disnmr, pairedLayout(h));
 }
 
 }  // namespace qolmar

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "formats/pcnmr/PcnmrLayout.h"
+#include "formats/pcnmr/PcnmrRecords.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
@@ -71,21 +73,23 @@ std::size_t headerLength(const KeywordHeader& header) {
     return header.wordCount > 0 ? 4 * static_cast<std::size_t>(header.wordCount) : 0;
 }
 
+ByteView recordsOf(const KeywordHeader& header) {
+    if (!header.buffer)
+        return {};
+    const std::size_t bytes = std::min(headerLength(header), header.buffer.size());
+    return ByteView(header.buffer.data(), bytes / kPcnmrRecordBytes * kPcnmrRecordBytes);
+}
+
 std::optional<KeyValue> findKey(const KeywordHeader& header, std::string_view key) {
-    if (key.size() != 4 || !header.buffer)
+    if (key.size() != kPcnmrKeywordBytes || !header.buffer)
         return std::nullopt;
-    const std::size_t words = std::min(headerLength(header), header.buffer.size()) / 4;
-    const std::uint8_t* data = header.buffer.data();
-    // Word p (from 1) is at byte 4 (p - 1); a key needs its value word p + 1 inside too.
-    for (std::size_t p = 1; p < words; p += 2) {
-        const std::uint8_t* word = data + 4 * (p - 1);
-        if (std::memcmp(word, key.data(), 4) == 0) {
-            KeyValue value;
-            std::memcpy(value.bytes.data(), word + 4, 4);
-            return value;
-        }
-    }
-    return std::nullopt;
+    const ByteView records = recordsOf(header);
+    const auto at = pcnmrRecordAt(records, key);
+    if (!at)
+        return std::nullopt;
+    KeyValue value;
+    std::memcpy(value.bytes.data(), records.data() + *at + kPcnmrKeywordBytes, kPcnmrValueBytes);
+    return value;
 }
 
 }  // namespace qolmar

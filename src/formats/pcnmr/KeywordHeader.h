@@ -53,6 +53,10 @@ ReadStatus readKeywordHeader(HostFile& file, HeapBudget& heap, KeywordHeader& he
 // 4 x wordCount bytes.
 std::size_t headerLength(const KeywordHeader& header);
 
+// The header's records as a searchable view: its words inside the buffer, to the last whole
+// record.
+ByteView recordsOf(const KeywordHeader& header);
+
 // The value of the first pair whose key is key (4 bytes, compared byte for byte). Only pairs
 // wholly inside the header, and inside its buffer, are examined.
 std::optional<KeyValue> findKey(const KeywordHeader& header, std::string_view key);

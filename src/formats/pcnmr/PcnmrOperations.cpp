@@ -8,6 +8,7 @@
 #include "convert/ParamValue.h"
 #include "formats/pcnmr/KeywordHeader.h"
 #include "formats/pcnmr/PcnmrLayout.h"
+#include "formats/pcnmr/PcnmrRecords.h"
 #include "spectrum/DataScaling.h"
 #include "spectrum/ParamNames.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr double kFullScale = 4194301.0;
 // What the DATK rule reads of a file's start.
 constexpr std::size_t kStartBytes = 256;
-
-constexpr std::string_view kStepKeyword = pcnmrKeyword(param::kHzPerPoint);
 
 // The point spacing "OFFR" is counted in: width / (size - 1), with size a 32-bit integer; for a
 // single point, which has no spacing, the step given (the Hz per point the run knows).
@@ -50,24 +49,16 @@ PcnmrOperations::PcnmrOperations()
 
 void PcnmrOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
     const ParamDef& def = kPcnmrDictionary[row];
-    const std::ptrdiff_t at = ConversionState::findKeyword(header, def.key, kPcnmrRecordBytes);
-    if (at < 0) {
+    const auto at = pcnmrRecordAt(header, def.key);
+    if (!at) {
         c.params.SetNumber(def.description, def.factor, ValueType::Single);
         return;
     }
-    decodeFixedParam(c, header, def, static_cast<std::size_t>(at) + def.width);
+    decodeFixedParam(c, header, def, *at + def.width);
     if (def.description == kPcnmrOffsetRow) {
-        double step = 0.0;
-        if (const std::ptrdiff_t s =
-                ConversionState::findKeyword(header, kStepKeyword, kPcnmrRecordBytes);
-            s >= 0) {
-            const std::size_t value = static_cast<std::size_t>(s) + kPcnmrKeywordBytes;
-            step =
-                decodeStored(ValueType::Single, header.sub(value, kPcnmrValueBytes)).value_or(0.0);
-        }
+        const double step = pcnmrValue(header, param::kHzPerPoint).value_or(0.0);
         const double offr = c.params.Number(def.description).value_or(0.0);
-        c.params.SetNumber(def.description,
-                           kPcnmrOffsetSpacings * pointSpacing(c.params, step) + offr);
+        c.params.SetNumber(def.description, pcnmrOffsetHz(offr, pointSpacing(c.params, step)));
     }
 }
 
@@ -82,7 +73,7 @@ void PcnmrOperations::EncodeParam(ConversionState& c, std::size_t row) const {
         if (def.description == kPcnmrOffsetRow) {
             if (const auto offset = c.params.Number(def.description, ValueType::Single)) {
                 const double step = c.params.Number(param::kHzPerPoint).value_or(0.0);
-                const double offr = *offset - kPcnmrOffsetSpacings * pointSpacing(c.params, step);
+                const double offr = pcnmrOffr(*offset, pointSpacing(c.params, step));
                 encodeStored(def.type, offr, header.subspan(p + def.width, kPcnmrValueBytes));
             }
         }

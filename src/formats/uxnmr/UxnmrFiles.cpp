@@ -107,6 +107,15 @@ std::string experimentDataFile(std::string_view path) {
     return fileExists(processed) ? processed : dir + std::string(kFidFile);
 }
 
+PathParts namedOnDisk(std::string_view path, SetForm form) {
+    PathParts parts = splitPath(path);
+    if (form == SetForm::Folder && equalsIgnoreCase(parts.name, kShownRealName))
+        parts.name = upper(kRealFile);
+    if (form == SetForm::BasePath && equalsIgnoreCase(parts.ext, kShownRealExtension))
+        parts.ext = upper(kRealExtension);
+    return parts;
+}
+
 std::string experimentSetName(std::string_view dataFile) {
     const PathParts parts = splitPath(dataFile);
     const std::string file = parts.name + parts.ext;

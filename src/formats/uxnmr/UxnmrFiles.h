@@ -15,6 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/Family.h"
+#include "platform/HostFile.h"
+
 namespace qolmar {
 
 // dir + "ACQUS" when that file exists, else dir + "ACQU" when that exists, else empty; the name
@@ -40,6 +43,11 @@ UxnmrParamFiles uxnmrParamFiles(std::string_view dataPath);
 
 // True for the names of processed UXNMR data files, "1R" and "1I" in any letter case.
 bool isProcessedDataName(std::string_view fileName);
+
+// The data file path names when the file list shows it under another name: in an experiment
+// (form Folder) a "1R" is shown as "FT", beside a base path (form BasePath) a "NAME.1R" as
+// "NAME.FT". Any other name as it stands.
+PathParts namedOnDisk(std::string_view path, SetForm form);
 
 // The name a set written from dataFile into a directory takes: the folders above a data file
 // joined with "-" (DATASET-EXPNO for a decay, DATASET-EXPNO-PROCNO for a processed spectrum in

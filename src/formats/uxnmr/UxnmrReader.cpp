@@ -84,15 +84,11 @@ ReadStatus readParameters(LoadFrame& load, const std::string& dataPath, bool tex
 ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
                      LoadReport* report) {
     LoadFrame load(spectrum, path, report);
-    PathParts parts = splitPath(path);
-    if (equalsIgnoreCase(parts.name, kShownRealName))
-        parts.name = upper(kRealFile);
+    const PathParts parts = namedOnDisk(path, SetForm::Folder);
     const std::string dataPath = parts.dir + parts.name + parts.ext;
     load.setDataFile(dataPath);
 
-    ReadStatus status = ReadStatus::Success;
-    if (!spectrum.hasRoomFor(kTransferBytes))
-        status = ReadStatus::NoMemory;
+    ReadStatus status = load.reserve(kTransferBytes);
     SpectrumHeader h = SpectrumHeader::zero();
     ParamFindings found;
     SampleForm form;

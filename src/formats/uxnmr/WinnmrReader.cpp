@@ -4,6 +4,7 @@
 
 #include "common/TextCase.h"
 #include "formats/uxnmr/ParamReaders.h"
+#include "formats/uxnmr/UxnmrFiles.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 #include "load/FloatData.h"
 #include "load/LoadFrame.h"
@@ -18,13 +19,8 @@ constexpr std::size_t kTransferBytes = 32768;
 ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
                       LoadReport* report) {
     LoadFrame load(spectrum, path, report);
-    PathParts parts = splitPath(path);
-    if (equalsIgnoreCase(parts.ext, kShownRealExtension))
-        parts.ext = upper(kRealExtension);
-
-    ReadStatus status = ReadStatus::Success;
-    if (!spectrum.hasRoomFor(kTransferBytes))
-        status = ReadStatus::NoMemory;
+    const PathParts parts = namedOnDisk(path, SetForm::BasePath);
+    ReadStatus status = load.reserve(kTransferBytes);
     const bool text = variant == FileFormat::WinnmrAscii;
     const std::string base = parts.dir + parts.name;
     load.setDataFile(base + parts.ext);
