@@ -36,6 +36,13 @@ enum class SetForm : std::uint8_t {
     Folder,    // a directory: the directory, ending in the separator
 };
 
+// A reader of a family with one format code, as an entry's read.
+template <ReadStatus (*Read)(Spectrum&, std::string_view, LoadReport*)>
+ReadStatus readOfOneFormat(Spectrum& spectrum, std::string_view path, FileFormat,
+                           LoadReport* report) {
+    return Read(spectrum, path, report);
+}
+
 struct Family {
     ExportTarget code = FileFormat::Default;
     std::string_view name;     // shown in the user interface, at most 12 characters

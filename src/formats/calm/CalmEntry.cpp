@@ -30,8 +30,7 @@ const Family kCalmFamily{
     .cliName = "calm",
     .setForm = SetForm::File,
     .sniff = sniffCalm,
-    .read = [](Spectrum& s, std::string_view path, FileFormat,
-               LoadReport* report) { return readCalm(s, path, report); },
+    .read = readOfOneFormat<readCalm>,
     .operations = &kOperations,
     .writeLoaded =
         [](const Spectrum& s, std::string_view path, bool replaceExisting) {

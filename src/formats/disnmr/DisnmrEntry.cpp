@@ -29,8 +29,7 @@ const Family kDisnmrFamily{
     .cliName = "disnmr",
     .setForm = SetForm::File,
     .sniff = sniffDisnmr,
-    .read = [](Spectrum& s, std::string_view path, FileFormat,
-               LoadReport* report) { return readDisnmr(s, path, report); },
+    .read = readOfOneFormat<readDisnmr>,
     .operations = &kOperations,
 };
 

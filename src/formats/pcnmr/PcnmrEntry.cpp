@@ -22,8 +22,7 @@ const Family kPcnmrFamily{
     .cliName = "pcnmr",
     .setForm = SetForm::File,
     .sniff = sniffPcnmr,
-    .read = [](Spectrum& s, std::string_view path, FileFormat,
-               LoadReport* report) { return readPcnmr(s, path, report); },
+    .read = readOfOneFormat<readPcnmr>,
     .operations = &kOperations,
 };
 

@@ -41,16 +41,6 @@ std::string acquisitionFileBeside(std::string_view base) {
     return std::string(base) + std::string(kAcquisitionExtension);
 }
 
-ReadStatus readUxnmrFamily(Spectrum& s, std::string_view path, FileFormat format,
-                           LoadReport* report) {
-    return readUxnmr(s, path, format, report);
-}
-
-ReadStatus readWinnmrFamily(Spectrum& s, std::string_view path, FileFormat format,
-                            LoadReport* report) {
-    return readWinnmr(s, path, format, report);
-}
-
 }  // namespace
 
 bool startsWithTitle(std::string_view path) {
@@ -92,7 +82,7 @@ const Family kUxnmrBinaryFamily{
     .cliName = "uxnmr-binary",
     .setForm = SetForm::Folder,
     .sniff = sniffUxnmr,
-    .read = readUxnmrFamily,
+    .read = readUxnmr,
     .operations = &kUxnmrBinaryOperations,
     .listName = shownName,
     .derivedName = experimentSetName,
@@ -105,7 +95,7 @@ const Family kUxnmrAsciiFamily{
     .tag = " UXNMR",
     .cliName = "uxnmr-ascii",
     .setForm = SetForm::Folder,
-    .read = readUxnmrFamily,
+    .read = readUxnmr,
     .operations = &kUxnmrAsciiOperations,
     .listName = shownName,
     .derivedName = experimentSetName,
@@ -118,7 +108,7 @@ const Family kWinnmrFamily{
     .cliName = "winnmr",
     .setForm = SetForm::BasePath,
     .sniff = sniffWinnmr,
-    .read = readWinnmrFamily,
+    .read = readWinnmr,
     .operations = &kWinnmrOperations,
     .listName = shownName,
     .setProbe = acquisitionFileBeside,
@@ -130,7 +120,7 @@ const Family kWinnmrAsciiFamily{
     .tag = " WINNMR",
     .cliName = "winnmr-ascii",
     .setForm = SetForm::BasePath,
-    .read = readWinnmrFamily,
+    .read = readWinnmr,
     .operations = &kWinnmrAsciiOperations,
     .listName = shownName,
     .setProbe = acquisitionFileBeside,
