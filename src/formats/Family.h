@@ -23,9 +23,9 @@ namespace qolmar {
 struct SniffInput {
     static constexpr std::size_t kSniffBytes = 128;
 
-    std::string_view path;
+    std::string_view path = {};
     std::int64_t fileSize = 0;
-    ByteView head;
+    ByteView head = {};
 };
 
 // How one name stands for a family's file set (the Export dialog's name, the command line's
@@ -45,9 +45,9 @@ ReadStatus readOfOneFormat(Spectrum& spectrum, std::string_view path, FileFormat
 
 struct Family {
     ExportTarget code = FileFormat::Default;
-    std::string_view name;     // shown in the user interface, at most 12 characters
-    std::string_view tag;      // the file list's tag, at most 7 characters with leading blanks
-    std::string_view cliName;  // what "convert --to" takes, in any letter case
+    std::string_view name = {};     // shown in the user interface, at most 12 characters
+    std::string_view tag = {};      // the file list's tag, at most 7 characters with leading blanks
+    std::string_view cliName = {};  // what "convert --to" takes, in any letter case
     SetForm setForm = SetForm::File;
 
     // The format of the file when it is of this family (or of its twin), else Default. Null for
@@ -74,7 +74,7 @@ struct Family {
     // forms it); null: target itself, or the directory for a folder.
     std::string (*setProbe)(std::string_view target) = nullptr;
     // The extension a file written into a directory under a derived name takes (".jdx").
-    std::string_view fileExtension;
+    std::string_view fileExtension = {};
     // The name a data file of this family gives the set written from it into a directory (for
     // the experiment layout the folders above it); null: its name without the extension.
     std::string (*derivedName)(std::string_view dataFile) = nullptr;

@@ -90,21 +90,25 @@ constexpr std::size_t disnmrOffset(const ParamDef& row) {
     return (row.width + kDisnmrOffsetBias) % 65536u;
 }
 
-// The row of the field named description, the last of its rows (the one reading decides); null
-// when there is none.
-constexpr const ParamDef* disnmrRow(std::string_view description) {
+// The offset of the field named description, the last of its rows (the one reading decides);
+// the header's size when there is none.
+constexpr std::size_t disnmrField(std::string_view description) {
+    std::size_t offset = kDisnmrHeaderBytes;
+    for (const ParamDef& row : kDisnmrDictionary) {
+        if (row.description == description)
+            offset = disnmrOffset(row);
+    }
+    return offset;
+}
+
+// The row of the field named description, the last of its rows; null when there is none.
+inline const ParamDef* disnmrRow(std::string_view description) {
     const ParamDef* found = nullptr;
     for (const ParamDef& row : kDisnmrDictionary) {
         if (row.description == description)
             found = &row;
     }
     return found;
-}
-
-// The offset of the field named description; the header's size when there is none.
-constexpr std::size_t disnmrField(std::string_view description) {
-    const ParamDef* row = disnmrRow(description);
-    return row != nullptr ? disnmrOffset(*row) : kDisnmrHeaderBytes;
 }
 
 }  // namespace qolmar
