@@ -16,12 +16,12 @@
 namespace qolmar {
 
 struct PlotRequest {
-    std::vector<std::string> inputs;
-    std::string output;  // its extension names the format
-    std::string ppm;     // "HIGH:LOW", empty for the range the inputs share
-    std::string hz;      // "HIGH:LOW" in Hz; the axis is then in Hz
-    std::string size;    // "WIDTHxHEIGHT", pixels for PNG, millimetres for SVG and PDF
-    std::string title;   // empty: the input's name (one input) or none (several)
+    std::vector<std::string> inputs = {};
+    std::string output = {};  // its extension names the format
+    std::string ppm = {};     // "HIGH:LOW", empty for the range the inputs share
+    std::string hz = {};      // "HIGH:LOW" in Hz; the axis is then in Hz
+    std::string size = {};    // "WIDTHxHEIGHT", pixels for PNG, millimetres for SVG and PDF
+    std::string title = {};   // empty: the input's name (one input) or none (several)
     bool noTitle = false;
     bool overlay = false;
     bool stack = false;
