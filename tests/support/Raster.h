@@ -66,12 +66,29 @@ inline Raster readRaster(const std::string& path) {
     return raster;
 }
 
-// A pixel differs when one of its channels is off by more than kChannelTolerance (of 255); the
-// pictures match when at most kDifferingFraction of the pixels differ. Antialiasing and hinting
-// of another library version move edge pixels, not whole lines: a lost peak, a moved label or
-// tick breaks far more than 1 % of the pixels.
+// A pixel differs when no pixel of the other picture at most one pixel away matches it within
+// kChannelTolerance (of 255) in every channel, looked at from both pictures; they match when at
+// most kDifferingFraction of the pixels differ. Antialiasing and hinting of another library
+// version change edge pixels and move an edge by a pixel; a lost peak (a line of some hundred
+// pixels), a moved label or tick breaks many times that fraction.
 inline constexpr int kChannelTolerance = 64;
-inline constexpr double kDifferingFraction = 0.01;
+inline constexpr double kDifferingFraction = 0.001;
+
+inline bool matchedNearby(const Raster& in, int x, int y, const Rgb8& p) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= in.width || ny >= in.height)
+                continue;
+            const Rgb8& q = in.at(nx, ny);
+            if (std::abs(p.r - q.r) <= kChannelTolerance &&
+                std::abs(p.g - q.g) <= kChannelTolerance &&
+                std::abs(p.b - q.b) <= kChannelTolerance)
+                return true;
+        }
+    }
+    return false;
+}
 
 // Compares the PNG at path with tests/golden/NAME.png; with QOLMAR_UPDATE_GOLDEN=1 it becomes
 // that golden picture instead.
@@ -91,11 +108,12 @@ inline ::testing::AssertionResult matchesGoldenRaster(const std::string& path,
         return ::testing::AssertionFailure() << path << " is " << got.width << "x" << got.height
                                              << ", the golden " << want.width << "x" << want.height;
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); ++i) {
-        const Rgb8 a = got.pixels[i], b = want.pixels[i];
-        if (std::abs(a.r - b.r) > kChannelTolerance || std::abs(a.g - b.g) > kChannelTolerance ||
-            std::abs(a.b - b.b) > kChannelTolerance)
-            ++differing;
+    for (int y = 0; y < got.height; ++y) {
+        for (int x = 0; x < got.width; ++x) {
+            if (!matchedNearby(want, x, y, got.at(x, y)) ||
+                !matchedNearby(got, x, y, want.at(x, y)))
+                ++differing;
+        }
     }
     const double fraction = static_cast<double>(differing) / static_cast<double>(got.pixels.size());
     if (fraction > kDifferingFraction)
