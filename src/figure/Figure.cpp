@@ -13,6 +13,7 @@
 
 #include "figure/AxisTicks.h"
 #include "figure/ColumnDecimation.h"
+#include "figure/FigureFonts.h"
 
 namespace qolmar {
 
@@ -22,9 +23,8 @@ namespace {
 // so its text reads at screen size; the vector formats are drawn in points.
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kPngPixelsPerPoint = 2.0;
-constexpr double kVectorColumnsPerPoint = 600.0 / 72.0;  // 600 dots per inch
+constexpr double kVectorColumnsPerPoint = 300.0 / 72.0;  // 300 dots per inch
 
-constexpr const char* kFontFamily = "DejaVu Sans";
 constexpr double kTitleFontPt = 8.5;
 constexpr double kCaptionFontPt = 7.0;
 constexpr double kLegendFontPt = 7.0;
@@ -118,8 +118,7 @@ class Painter {
     explicit Painter(cairo_t* cr) : cr_(cr) {}
 
     void font(double sizePt, bool bold = false) {
-        cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_face(cr_, figureFace(bold ? FigureWeight::Bold : FigureWeight::Regular));
         cairo_set_font_size(cr_, sizePt);
     }
     double width(const std::string& text) {

@@ -4,7 +4,8 @@
 // nucleus and observe frequency on the right, and for several traces a legend line below it.
 // Overlaid traces share one intensity scale; stacked traces each rise by the tallest one's
 // height. Every curve is reduced to the lowest and highest point per output column
-// (figure/ColumnDecimation.h), at 600 dots per inch for the vector formats.
+// (figure/ColumnDecimation.h): a pixel column for PNG, 1/300 inch for the vector formats, where
+// the curve's line (0.6 point) is two and a half columns wide, so no finer detail could show.
 //
 // Writing the bytes to a file is the caller's business: nothing here touches the file system.
 #pragma once
