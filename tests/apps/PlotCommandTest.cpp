@@ -51,7 +51,12 @@ bool run(const std::string& command) {
     return std::system((command + " 2>&1").c_str()) == 0;
 }
 
-std::string quoted(const std::string& s) {
+std::string withoutSpaces(std::string s) {
+    std::erase(s, ' ');
+    return s;
+}
+
+std::string shellQuoted(const std::string& s) {
     return "'" + s + "'";
 }
 
@@ -104,17 +109,68 @@ TEST_F(PlotCommand, EachFormatOpensInItsReaderAndLooksLikeItsGoldenPicture) {
         const std::string picture = dir.file(std::string(c.golden) + ".png");
         const std::string ext = fs::path(out).extension().string();
         if (ext == ".svg") {
-            ASSERT_TRUE(run(std::string(QOLMAR_XMLLINT) + " --noout " + quoted(out)));
+            ASSERT_TRUE(run(std::string(QOLMAR_XMLLINT) + " --noout " + shellQuoted(out)));
             ASSERT_TRUE(run(std::string(QOLMAR_RSVG_CONVERT) + " -d 150 -p 150 -o " +
-                            quoted(picture) + " " + quoted(out)));
+                            shellQuoted(picture) + " " + shellQuoted(out)));
         } else if (ext == ".pdf") {
             ASSERT_TRUE(run(std::string(QOLMAR_PDFTOPPM) + " -r 150 -png -singlefile " +
-                            quoted(out) + " " + quoted(picture.substr(0, picture.size() - 4))));
+                            shellQuoted(out) + " " +
+                            shellQuoted(picture.substr(0, picture.size() - 4))));
         } else {
             fs::copy_file(out, picture);
         }
         EXPECT_TRUE(test::matchesGoldenRaster(picture, c.golden));
     }
+}
+
+// The words of a figure as a reader of the PDF finds them: the title (the input's name), the
+// nucleus and observe frequency, the axis label and round tick values; a decay on a time axis.
+TEST_F(PlotCommand, TheFigureNamesItsNucleusFrequencyAndAxis) {
+    needTool(QOLMAR_PDFTOTEXT);
+    std::vector<std::int32_t> samples(1000, 0);
+    samples[500] = 100000;
+    const std::string processed =
+        test::writeUxnmrText(dir, samples, {.widthHz = 5000.0, .td = 1000, .freq = 100.6},
+                             {.si = 1000, .freq = 100.6, .offsetPpm = 80.0, .sf = 100.6});
+    // The acquisition parameters name the observed nucleus.
+    std::string acqus(reinterpret_cast<const char*>(test::readAll(dir.file("acqus")).data()),
+                      test::readAll(dir.file("acqus")).size());
+    dir.write("acqus", acqus + "##$NUC1= <13C>\r\n");
+    test::TempDir decayDir;
+    const std::string decay =
+        decayDir.write("fid.clm", test::calmFile({.ftDone = 0, .size = 1000, .widthHz = 999.0},
+                                                 std::vector<std::int16_t>(1000, 100)));
+    struct Case {
+        std::string input;
+        PlotRequest request;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {processed, {.title = ""}, {"1r", "\u00b9\u00b3C, 100.60 MHz", "\u03b4 / ppm", "80", "60"}},
+        {processed, {.title = "Sample 7"}, {"Sample 7", "\u00b9\u00b3C"}},
+        {processed, {.hz = "8000:6500"}, {"\u03bd / Hz", "7000", "8000"}},
+        {decay, {}, {"fid.clm", "t / s", "0.0", "0.4"}},
+    };
+    for (const Case& c : cases) {
+        PlotRequest request = c.request;
+        request.inputs = {c.input};
+        request.output = dir.file("words.pdf");
+        ASSERT_EQ(plot(request), 0) << said;
+        ASSERT_TRUE(run(std::string(QOLMAR_PDFTOTEXT) + " " + shellQuoted(request.output) + " " +
+                        shellQuoted(dir.file("words.txt"))));
+        // pdftotext keeps or drops the spaces of small text as its version sees fit.
+        const auto bytes = test::readAll(dir.file("words.txt"));
+        const std::string text = withoutSpaces(std::string(bytes.begin(), bytes.end()));
+        for (const std::string& word : c.words)
+            EXPECT_NE(text.find(withoutSpaces(word)), std::string::npos) << word << " in:\n"
+                                                                         << text;
+    }
+    // --no-title leaves the input's name out.
+    ASSERT_EQ(plot({.inputs = {processed}, .output = dir.file("plain.pdf"), .noTitle = true}), 0);
+    ASSERT_TRUE(run(std::string(QOLMAR_PDFTOTEXT) + " " + shellQuoted(dir.file("plain.pdf")) + " " +
+                    shellQuoted(dir.file("plain.txt"))));
+    const auto plain = test::readAll(dir.file("plain.txt"));
+    EXPECT_EQ(std::string(plain.begin(), plain.end()).find("1r"), std::string::npos);
 }
 
 // A spike of one point among a million stays in the figure, and the figure stays small.
@@ -132,7 +188,7 @@ TEST_F(PlotCommand, AMillionPointsMakeASmallSvgThatLosesNoLine) {
     EXPECT_LT(fs::file_size(out), 300u * 1024);
     // Noise of one per cent of the spike: only the spike reaches the upper half of the plot.
     ASSERT_TRUE(run(std::string(QOLMAR_RSVG_CONVERT) + " -d 150 -p 150 -o " +
-                    quoted(dir.file("big.png")) + " " + quoted(out)));
+                    shellQuoted(dir.file("big.png")) + " " + shellQuoted(out)));
     const test::Raster r = test::readRaster(dir.file("big.png"));
     const double spikeX = (11.0 - (11.0 - 12.0 * 654321.0 / (n - 1))) / 12.0;  // of the axis
     int inkedColumns = 0, spikeColumn = -1;
