@@ -42,6 +42,7 @@ constexpr double kAxisLinePt = 0.6;
 constexpr double kLegendSwatchPt = 12.0;
 constexpr double kLegendEntryGapPt = 10.0;
 constexpr double kHeadroom = 0.05;  // of the intensity range, above the highest point
+constexpr double kStackGap = 0.05;  // of the tallest trace, between stacked traces
 
 struct Rgb {
     double r, g, b;
@@ -370,25 +371,39 @@ class FigureDrawing {
             lows.push_back(low);
             highs.push_back(high);
         }
-        // Overlaid: one scale from the lowest to the highest point of all. Stacked: each trace
-        // sits on its own lowest point, one tallest height above the trace before it.
-        std::vector<double> lift(traces_.size(), 0.0);
-        double bottom = *std::min_element(lows.begin(), lows.end());
-        double top = *std::max_element(highs.begin(), highs.end());
-        if (request_.arrangement == Arrangement::Stack) {
-            double tallest = 0.0;
-            for (std::size_t k = 0; k < traces_.size(); ++k)
-                tallest = std::max(tallest, highs[k] - lows[k]);
-            for (std::size_t k = 0; k < traces_.size(); ++k)
-                lift[k] = static_cast<double>(k) * tallest - lows[k];
-            bottom = 0.0;
-            top = 0.0;
-            for (std::size_t k = 0; k < traces_.size(); ++k)
-                top = std::max(top, highs[k] + lift[k]);
+        // Each trace is scaled by its own range over all its points (lowest 0, highest 1): the
+        // files' own units are as arbitrary as their receiver gain and processing scale, and on
+        // one scale a weaker file would vanish. The window then shows the part of those scaled
+        // curves it holds, so a zoom keeps the traces' proportions. Overlaid traces share the
+        // window's range; stacked ones rise, each by the largest part a trace has in it.
+        std::vector<double> gain(traces_.size(), 0.0), lift(traces_.size(), 0.0);
+        double bottom = std::numeric_limits<double>::infinity();
+        double top = -bottom;
+        double tallest = 0.0;
+        for (std::size_t k = 0; k < traces_.size(); ++k) {
+            const auto [lowest, highest] =
+                std::minmax_element(traces_[k].values.begin(), traces_[k].values.end());
+            const double range =
+                lowest == traces_[k].values.end() ? 0.0 : double{*highest} - double{*lowest};
+            gain[k] = range > 0.0 ? 1.0 / range : 0.0;
+            lift[k] = range > 0.0 ? -double{*lowest} * gain[k] : 0.0;
+            lows[k] = lows[k] * gain[k] + lift[k];
+            highs[k] = highs[k] * gain[k] + lift[k];
+            tallest = std::max(tallest, highs[k] - lows[k]);
+        }
+        for (std::size_t k = 0; k < traces_.size(); ++k) {
+            if (request_.arrangement == Arrangement::Stack) {
+                const double level = static_cast<double>(k) * tallest * (1.0 + kStackGap);
+                lift[k] += level - lows[k];
+                highs[k] += level - lows[k];
+                lows[k] = level;
+            }
+            bottom = std::min(bottom, lows[k]);
+            top = std::max(top, highs[k]);
         }
         double span = top - bottom;
         if (!(span > 0.0)) {
-            // A flat curve lies in the middle of the plot.
+            // Flat curves lie in the middle of the plot.
             span = 1.0;
             bottom -= 0.5;
         }
@@ -408,7 +423,8 @@ class FigureDrawing {
             bool first = true;
             for (const CurvePoint& c : curves[k]) {
                 const double x = xOf(c.position);
-                const double y = place_.plotBottom - (c.value + lift[k] - bottom) / span * height;
+                const double y =
+                    place_.plotBottom - (c.value * gain[k] + lift[k] - bottom) / span * height;
                 if (first)
                     cairo_move_to(cr, x, y);
                 else

@@ -2,8 +2,9 @@
 // PDF or PNG bytes: the curves over a reversed ppm or Hz axis (a time axis for a decay) with
 // round major ticks, minor ticks and the axis label, a header with the title on the left and the
 // nucleus and observe frequency on the right, and for several traces a legend line below it.
-// Overlaid traces share one intensity scale; stacked traces each rise by the tallest one's
-// height. Every curve is reduced to the lowest and highest point per output column
+// Every trace is scaled to its own range within the window (the files' intensity units are as
+// arbitrary as their receiver gain); overlaid traces share that range, stacked ones rise by one
+// range each. Every curve is reduced to the lowest and highest point per output column
 // (figure/ColumnDecimation.h): a pixel column for PNG, 1/300 inch for the vector formats, where
 // the curve's line (0.6 point) is two and a half columns wide, so no finer detail could show.
 //

@@ -12,8 +12,7 @@
 namespace qolmar {
 
 // quantity is Ppm or Hz for a spectrum (ignored for a decay, which is always on Seconds). The
-// 16-bit samples are scaled back by scaleReference / maxAbs, so that traces of different files
-// compare in the files' own units.
+// 16-bit samples are scaled back by scaleReference / maxAbs, into the magnitudes the file holds.
 FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string name,
                     std::string nucleus);
 

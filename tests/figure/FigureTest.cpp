@@ -73,7 +73,7 @@ class FigureDrawn : public ::testing::Test {
     test::Raster picture;
 };
 
-TEST_F(FigureDrawn, OverlaidTracesShareOneScaleInDistinctColoursOnAReversedAxis) {
+TEST_F(FigureDrawn, OverlaidTracesEachFillTheirRangeInDistinctColoursOnAReversedAxis) {
     const FigureResult r =
         draw({lineAt(7.0, 100.0, "strong"), lineAt(3.0, 50.0, "weak")}, Arrangement::Overlay);
     const PlotFrame& f = r.frame;
@@ -81,12 +81,12 @@ TEST_F(FigureDrawn, OverlaidTracesShareOneScaleInDistinctColoursOnAReversedAxis)
     EXPECT_DOUBLE_EQ(f.rightValue, 0.0);
     const int strongTop = topmost(f, columnOf(f, 7.0), isBlack);
     const int weakTop = topmost(f, columnOf(f, 3.0), isBlue);
-    const int baseline = topmost(f, columnOf(f, 9.0), isBlue);  // drawn over the black one
     ASSERT_GT(strongTop, 0);
     ASSERT_GT(weakTop, 0);
     EXPECT_LT(strongTop, f.top + 0.1 * (f.bottom - f.top));
-    // Half the height of the strong line on the same scale, both on one baseline.
-    EXPECT_NEAR(baseline - weakTop, (baseline - strongTop) / 2.0, 4.0);
+    // Each trace is scaled to its own range: the weak line, half as strong in its file, is as
+    // tall as the strong one, on the same baseline.
+    EXPECT_NEAR(weakTop, strongTop, 3.0);
 }
 
 TEST_F(FigureDrawn, StackedTracesRiseOneAboveTheOther) {
