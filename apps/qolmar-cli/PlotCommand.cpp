@@ -136,13 +136,6 @@ int runPlot(std::ostream& err, const PlotRequest& request, HeapBudget& heap) {
             anyFailed = true;
             continue;
         }
-        const double mhz = spectrum.header.specFreq;
-        if (!decay && quantity == AxisQuantity::Ppm && !(mhz > 0.0 && std::isfinite(mhz))) {
-            err << kPrefix << load.file
-                << ": no spectrometer frequency for a ppm axis; draw it with --hz\n";
-            anyFailed = true;
-            continue;
-        }
         traces.push_back(traceOf(spectrum, quantity, nameOf(input), nucleusOf(load, heap)));
     }
     if (traces.empty()) {

@@ -233,6 +233,32 @@ TEST_F(PlotCommand, AnInputThatFailsIsNamedAndTheOthersDrawn) {
     EXPECT_EQ(test::readAll(kept), std::vector<std::uint8_t>({'o', 'l', 'd'}));
 }
 
+// A decay loads but has no ppm or Hz axis: with --ppm it is named like an input that fails to
+// load, and without it, it cannot share an axis with a spectrum.
+TEST_F(PlotCommand, ADecayHasNoFrequencyAxis) {
+    const std::string decay =
+        dir.write("fid.clm", test::calmFile({.ftDone = 0, .size = 100, .widthHz = 99.0},
+                                            std::vector<std::int16_t>(100, 100)));
+    struct Case {
+        PlotRequest request;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{.inputs = {spectrum, decay}, .ppm = "8:1"}, "fid.clm: a free induction decay has no ppm"},
+    };
+    for (const Case& c : cases) {
+        PlotRequest request = c.request;
+        request.output = dir.file("f.svg");
+        EXPECT_EQ(plot(request), 2) << c.message;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(request.output)) << c.message;  // the other input is drawn
+        fs::remove(request.output);
+    }
+    // A decay with a spectrum has no axis they share.
+    EXPECT_EQ(plot({.inputs = {spectrum, decay}, .output = dir.file("f.svg")}), 2);
+    EXPECT_NE(said.find("cannot share one axis"), std::string::npos) << said;
+}
+
 TEST_F(PlotCommand, UsageErrorsWriteNothingAndSayWhy) {
     struct Case {
         PlotRequest request;
