@@ -8,6 +8,7 @@
 #include "ConvertCommand.h"
 #include "DetectCommand.h"
 #include "InfoCommand.h"
+#include "PlotCommand.h"
 #include "RenderCommand.h"
 #include "platform/HeapBudget.h"
 #include "platform/HostDirectory.h"
@@ -54,6 +55,20 @@ int main(int argc, char** argv) {
                         "write each input into this directory under its derived name");
     convert->add_flag("--force", convertRequest.force, "replace existing output files");
 
+    qolmar::PlotRequest plotRequest;
+    CLI::App* plot = app.add_subcommand(
+        "plot", "Draw one or more spectra as a figure for a paper or a notebook (SVG, PDF, PNG)");
+    plot->footer(qolmar::kPlotHelp);
+    plot->add_option("INPUT", plotRequest.inputs, "the spectra to draw")->required();
+    plot->add_option("-o,--output", plotRequest.output, "OUT.svg, OUT.pdf or OUT.png")->required();
+    plot->add_option("--ppm", plotRequest.ppm, "HIGH:LOW, the axis range in ppm");
+    plot->add_option("--hz", plotRequest.hz, "HIGH:LOW, the axis range in Hz (a Hz axis)");
+    plot->add_option("--size", plotRequest.size, "WIDTHxHEIGHT (mm for SVG and PDF, px for PNG)");
+    plot->add_option("--title", plotRequest.title, "the title (default: the input's name)");
+    plot->add_flag("--no-title", plotRequest.noTitle, "draw no title");
+    plot->add_flag("--overlay", plotRequest.overlay, "overlay several inputs (the default)");
+    plot->add_flag("--stack", plotRequest.stack, "stack several inputs with a vertical offset");
+
     CLI11_PARSE(app, argc, argv);
 
     qolmar::HeapBudget heap;
@@ -63,6 +78,8 @@ int main(int argc, char** argv) {
         convertRequest.progress = qolmar::standardErrorIsTerminal();
         return qolmar::runConvert(std::cout, std::cerr, convertRequest, heap);
     }
+    if (plot->parsed())
+        return qolmar::runPlot(std::cerr, plotRequest, heap);
     if (detect->parsed())
         return qolmar::runDetect(std::cout, detectPaths);
     if (render->parsed()) {
