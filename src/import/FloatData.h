@@ -11,6 +11,8 @@
 // numbers or are infinite are stored as 0 and play no part in the largest magnitude.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "import/LoadReport.h"
@@ -23,5 +25,10 @@ namespace qolmar {
 // ignored. The blocks already stored are kept on failure; the caller empties the spectrum.
 ReadStatus readFloat32Data(Spectrum& spectrum, std::string_view dataPath);
 ReadStatus readFloat64Data(Spectrum& spectrum, std::string_view dataPath, ByteOrder order);
+
+// Samples decoded elsewhere (a text file's values): value(i) for i from 0 to count - 1, through
+// the same reduction, one block at a time.
+ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
+                            const std::function<double(std::size_t)>& value);
 
 }  // namespace qolmar

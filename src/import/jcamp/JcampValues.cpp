@@ -1,0 +1,32 @@
+#include "import/jcamp/JcampValues.h"
+
+#include <utility>
+
+namespace qolmar {
+
+bool JcampValues::grow() {
+    if (count_ >= kMaxValues)
+        return false;
+    auto chunk = HeapArray<double>::allocate(*heap_, kChunkValues, false);
+    if (!chunk)
+        return false;
+    chunks_.push_back(std::move(chunk));
+    return true;
+}
+
+void JcampValues::reverse() {
+    if (count_ < 2)
+        return;
+    for (std::size_t i = 0, j = count_ - 1; i < j; ++i, --j) {
+        double& a = chunks_[i / kChunkValues][i % kChunkValues];
+        double& b = chunks_[j / kChunkValues][j % kChunkValues];
+        std::swap(a, b);
+    }
+}
+
+void JcampValues::clear() {
+    chunks_.clear();
+    count_ = 0;
+}
+
+}  // namespace qolmar
