@@ -331,11 +331,13 @@ JcampProblem Parser::dataLine(std::string_view text, std::int64_t number) {
     switch (section_) {
         case Section::Asdf:
             if (!asdf_->decodeLine(text, number, error, out_.warnings))
-                return fail(JcampFault::Invalid, error);
+                return fail(target_->refused() ? JcampFault::NoMemory : JcampFault::Invalid, error);
             break;
         case Section::XyPoints:
-            if (!xy_->decodeLine(text, error))
-                return fail(JcampFault::Invalid, lineText(number) + error);
+            if (!xy_->decodeLine(text, error)) {
+                return fail(target_->refused() ? JcampFault::NoMemory : JcampFault::Invalid,
+                            lineText(number) + error);
+            }
             break;
         case Section::None:
         case Section::Skip:

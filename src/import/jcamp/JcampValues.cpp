@@ -8,8 +8,10 @@ bool JcampValues::grow() {
     if (count_ >= kMaxValues)
         return false;
     auto chunk = HeapArray<double>::allocate(*heap_, kChunkValues, false);
-    if (!chunk)
+    if (!chunk) {
+        refused_ = true;
         return false;
+    }
     chunks_.push_back(std::move(chunk));
     return true;
 }

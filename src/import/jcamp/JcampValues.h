@@ -29,6 +29,8 @@ class JcampValues {
         return true;
     }
     std::size_t size() const { return count_; }
+    // Whether the last add failed because the heap budget refused the memory.
+    bool refused() const { return refused_; }
     bool empty() const { return count_ == 0; }
     double operator[](std::size_t i) const { return chunks_[i / kChunkValues][i % kChunkValues]; }
     // The last value; the page must not be empty.
@@ -43,6 +45,7 @@ class JcampValues {
     HeapBudget* heap_;
     std::vector<HeapArray<double>> chunks_;
     std::size_t count_ = 0;
+    bool refused_ = false;
 };
 
 }  // namespace qolmar
