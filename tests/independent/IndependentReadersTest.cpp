@@ -239,7 +239,8 @@ TEST_F(IndependentReaders, JcampconverterAgreesOnTheFilesOfAnIndependentWriter) 
 
 TEST_F(IndependentReaders, JcampconverterAgreesOnTheJcampFilesQolmarWrites) {
     const std::string input = test::writeSpectrumSet(
-        dir, "w", {.format = FileFormat::Winnmr, .points = 4096, .widthHz = 6000.0, .freq = 400.13});
+        dir, "w",
+        {.format = FileFormat::Winnmr, .points = 4096, .widthHz = 6000.0, .freq = 400.13});
     HeapBudget heap;
     Spectrum s(heap);
     ASSERT_EQ(loadInput(s, input).status, ReadStatus::Success);
