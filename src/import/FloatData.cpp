@@ -122,27 +122,26 @@ ReadStatus readFloats(Spectrum& spectrum, std::string_view dataPath) {
 }  // namespace
 
 ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
-                            const std::function<double(std::size_t)>& value) {
+                            const std::function<void(std::size_t, std::size_t, double*)>& fill) {
     constexpr std::size_t kTransferBytes = kBlockSamples * Float64Host::kBytes;
     if (!spectrum.hasRoomFor(kTransferBytes))
         return ReadStatus::NoMemory;
-    auto transfer = HeapArray<std::uint8_t>::allocate(spectrum.heap(), kTransferBytes);
-    if (!transfer)
+    auto values = HeapArray<double>::allocate(spectrum.heap(), kBlockSamples, false);
+    if (!values)
         return ReadStatus::NoMemory;
+    // The reduction reads the values through their bytes.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
     spectrum.blockCount = 0;
     FloatReduction reduction;
     ReadStatus status = ReadStatus::Success;
     for (std::size_t from = 0; from < count; from += kBlockSamples) {
         const std::size_t samples = std::min(kBlockSamples, count - from);
-        for (std::size_t i = 0; i < samples; ++i) {
-            const double v = value(from + i);
-            std::memcpy(transfer.data() + i * Float64Host::kBytes, &v, sizeof v);
-        }
+        fill(from, samples, values.data());
         std::int16_t* block = spectrum.addBlock(samples, status);
         if (block == nullptr)
             return status;
-        reduction.widen(spectrum, largestMagnitude<Float64Host>(transfer.data(), samples));
-        reduction.convert<Float64Host>(transfer.data(), block, samples);
+        reduction.widen(spectrum, largestMagnitude<Float64Host>(bytes, samples));
+        reduction.convert<Float64Host>(bytes, block, samples);
     }
     return status;
 }

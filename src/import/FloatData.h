@@ -26,9 +26,9 @@ namespace qolmar {
 ReadStatus readFloat32Data(Spectrum& spectrum, std::string_view dataPath);
 ReadStatus readFloat64Data(Spectrum& spectrum, std::string_view dataPath, ByteOrder order);
 
-// Samples decoded elsewhere (a text file's values): value(i) for i from 0 to count - 1, through
-// the same reduction, one block at a time.
+// Samples decoded elsewhere (a text file's values), count of them, through the same reduction,
+// one block at a time: fill(first, n, out) writes the n values from first on to out.
 ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
-                            const std::function<double(std::size_t)>& value);
+                            const std::function<void(std::size_t, std::size_t, double*)>& fill);
 
 }  // namespace qolmar

@@ -1,12 +1,15 @@
 // Writes and reads JCAMP-DX files with packages qolmar does not share, for the reader tests.
 //
-//   node jcamp-values.js write ENCODING FILE
-//       convert-to-jcamp writes a fixed synthetic spectrum of 5000 points (X descending in Hz,
+//   node jcamp-values.js write ENCODING FILE [POINTS]
+//       convert-to-jcamp writes a fixed synthetic spectrum of POINTS (default 5000) points (X descending in Hz,
 //       integer ordinates with plateaus, peaks and negative values) with ENCODING (FIX, SQZ, DIF,
 //       DIFDUP, PAC, CSV)
 //   node jcamp-values.js read FILE
 //       jcampconverter reads FILE and prints "points: N", "firstX: X", "lastX: X", then one
 //       "y: Y" line per point, every value with the digits to read it back exactly
+//   node jcamp-values.js time FILE RUNS
+//       jcampconverter reads FILE RUNS times in this process after as many warm-up reads and
+//       prints "medianMs: T" and "points: N"
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -20,8 +23,7 @@ function modulePath(name, file) {
   throw new Error(`${name} is not installed`);
 }
 
-function spectrum() {
-  const n = 5000;
+function spectrum(n) {
   const x = [];
   const y = [];
   for (let i = 0; i < n; i++) {
@@ -34,9 +36,9 @@ function spectrum() {
   return { x, y };
 }
 
-async function write(encoding, file) {
+async function write(encoding, file, points) {
   const { fromJSON } = await import(pathToFileURL(modulePath('convert-to-jcamp', 'lib/index.js')));
-  const text = fromJSON(spectrum(), {
+  const text = fromJSON(spectrum(Number(points || 5000)), {
     xyEncoding: encoding,
     info: { title: `convert-to-jcamp ${encoding}`, dataType: 'NMR SPECTRUM', xUnits: 'HZ' },
   });
@@ -52,8 +54,25 @@ function read(file) {
   console.log(lines.join('\n'));
 }
 
+function time(file, runs) {
+  const { convert } = require('jcampconverter');
+  const text = fs.readFileSync(file, 'latin1');
+  const n = Number(runs);
+  let points = 0;
+  for (let i = 0; i < n; i++) points = convert(text).flatten[0].spectra[0].data.y.length;
+  const ms = [];
+  for (let i = 0; i < n; i++) {
+    const start = process.hrtime.bigint();
+    points = convert(text).flatten[0].spectra[0].data.y.length;
+    ms.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  ms.sort((a, b) => a - b);
+  console.log(`medianMs: ${ms[Math.floor(n / 2)]}\npoints: ${points}`);
+}
+
 const [command, ...args] = process.argv.slice(2);
-(command === 'write' ? write(...args) : Promise.resolve(read(...args))).catch((e) => {
+const commands = { write, read, time };
+Promise.resolve(commands[command](...args)).catch((e) => {
   console.error(e.message);
   process.exit(1);
 });

@@ -117,7 +117,9 @@ ReadStatus readJcamp(Spectrum& spectrum, std::string_view path, LoadReport* repo
                 " blocks; the first NMR block of one dimension is read");
         }
         status = storeFloatValues(spectrum, content.real.size(),
-                                  [&](std::size_t i) { return content.realValue(i); });
+                                  [&](std::size_t first, std::size_t n, double* out) {
+                                      content.realValues(first, n, out);
+                                  });
     }
     return load.finish(status, FileFormat::Jcamp, OneWordPerPoint);
 }

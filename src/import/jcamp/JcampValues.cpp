@@ -1,5 +1,6 @@
 #include "import/jcamp/JcampValues.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qolmar {
@@ -14,6 +15,17 @@ bool JcampValues::grow() {
     }
     chunks_.push_back(std::move(chunk));
     return true;
+}
+
+void JcampValues::copy(std::size_t first, std::size_t n, double* out) const {
+    while (n > 0) {
+        const std::size_t at = first % kChunkValues;
+        const std::size_t run = std::min(n, kChunkValues - at);
+        std::copy_n(chunks_[first / kChunkValues].data() + at, run, out);
+        out += run;
+        first += run;
+        n -= run;
+    }
 }
 
 void JcampValues::reverse() {

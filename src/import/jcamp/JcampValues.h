@@ -35,6 +35,8 @@ class JcampValues {
     double operator[](std::size_t i) const { return chunks_[i / kChunkValues][i % kChunkValues]; }
     // The last value; the page must not be empty.
     double back() const { return (*this)[count_ - 1]; }
+    // Copies the n values from first on (all within the page) to out.
+    void copy(std::size_t first, std::size_t n, double* out) const;
     // Reverses the order of the values (an abscissa that ascends).
     void reverse();
     void clear();
