@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(kNames[(flags >> 1) & 3], data + 1, size - 1);
 
     HeapBudget heap((flags & 1) != 0 ? std::size_t{1} << 20 : HeapBudget::kDefaultBytes);
-    const FileFormat detected = detectFormat(path, static_cast<std::int64_t>(size - 1));
-    if (detected != FileFormat::Jcamp && detected != FileFormat::Default)
-        std::abort();
+    // Detection may name another family (a PCNMR key header, a DISNMR size): only its own
+    // reader is run here.
+    detectFormat(path, static_cast<std::int64_t>(size - 1));
     {
         Spectrum spectrum(heap);
         fuzz::initSpectrum(spectrum);
