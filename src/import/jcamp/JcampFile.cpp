@@ -160,6 +160,12 @@ JcampProblem Parser::label(const LabelLine& l, std::int64_t number) {
     if (which != JcampLabel::Title && !sawTitle_)
         return fail(JcampFault::Invalid,
                     lineText(number) + "the file does not begin with ##TITLE=");
+    // Every "##$" parameter is kept under its own name, those the reader uses too.
+    if (!name.empty() && name[0] == '$') {
+        std::string own(trimmed(l.name));
+        own.erase(0, 1);
+        out_.params.push_back({std::move(own), std::string(v)});
+    }
     switch (which) {
         case JcampLabel::Title:
             sawTitle_ = true;
@@ -316,11 +322,6 @@ JcampProblem Parser::label(const LabelLine& l, std::int64_t number) {
         case JcampLabel::ShiftReference:
             break;
         case JcampLabel::Other:
-            if (!name.empty() && name[0] == '$') {
-                std::string own(trimmed(l.name));
-                own.erase(0, 1);
-                out_.params.push_back({std::move(own), std::string(v)});
-            }
             break;
     }
     return {};

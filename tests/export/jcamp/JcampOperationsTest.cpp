@@ -180,6 +180,23 @@ TEST_F(JcampOperationsTest, AJcampInputConvertsIntoEveryTarget) {
     }
 }
 
+TEST_F(JcampOperationsTest, TheParametersOfAJcampFileAreItsAxisAndItsOwnParameters) {
+    const std::string path = dir.write(
+        "p.jdx",
+        "##TITLE= p\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n##.OBSERVE FREQUENCY= 400.13\n"
+        "##.OBSERVE NUCLEUS= ^13C\n##XUNITS= HZ\n##FIRSTX= 1000\n##LASTX= 0\n##$SW_p= 1000\n"
+        "##$NC_proc= -3\n##$PULPROG= <zg30>\n##XYDATA=(X++(Y..Y))\n1000 1 2 3 4 5\n##END=\n");
+    ParamList params;
+    ASSERT_EQ(converter.LoadParameterList(path, FileFormat::Jcamp, params), ExportStatus::Success);
+    EXPECT_EQ(params.Number("spectrometer freq"), 400.13);
+    EXPECT_EQ(params.Number("width Hz"), 1000.0);
+    EXPECT_EQ(params.Number("offset Hz"), 0.0);
+    EXPECT_EQ(params.Number("size", ValueType::LongInt), 10.0);  // values: five complex points
+    EXPECT_EQ(params.Number("SW_p"), 1000.0);
+    EXPECT_EQ(params.Number("NC_proc"), -3.0);
+    EXPECT_FALSE(params.Number("PULPROG"));  // a text: the list holds numbers
+}
+
 TEST_F(JcampOperationsTest, AWindowIsASpectrumOfItsOwn) {
     const std::vector<std::int32_t> values = testValues();
     const auto in = load(writeSet("in", values));
