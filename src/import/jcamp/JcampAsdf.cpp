@@ -181,7 +181,7 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
                     return false;
                 }
                 if (firstOnLine && checkPending) {
-                    if (v != lastY_) {
+                    if (v != lastY_ && mismatches_++ == 0) {
                         warnings.push_back(at(number) + "the Y check value " + shownValue(v) +
                                            " differs from the last Y of the line before, " +
                                            shownValue(lastY_));

@@ -33,8 +33,10 @@ class AsdfDecoder {
     // cannot be read or the values do not fit (the page's limit or the heap budget).
     bool decodeLine(std::string_view line, std::int64_t number, std::string& error,
                     std::vector<std::string>& warnings);
-    // The abscissa of the first and of the last data line, as written (before XFACTOR).
+    // The abscissa of the first data line, as written (before XFACTOR).
     std::optional<double> firstLineX() const { return firstLineX_; }
+    // The lines whose check value differs; only the first is a warning of its own.
+    std::int64_t mismatches() const { return mismatches_; }
 
   private:
     enum class Kind : std::uint8_t { None, Value, Difference };
@@ -45,6 +47,7 @@ class AsdfDecoder {
     double lastY_ = 0.0;
     double lastDifference_ = 0.0;
     Kind lastKind_ = Kind::None;
+    std::int64_t mismatches_ = 0;
 };
 
 // Decodes the lines of an (XY..XY) table: pairs of AFFN values, X then Y, separated by blanks,

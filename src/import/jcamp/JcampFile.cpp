@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kTwoDimensional = "2D data are not supported";
+// A file may hold any number of "##$" labels; more than this are not kept (the parameter list
+// holds far fewer), nor more of a value than its first characters.
+constexpr std::size_t kMaxParams = 1024;
+constexpr std::size_t kMaxParamValue = 256;
 
 std::string lineText(std::int64_t number) {
     return "line " + std::to_string(number) + ": ";
@@ -139,6 +143,10 @@ JcampProblem Parser::endSection(std::int64_t number) {
         out_.warnings.push_back(lineText(number) +
                                 "the (XY..XY) table ends with an abscissa without its ordinate");
     }
+    if (section_ == Section::Asdf && asdf_ && asdf_->mismatches() > 1) {
+        out_.warnings.push_back("the check values of " + std::to_string(asdf_->mismatches() - 1) +
+                                " more lines differ from the last Y of the line before");
+    }
     if (section_ == Section::Asdf && asdf_ && target_ == &out_.real && !out_.firstX &&
         asdf_->firstLineX()) {
         out_.firstX = *asdf_->firstLineX() * out_.xFactor;
@@ -161,10 +169,10 @@ JcampProblem Parser::label(const LabelLine& l, std::int64_t number) {
         return fail(JcampFault::Invalid,
                     lineText(number) + "the file does not begin with ##TITLE=");
     // Every "##$" parameter is kept under its own name, those the reader uses too.
-    if (!name.empty() && name[0] == '$') {
+    if (!name.empty() && name[0] == '$' && out_.params.size() < kMaxParams) {
         std::string own(trimmed(l.name));
         own.erase(0, 1);
-        out_.params.push_back({std::move(own), std::string(v)});
+        out_.params.push_back({std::move(own), std::string(v.substr(0, kMaxParamValue))});
     }
     switch (which) {
         case JcampLabel::Title:
