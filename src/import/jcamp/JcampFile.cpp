@@ -90,8 +90,6 @@ class Parser {
     JcampValues* target_ = nullptr;
     std::unique_ptr<AsdfDecoder> asdf_;
     std::unique_ptr<XyPointsDecoder> xy_;
-    bool xyPointsData_ = false;
-    std::int64_t tableLine_ = 0;
 };
 
 void Parser::resetBlock() {
@@ -107,7 +105,7 @@ void Parser::resetBlock() {
     out_.params.clear();
     out_.real.clear();
     out_.imaginary.clear();
-    severalDimensions_ = notNmr_ = ntuples_ = xyPointsData_ = false;
+    severalDimensions_ = notNmr_ = ntuples_ = false;
     columns_ = Columns{};
     realColumn_ = imaginaryColumn_ = std::nullopt;
     asdf_.reset();
@@ -123,11 +121,9 @@ JcampProblem Parser::startTable(std::string_view form, Page page, std::int64_t n
         return {};
     }
     target_ = &values;
-    tableLine_ = number;
     if (f.find("(XY..XY)") != std::string::npos || f.find("XYPOINTS") != std::string::npos) {
         xy_ = std::make_unique<XyPointsDecoder>(values);
         section_ = Section::XyPoints;
-        xyPointsData_ = true;
     } else if (f.find("++(") != std::string::npos) {
         asdf_ = std::make_unique<AsdfDecoder>(values);
         section_ = Section::Asdf;
