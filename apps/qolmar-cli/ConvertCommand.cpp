@@ -233,7 +233,7 @@ std::optional<ExportTarget> parseFamily(std::string_view text) {
         if (equalsIgnoreCase(text, f.name))
             return f.format;
     }
-    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kFileFormatCount)
+    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kStandardFormatCount)
         return ExportTarget(static_cast<FileFormat>(text[0] - '0'));
     return std::nullopt;
 }

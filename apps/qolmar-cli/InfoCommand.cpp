@@ -86,6 +86,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     }
     if (report.problem.kind == ProblemKind::ShortData)
         out << "warning: " << describe(report.problem) << '\n';
+    for (const std::string& note : report.warnings)
+        out << "warning: " << note << '\n';
     return 0;
 }
 

@@ -77,6 +77,8 @@ void Converter::release() {
     values_.reset();
     raw_.reset();
     header_.reset();
+    decodedInput.reset();
+    decodedImaginary = false;
     params.clear();
     inputParameterName.clear();
     inputDataName.clear();

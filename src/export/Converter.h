@@ -110,6 +110,12 @@ class Converter {
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;
+    // The values of an input decoded whole when its parameters are read (a text format), in
+    // the order the blocks pass them (real and imaginary interleaved for a processed spectrum);
+    // empty for the formats read block by block. decodedImaginary: they include an imaginary
+    // part of the input's own.
+    HeapArray<float> decodedInput;
+    bool decodedImaginary = false;
 
     HeapBudget& heap() const { return *heap_; }
     float* values() { return values_.data(); }

@@ -1,12 +1,13 @@
-// What an export run writes: one of the nine family codes (the byte the settings file stores as
-// the export standard, spectrum/FileFormat.h) or one of the targets of today's software, which
-// have no such code and never enter the settings file. The registry of format operations
+// What an export run writes: one of the nine standard family codes (the byte the settings file
+// stores as the export standard, spectrum/FileFormat.h) or one of the targets of today's software,
+// which have no such code and never enter the settings file. The registry of format operations
 // (export/FormatRegistry.h) is indexed by the target's code:
 //
 //   code  target
 //   0..8  the family of that FileFormat code (0 "default" and 2 "XL100" have no operations)
 //      9  TopSpin: an experiment folder as current spectrometer software writes it
-//     10  JCAMP-DX: one NMR SPECTRUM file of the real part of a processed spectrum
+//     10  JCAMP-DX: one NMR SPECTRUM file of the real part of a processed spectrum; the
+//         same code is the family of JCAMP-DX files read
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,13 @@
 
 namespace qolmar {
 
+// The same codes as FileFormat's Topspin and Jcamp: one code names a format for reading and
+// writing.
 enum class ModernTarget : std::uint8_t {
-    Topspin = kFileFormatCount,
-    Jcamp = kFileFormatCount + 1,
+    Topspin = static_cast<std::uint8_t>(FileFormat::Topspin),
+    Jcamp = static_cast<std::uint8_t>(FileFormat::Jcamp),
 };
-inline constexpr int kExportTargetCount = kFileFormatCount + 2;
+inline constexpr int kExportTargetCount = kFileFormatCount;
 
 class ExportTarget {
   public:
@@ -35,14 +38,15 @@ class ExportTarget {
 
     // The index of the registry; outside it for a FileFormat byte outside the family table.
     constexpr std::uint8_t code() const { return code_; }
-    // The family code, for a target that is one.
+    // The family code, for a target that is one of the standards 0 to 8.
     constexpr std::optional<FileFormat> family() const {
-        return code_ < kFileFormatCount ? std::optional<FileFormat>(static_cast<FileFormat>(code_))
-                                        : std::nullopt;
+        return code_ < kStandardFormatCount
+                   ? std::optional<FileFormat>(static_cast<FileFormat>(code_))
+                   : std::nullopt;
     }
-    // The modern target, for a target that is one.
+    // The modern target, for a target that is one (codes 9 and 10, read as FileFormat too).
     constexpr std::optional<ModernTarget> modern() const {
-        return code_ >= kFileFormatCount && code_ < kExportTargetCount
+        return code_ >= kStandardFormatCount && code_ < kExportTargetCount
                    ? std::optional<ModernTarget>(static_cast<ModernTarget>(code_))
                    : std::nullopt;
     }

@@ -44,6 +44,8 @@ std::optional<NamePair> namePair(ExportTarget target, std::string_view path) {
             return NamePair{directoryOf(parts), directoryOf(parts)};
         case FileFormat::Default:
         case FileFormat::Xl100:
+        case FileFormat::Topspin:  // modern targets, above
+        case FileFormat::Jcamp:
             break;
     }
     return std::nullopt;

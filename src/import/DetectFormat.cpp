@@ -9,6 +9,7 @@
 #include "common/TextCase.h"
 #include "import/KeywordHeader.h"
 #include "import/UxnmrFiles.h"
+#include "import/jcamp/JcampReader.h"
 #include "import/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/SpectrumHeader.h"
@@ -49,6 +50,8 @@ bool startsWithTitle(std::string_view path) {
 }
 
 FileFormat detectFormat(std::string_view path, std::int64_t fileSize) {
+    if (isJcampFile(path))
+        return FileFormat::Jcamp;
     if (fileSize < static_cast<std::int64_t>(kHeadBytes))
         return FileFormat::Default;
     std::array<std::uint8_t, kHeadBytes> head{};

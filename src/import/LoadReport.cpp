@@ -45,6 +45,8 @@ std::string describe(const LoadProblem& p) {
             return p.file + " holds " + std::to_string(p.samplesRead) + " samples of the " +
                    std::to_string(p.samplesAnnounced) +
                    " its parameters announce; the rest of the spectrum is zero";
+        case ProblemKind::InvalidContent:
+            return p.file + ": " + p.reason;
     }
     return {};
 }

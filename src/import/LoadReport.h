@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qolmar {
 
@@ -31,6 +32,7 @@ enum class ProblemKind : std::uint8_t {
     ParameterMissing,  // parameter is not in file
     ParameterInvalid,  // parameter in file has a value the reader cannot take (value, reason)
     ShortData,         // a load that succeeded: file holds samplesRead of samplesAnnounced
+    InvalidContent,    // a text file's contents cannot be read; reason says what and where
 };
 
 struct LoadProblem {
@@ -58,6 +60,9 @@ struct LoadReport {
     // The parameter the ppm axis frequency came from ("$SF", "SF"); "header" for the families
     // that keep it in a binary header.
     std::string frequencySource = "header";
+    // What a load that succeeded found amiss and took its own way (a text file's check values,
+    // a point count that disagrees with the data), one line each.
+    std::vector<std::string> warnings;
 };
 
 }  // namespace qolmar

@@ -4,6 +4,7 @@
 
 #include "import/calm/CalmReader.h"
 #include "import/disnmr/DisnmrReader.h"
+#include "import/jcamp/JcampReader.h"
 #include "import/pcnmr/PcnmrReader.h"
 #include "import/uxnmr/UxnmrReader.h"
 #include "import/winnmr/WinnmrReader.h"
@@ -42,8 +43,11 @@ ReadStatus readSpectrum(Spectrum& spectrum, std::string_view path, FileFormat fo
         case FileFormat::UxnmrBinary:
         case FileFormat::UxnmrAscii:
             return readUxnmr(spectrum, path, format, report);
+        case FileFormat::Jcamp:
+            return readJcamp(spectrum, path, report);
         case FileFormat::Default:
         case FileFormat::Xl100:
+        case FileFormat::Topspin:
             break;
     }
     if (report != nullptr) {

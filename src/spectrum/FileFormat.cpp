@@ -6,10 +6,11 @@ namespace qolmar {
 
 namespace {
 constexpr std::array<std::string_view, kFileFormatCount> kNames = {
-    "default", "CALM",         "XL100",       "PCNMR",       "DISNMR",
-    "WINNMR",  "UXNMR BINARY", "UXNMR ASCII", "WINNMR ASCII"};
+    "default",      "CALM",        "XL100",        "PCNMR",   "DISNMR",  "WINNMR",
+    "UXNMR BINARY", "UXNMR ASCII", "WINNMR ASCII", "TopSpin", "JCAMP-DX"};
 constexpr std::array<std::string_view, kFileFormatCount> kTags = {
-    "", "  CALM", "  XL100", " PCNMR", " DISNMR", " WINNMR", " UXNMR", " UXNMR", " WINNMR"};
+    "",       "  CALM", "  XL100", " PCNMR", " DISNMR", " WINNMR",
+    " UXNMR", " UXNMR", " WINNMR", "",       "  JCAMP"};
 }  // namespace
 
 std::string_view formatName(FileFormat format) {

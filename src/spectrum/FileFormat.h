@@ -17,8 +17,13 @@ enum class FileFormat : std::uint8_t {
     UxnmrBinary = 6,
     UxnmrAscii = 7,
     WinnmrAscii = 8,
+    Topspin = 9,  // written only: an experiment folder as current spectrometer software writes it
+    Jcamp = 10,   // a JCAMP-DX file: read, and written as one NMR SPECTRUM file
 };
-inline constexpr int kFileFormatCount = 9;
+inline constexpr int kFileFormatCount = 11;
+// The codes 0 to 8: the families of the settings file's export standard byte and of the
+// command line's one-digit codes. A stored byte outside them keeps meaning "not a standard".
+inline constexpr int kStandardFormatCount = 9;
 
 // The name shown in the user interface ("UXNMR ASCII"), at most 12 characters; "default" for
 // a code outside the table.

@@ -62,6 +62,33 @@ TEST_F(Loading, ChoosingASpectrumLoadsAndDrawsItAndLeavesTheList) {
     EXPECT_EQ(runToEnd(), 0);
 }
 
+TEST_F(Loading, AJcampFileIsListedWithItsTagAndOpens) {
+    std::string data = "##XYDATA=(X++(Y..Y))\n";
+    for (int line = 0; line < 100; ++line) {
+        data += std::to_string(1000 - 10 * line);
+        for (int k = 0; k < 10; ++k)
+            data += " " + std::to_string(((line * 10 + k) * 37) % 2000);
+        data += "\n";
+    }
+    dir.write("s.JDX",
+              "##TITLE= s\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n"
+              "##.OBSERVE FREQUENCY= 400\n##XUNITS= HZ\n##FIRSTX= 1000\n##LASTX= 0.01\n" +
+                  data + "##END=\n");
+    dir.write("notes.jdx", "##TITLE= not a spectrum file\n");
+    start();
+    EXPECT_EQ(app->fileList().rowText(1), "s        jdx  JCAMP");
+    EXPECT_EQ(app->directory().entryCount(), 2);  // "..", and the spectrum only
+    choose("s.JDX");
+    const Spectrum& s = app->spectrum();
+    ASSERT_TRUE(s.loaded);
+    EXPECT_EQ(s.sourceFormat, FileFormat::Jcamp);
+    EXPECT_EQ(s.header.size, 1000);
+    EXPECT_GT(curvePixels(screen(), s.spectrumColor), 400);
+    EXPECT_EQ(app->messages().lastWindow(), nullptr);
+    test::quitKeys(script());
+    EXPECT_EQ(runToEnd(), 0);
+}
+
 // What the screen shows of a loaded spectrum and its view: the plot with its trace, axis and
 // mark line, the status line, the parameter boxes and the file-name line.
 std::vector<std::uint8_t> spectrumOnScreen(const Application& app, const Framebuffer& screen) {
