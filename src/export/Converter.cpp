@@ -84,8 +84,17 @@ void Converter::release() {
     outputDataName.clear();
 }
 
+ExportStatus Converter::outputFailed(ExportStatus status, std::string_view path) {
+    failedOutput_ = std::string(path);
+    failureReason_ = lastSystemError();
+    return status;
+}
+
 ExportStatus Converter::RunExport(const ExportRequest& request) {
     written_.clear();
+    failedOutput_.clear();
+    failureReason_.clear();
+    clearSystemError();
     if (request.start < 0 || request.count < 0)
         return ExportStatus::InvalidRange;
     const FormatOperations* in = formatOperations(request.inputFormat);
@@ -227,15 +236,15 @@ ExportStatus Converter::finish() {
     // Every file of the set complete and on disk before the first takes its final name.
     for (Output& o : outputs_) {
         if (!o.file.startFlush())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
     for (Output& o : outputs_) {
         if (!o.file.finish())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
     for (Output& o : outputs_) {
         if (!o.file.commit())
-            return ExportStatus::RenameFailed;
+            return outputFailed(ExportStatus::RenameFailed, o.finalName);
         written_.push_back(o.finalName);
     }
     return ExportStatus::Success;
@@ -278,13 +287,15 @@ ExportStatus Converter::readInput(Slot slot, void* buffer, std::size_t n, std::s
 ExportStatus Converter::createOutput(Slot slot, std::string_view path) {
     if (path.size() > kMaxPathLength)
         return ExportStatus::PathTooLong;
-    if (!replaceExisting_ && (fileExists(path) || directoryExists(path)))
+    if (!replaceExisting_ && (fileExists(path) || directoryExists(path))) {
+        failedOutput_ = std::string(path);
         return ExportStatus::OutputExists;
+    }
     Output& o = outputs_.emplace_back();
     o.finalName = std::string(path);
     if (!o.file.create(path)) {
         outputs_.pop_back();
-        return ExportStatus::OutputNotCreatable;
+        return outputFailed(ExportStatus::OutputNotCreatable, path);
     }
     (slot == Slot::First ? firstOutput_ : secondOutput_) = &o;
     return ExportStatus::Success;
@@ -296,7 +307,7 @@ ExportStatus Converter::createOutputFolder(std::string_view path) {
     if (directoryExists(path))
         return ExportStatus::Success;
     if (fileExists(path) || !createDirectory(path))
-        return ExportStatus::OutputNotCreatable;
+        return outputFailed(ExportStatus::OutputNotCreatable, path);
     createdFolders_.emplace_back(path);
     return ExportStatus::Success;
 }
@@ -313,13 +324,13 @@ ExportStatus Converter::writeOutput(Slot slot, const void* bytes, std::size_t n)
     if (n == 0)
         return ExportStatus::Success;
     if (!o->file.file().write(bytes, n))
-        return ExportStatus::OutputNotWritable;
+        return outputFailed(ExportStatus::OutputNotWritable, o->finalName);
     // The disk writes a large file while the run goes on, so that the final flush is short.
     o->unflushed += n;
     if (o->unflushed >= kFlushBytes) {
         o->unflushed = 0;
         if (!o->file.startFlush())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o->finalName);
     }
     return ExportStatus::Success;
 }

@@ -72,6 +72,10 @@ class Converter {
     ExportStatus RunExport(const ExportRequest& request);
     // The final names the last successful RunExport wrote, in the order they were formed.
     const std::vector<std::string>& writtenFiles() const { return written_; }
+    // After a failed RunExport: the output file (or folder) that failed, with the host's reason
+    // where it gave one; both empty when the failure was no output's.
+    const std::string& failedOutput() const { return failedOutput_; }
+    const std::string& failureReason() const { return failureReason_; }
 
     // Reads the parameters of a file of format 1, 3 to 8 into target, which receives every
     // parameter the load produced, read and derived, and replaces what it held. fileName is the
@@ -184,6 +188,8 @@ class Converter {
     ExportStatus finish();
     void release();
     Output* slotOutput(Slot slot) { return slot == Slot::First ? firstOutput_ : secondOutput_; }
+    // Records path as the output that failed with status, and the host's reason for it.
+    ExportStatus outputFailed(ExportStatus status, std::string_view path);
 
     HeapBudget* heap_;
     HeapArray<float> values_;
@@ -195,6 +201,7 @@ class Converter {
     Output* secondOutput_ = nullptr;
     bool replaceExisting_ = true;
     std::vector<std::string> written_;
+    std::string failedOutput_, failureReason_;
     std::vector<std::string> createdFolders_;  // by this run, in the order created
 };
 

@@ -2,6 +2,12 @@
 
 namespace qolmar {
 
+bool isOutputFailure(ExportStatus status) {
+    return status == ExportStatus::OutputNotCreatable ||
+           status == ExportStatus::OutputNotWritable || status == ExportStatus::RenameFailed ||
+           status == ExportStatus::OutputExists;
+}
+
 std::string_view exportStatusText(ExportStatus status) {
     switch (status) {
         case ExportStatus::Success:

@@ -24,6 +24,9 @@ enum class ExportStatus : std::uint8_t {
     OtherDataInOutput = 13,  // the output folder holds data the new set leaves, undescribed
 };
 
+// True for the failures of an output file: it exists, or cannot be created, written or renamed.
+bool isOutputFailure(ExportStatus status);
+
 // A short description in words, for the command line ("output file cannot be created").
 std::string_view exportStatusText(ExportStatus status);
 

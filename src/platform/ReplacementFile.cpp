@@ -78,6 +78,7 @@ bool ReplacementFile::create(std::string_view target) {
             return true;
         }
         // Only a name that is taken is worth another try; anything else fails the same way again.
+        const PreservedSystemError reason;
         if (!fs::exists(fs::symlink_status(candidate, ec)))
             return false;
     }
@@ -123,6 +124,7 @@ bool ReplacementFile::commit() {
 }
 
 void ReplacementFile::discard() {
+    const PreservedSystemError reason;  // of the failure that drops the replacement
     file_.close();
     if (!temporary_.empty()) {
         std::error_code ec;

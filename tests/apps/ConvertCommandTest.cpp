@@ -10,6 +10,7 @@
 
 #include "export/ExportFixture.h"
 #include "shell/ViewSession.h"
+#include "support/ChildProcess.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
@@ -94,7 +95,8 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{in, out}, "winnmr", "5"}, "--points takes FIRST:LAST"},
         {{{in, out}, "winnmr", "9:3"}, "--points takes FIRST:LAST"},
         {{{in, out}, "winnmr", "0:400"}, "points 0:400 outside the spectrum (0:399)"},
-        {{{in, dir.file("taken")}, "winnmr"}, "an output file exists (--force replaces it)"},
+        {{{in, dir.file("taken")}, "winnmr"},
+         "taken.aqs: the output file exists (--force replaces it)"},
         {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
         {{{in, dir.file("none/deeper")}, "topspin"}, "the directory cannot be created"},
         {{{in, dir.file("taken.aqs")}, "topspin"}, "is a file, not a directory"},
@@ -113,6 +115,47 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(entries(), before) << c.message;
     }
+}
+
+// A write that fails names the output file (not the input) and the host's reason, for every way
+// of writing: CALM from memory, a file set, a folder. A full disk ("No space left on device") is
+// reported by the same path as these.
+TEST_F(ConvertCommand, AFailedWriteNamesTheOutputAndTheReason) {
+    const std::string in = processedSet("in");
+    dir.write("plain", "a file");
+    struct Case {
+        const char* family;
+        std::string output;
+        std::string message;
+    };
+    const std::string through = dir.file("plain") + "/x";
+    const Case cases[] = {
+        {"calm", through + ".cal",
+         through + ".cal: output file cannot be created: Not a directory"},
+        {"winnmr", through, through + ".aqs: output file cannot be created: Not a directory"},
+        {"uxnmr-ascii", through, through + ": the directory cannot be created: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run({{in, c.output}, c.family});
+        EXPECT_EQ(r.code, 2) << c.family;
+        EXPECT_EQ(r.err, "qolmar-cli: " + c.message + "\n") << c.family;
+    }
+
+    // A folder the user may not write in (a read-only mount answers alike); the superuser writes
+    // everywhere, so the check runs as an ordinary user.
+    const std::string locked = dir.file("locked");
+    fs::create_directory(locked);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(dir.file("in"), fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const auto check = [&]() -> bool {
+        const Run r = run({{in, locked + "/s.pcn"}, "pcnmr"});
+        return r.code == 2 &&
+               r.err == "qolmar-cli: " + locked +
+                            "/s.pcn: output file cannot be created: Permission denied\n";
+    };
+    EXPECT_EQ(test::runInChild(check, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
 }
 
 TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
