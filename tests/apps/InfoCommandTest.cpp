@@ -33,7 +33,8 @@ TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     std::ostringstream out, err;
     EXPECT_EQ(runInfo(out, err, path, heap), 0);
     EXPECT_EQ(out.str(), "file: " + path +
-                             "\nformat: 7 UXNMR ASCII\nstatus: 0\nsize: 11\nftDone: 1\nlayout: 2\n"
+                             "\nformat: 7 UXNMR ASCII\nstatus: 0\nsize: 11\npoints: 11\nftDone: 1\n"
+                             "layout: 2\n"
                              "specFreq: 100.000000\nwidthHz: 10.000000\noffsetHz: 90.000000\n"
                              "hzPerPoint: 1.000000\nacquiredPoints: 11\nleftHz: 100.000000\n"
                              "rightHz: 90.000000\nleftPpm: 1.000000\nrightPpm: 0.900000\n"
@@ -43,24 +44,25 @@ TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(InfoCommand, AFailedLoadStopsAtTheStatusAndSaysWhy) {
+// A failed load writes nothing on standard output, so that a script reads no description of a
+// file that did not load; the reason goes to standard error.
+TEST(InfoCommand, AFailedLoadWritesNothingOnStandardOutputAndSaysWhy) {
     test::TempDir dir;
     struct Case {
         std::string path;
-        const char* lines;
         const char* message;
     };
     dir.write("acqus", test::jcampText({.widthHz = 10.0, .td = 11}));
     const Case cases[] = {
-        {dir.write("1r", test::int32Bytes(std::vector<std::int32_t>(32, 1))),
-         "format: 7 UXNMR ASCII\nstatus: 1\n", "input/output error"},
-        {dir.write("notes.txt", "hello"), "format: 0 default\nstatus: 5\n", "no format"},
+        {dir.write("1r", test::int32Bytes(std::vector<std::int32_t>(32, 1))), "input/output error"},
+        {dir.write("notes.txt", "hello"), "no format"},
+        {dir.file("missing.1r"), "does not exist"},
     };
     for (const Case& c : cases) {
         HeapBudget heap;
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, c.path, heap), 2) << c.path;
-        EXPECT_EQ(out.str(), "file: " + c.path + "\n" + c.lines);
+        EXPECT_EQ(out.str(), "") << c.path;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
 }
@@ -168,8 +170,7 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
         HeapBudget heap;
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, c.path, heap), 2) << c.what;
-        EXPECT_EQ(linesOf(out.str(), "status"), std::vector<std::string>{std::to_string(c.status)})
-            << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
         EXPECT_EQ(err.str(), c.message + "\n") << c.what;
     }
 }
@@ -293,10 +294,25 @@ TEST(InfoCommand, ANamedPipeInAnyRoleIsAnInputOutputErrorAtOnce) {
         HeapBudget heap;
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, path, heap), 2) << c.role;
-        EXPECT_EQ(valueOf(out.str(), "status"), "1") << c.role << '\n' << out.str();
+        EXPECT_EQ(out.str(), "") << c.role;
         EXPECT_NE(err.str().find("cannot be read"), std::string::npos)
             << c.role << ": " << err.str();
     }
+}
+
+// The size counts stored words; a processed DISNMR or PCNMR spectrum stores each point as a pair
+// of words, and the points line says how many points there are.
+TEST(InfoCommand, PointsCountThePairsOfAWordPairLayout) {
+    test::TempDir dir;
+    const std::string path =
+        dir.write("s.dis", test::disnmrFile({.size = 64, .widthHz = 63.0, .specFreq = 100.0},
+                                            std::vector<std::int32_t>(64, 9)));
+    HeapBudget heap;
+    std::ostringstream out, err;
+    ASSERT_EQ(runInfo(out, err, path, heap), 0) << err.str();
+    EXPECT_EQ(linesOf(out.str(), "layout"), std::vector<std::string>{"0"});
+    EXPECT_EQ(linesOf(out.str(), "size"), std::vector<std::string>{"64"});
+    EXPECT_EQ(linesOf(out.str(), "points"), std::vector<std::string>{"32"});
 }
 
 }  // namespace
