@@ -7,6 +7,7 @@
 #include "common/Numeric.h"
 #include "export/FormatRegistry.h"
 #include "platform/HostDirectory.h"
+#include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
@@ -123,8 +124,10 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
         status = overlay(*over, request.overlay);
     if (status == ExportStatus::Success) {
         NormalizeParameters(*in);
-        status = writeParameters(*out);
+        status = checkReadableBack(*out);
     }
+    if (status == ExportStatus::Success)
+        status = writeParameters(*out);
     if (status == ExportStatus::Success)
         status = transfer(*in, *out);
     if (status == ExportStatus::Success)
@@ -199,6 +202,17 @@ ExportStatus Converter::overlay(const FormatOperations& ops, ByteView header) {
     dictionary = ops.SelectDictionary();
     for (std::size_t r = 0; r < ops.DictionaryRows(); ++r)
         ops.DecodeParam(*this, header, r);
+    return ExportStatus::Success;
+}
+
+ExportStatus Converter::checkReadableBack(const FormatOperations& ops) const {
+    if (count == 0)
+        return ExportStatus::Success;  // no range: the input's size
+    const std::int64_t values = ops.DataFileValues(*this);
+    if (values < ops.MinimumDataFileValues())
+        return ExportStatus::TooFewValues;
+    if (values > static_cast<std::int64_t>(kMaxSamples))
+        return ExportStatus::TooManyValues;
     return ExportStatus::Success;
 }
 

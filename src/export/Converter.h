@@ -183,6 +183,9 @@ class Converter {
                          std::int32_t countValue);
     ExportStatus readParameters(const FormatOperations& ops);
     ExportStatus overlay(const FormatOperations& ops, ByteView header);
+    // Refuses, before anything is written, a set that qolmar could not read back: a data file too
+    // short to be recognised or longer than a spectrum holds.
+    ExportStatus checkReadableBack(const FormatOperations& ops) const;
     ExportStatus writeParameters(const FormatOperations& ops);
     ExportStatus transfer(const FormatOperations& in, const FormatOperations& out);
     ExportStatus finish();

@@ -39,6 +39,14 @@ std::string_view exportStatusText(ExportStatus status) {
         case ExportStatus::OtherDataInOutput:
             return "the output folder holds data of another spectrum that would not be replaced "
                    "(choose an empty folder)";
+        case ExportStatus::TooFewValues:
+            return "too few points for this family: its data files need at least 32 values to be "
+                   "recognised (choose a wider window)";
+        case ExportStatus::TooManyValues:
+            return "more than 1048576 values in a data file, more than a spectrum holds";
+        case ExportStatus::StepTooFine:
+            return "the step between points is not above 0.0001 Hz (is the spectral width "
+                   "negative or zero?): the set would not be read again";
     }
     return "unknown failure";
 }

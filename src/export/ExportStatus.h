@@ -22,6 +22,9 @@ enum class ExportStatus : std::uint8_t {
     UnknownDataForm = 11,    // the input's parameters name a byte order or value type not known
     DecayNotWritten = 12,    // a free induction decay given to a writer of processed spectra
     OtherDataInOutput = 13,  // the output folder holds data the new set leaves, undescribed
+    TooFewValues = 14,       // a data file would be too short for its family to be recognised
+    TooManyValues = 15,      // a data file would hold more values than a spectrum can
+    StepTooFine = 16,        // the step between points is 0.0001 Hz or less (or no number)
 };
 
 // True for the failures of an output file: it exists, or cannot be created, written or renamed.

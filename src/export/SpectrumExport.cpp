@@ -1,6 +1,7 @@
 #include "export/SpectrumExport.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "export/FormatRegistry.h"
@@ -64,6 +65,10 @@ bool canExport(ExportTarget standard) {
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
                             ExportTarget standard, bool replaceExisting) {
+    // Every reader refuses a header whose step is this fine (a width the loading limits raised
+    // from a negative or zero one, over many points): such a set is not written.
+    if (!(std::fabs(spectrum.header.hzPerPoint) > kMinHzPerPoint))
+        return {ExportStatus::StepTooFine, {}, {}, {}};
     if (standard == FileFormat::Calm) {
         // From the samples in memory, whatever family they were read from.
         clearSystemError();

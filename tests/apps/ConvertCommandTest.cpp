@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "InputLoad.h"
 #include "export/ExportFixture.h"
 #include "shell/ViewSession.h"
 #include "support/ChildProcess.h"
@@ -82,6 +83,14 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
     const std::string decay =
         test::writeSpectrumSet(dir, "decay", {.processed = false, .points = 400});
     dir.write("taken.aqs", "old");
+    // A CALM header announcing more points than a spectrum holds, over 100 values.
+    const std::string huge = dir.write(
+        "huge.cal", test::calmFile({.size = 2000000, .widthHz = 5000.0, .hzPerPoint = 0.0025},
+                                   std::vector<std::int16_t>(100, 7)));
+    // A negative spectral width, which loading raises to its least, 0.1 Hz over 32768 points.
+    const std::string negative =
+        test::writeUxnmrText(dir, std::vector<std::int32_t>(32768, 1),
+                             {.widthHz = 9000.0, .td = 32768}, {.si = 32768, .swP = -9014.42});
     struct Case {
         ConvertRequest request;
         const char* message;
@@ -105,6 +114,15 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
         {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
+        // Sets qolmar would not recognise again: a headerless data file under 128 bytes, or more
+        // values than a spectrum holds.
+        {{{in, out}, "winnmr", "0:15"}, "too few points for this family"},
+        {{{in, out}, "uxnmr-binary", "0:15"}, "too few points for this family"},
+        {{{in, out}, "topspin", "100:115"}, "too few points for this family"},
+        {{{huge, out}, "uxnmr-binary"}, "more than 1048576 values in a data file"},
+        {{{huge, out}, "pcnmr"}, "more than 1048576 values in a data file"},
+        {{{negative, out}, "uxnmr-ascii"}, "the step between points is not above 0.0001 Hz"},
+        {{{negative, dir.file("n.cal")}, "calm"}, "the step between points is not above 0.0001 Hz"},
     };
     const auto before = entries();
     for (const Case& c : cases) {
@@ -156,6 +174,37 @@ TEST_F(ConvertCommand, AFailedWriteNamesTheOutputAndTheReason) {
                             "/s.pcn: output file cannot be created: Permission denied\n";
     };
     EXPECT_EQ(test::runInChild(check, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
+}
+
+// A CALM file whose header announces 1000 points and holds 100: the set written holds 1000
+// points in 1r and in 1i alike, as its parameters say, and reads back.
+TEST_F(ConvertCommand, AShortInputIsPaddedInEveryDataFileOfTheSet) {
+    std::vector<std::int16_t> samples(100);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i * 50);
+    const std::string in = dir.write(
+        "short.cal", test::calmFile({.size = 1000, .widthHz = 999.0, .offsetHz = 10.0}, samples));
+    for (const char* family : {"uxnmr-binary", "winnmr", "topspin"}) {
+        const std::string out = dir.file(std::string("out-") + family);
+        const Run r = run({{in, out}, family});
+        ASSERT_EQ(r.code, 0) << family << ": " << r.err;
+        std::vector<std::string> data;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string name = fs::path(line).filename().string();
+            if (name == "1r" || name == "1i" || name.ends_with(".1r") || name.ends_with(".1i")) {
+                data.push_back(line);
+                EXPECT_EQ(fs::file_size(line), 4000u) << line;
+            }
+        }
+        EXPECT_EQ(data.size(), std::string(family) == "topspin" ? 1u : 2u) << r.out;
+        HeapBudget heap;
+        Spectrum back(heap);
+        const InputLoad load = loadInput(back, data.front());
+        ASSERT_EQ(load.status, ReadStatus::Success) << family;
+        EXPECT_EQ(back.header.size, 1000) << family;
+        EXPECT_FALSE(load.report.problem) << family << ": " << describe(load.report.problem);
+    }
 }
 
 TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
