@@ -61,6 +61,7 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     firstPartLength = 0;
     inputSamples = SampleForm{};
     inputHasImaginary = false;
+    rangeIsPart = false;
     nucleus.clear();
     createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.
@@ -414,11 +415,6 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
         p.SetNumber("data status", static_cast<std::int32_t>(bits), kInt);
     }
 
-    // 3
-    const auto freq = p.Number("spectrometer freq");
-    if (const auto width = p.Number("width Hz"); width && freq && std::fabs(*freq) > 1.0)
-        p.SetNumber("width PPM", *width / *freq);
-
     // 4: a size that counts complex points becomes the number of values.
     if (current.SizeCountsPairs(*this)) {
         if (const auto size = p.Number("size", kInt))
@@ -446,7 +442,13 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
         p.SetNumber("size", count, kInt);
         p.SetNumber("offset Hz", o);
         p.SetNumber("width Hz", std::max(count - pairStep, 0.0) * h);
+        rangeIsPart = start > 0 || count < s;
     }
+
+    // 3, after the range: the width in PPM is that of the values written.
+    const auto freq = p.Number("spectrometer freq");
+    if (const auto width = p.Number("width Hz"); width && freq && std::fabs(*freq) > 1.0)
+        p.SetNumber("width PPM", *width / *freq);
 
     // 7
     if (const auto o = p.Number("offset Hz"), o1 = p.Number("transmitter offset"),

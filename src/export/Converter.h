@@ -111,6 +111,9 @@ class Converter {
     // Whether the input's processed spectrum has an imaginary part of its own (the input
     // format's HasImaginaryPart, once its data are open).
     bool inputHasImaginary = false;
+    // Whether the run writes only a part of the input's values (NormalizeParameters tells):
+    // then the processing parameters that describe the whole spectrum are brought to the part.
+    bool rangeIsPart = false;
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;

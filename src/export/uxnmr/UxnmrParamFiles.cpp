@@ -462,12 +462,47 @@ bool UxnmrFamilyOperations::SizeCountsPairs(const Converter& c) const {
     return c.processed == 1;
 }
 
+namespace {
+
+// A part of a processed spectrum is a whole spectrum of its own: the plot strip covers all of
+// it, and the region of the automatic baseline correction ("ABSF1" the left end, "ABSF2" the
+// right end, PPM) is cut to it, or is all of it where the old region lies outside.
+void fitProcessingToPart(ParamList& p) {
+    constexpr ValueType kInt = ValueType::LongInt;
+    if (const auto size = p.Number("size", kInt))
+        p.UpdateNumber("STSI", *size, kInt);
+    p.UpdateNumber("STSR", 0.0, kInt);
+    const auto freq = p.Number("spectrometer freq");
+    const auto right = p.Number(kOffsetName);
+    const auto width = p.Number("width Hz");
+    if (!freq || !right || !width || !(std::fabs(*freq) > 0.0))
+        return;
+    const double rightPpm = *right / *freq;
+    const double leftPpm = (*right + *width) / *freq;
+    const auto absf1 = p.Number("ABSF1", ValueType::Single);
+    const auto absf2 = p.Number("ABSF2", ValueType::Single);
+    if (!absf1 || !absf2)
+        return;
+    double left = std::min(*absf1, leftPpm);
+    double rightEnd = std::max(*absf2, rightPpm);
+    if (!(left > rightEnd)) {
+        left = leftPpm;
+        rightEnd = rightPpm;
+    }
+    p.UpdateNumber("ABSF1", left, ValueType::Single);
+    p.UpdateNumber("ABSF2", rightEnd, ValueType::Single);
+}
+
+}  // namespace
+
 void UxnmrFamilyOperations::AdjustForOutput(Converter& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     // The list counts values; the files count points.
     if (const auto size = c.params.Number("size", kInt))
         c.params.UpdateNumber("size", std::trunc(*size / 2.0), kInt);
     c.params.UpdateNumber("acquisition mode", OutputAcquisitionMode(), kInt);
+    if (c.rangeIsPart)
+        fitProcessingToPart(c.params);
 }
 
 }  // namespace qolmar
