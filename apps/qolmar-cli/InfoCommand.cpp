@@ -88,7 +88,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
         out << "dwellUs: " << fixed6(dwell * 1e6) << '\n';
         out << "acquisitionTimeS: " << fixed6(dwell * h.size) << '\n';
     }
-    if (report.problem.kind == ProblemKind::ShortData)
+    if (report.problem.kind == ProblemKind::ShortData ||
+        report.problem.kind == ProblemKind::LongData)
         out << "warning: " << describe(report.problem) << '\n';
     return kExitSuccess;
 }

@@ -45,6 +45,10 @@ std::string describe(const LoadProblem& p) {
             return p.file + " holds " + std::to_string(p.samplesRead) + " samples of the " +
                    std::to_string(p.samplesAnnounced) +
                    " its parameters announce; the rest of the spectrum is zero";
+        case ProblemKind::LongData:
+            return p.file + " holds " + std::to_string(p.samplesRead) + " samples, more than the " +
+                   std::to_string(p.samplesAnnounced) + " of the parameter " + p.parameter +
+                   "; only those are shown";
     }
     return {};
 }

@@ -31,6 +31,7 @@ enum class ProblemKind : std::uint8_t {
     ParameterMissing,  // parameter is not in file
     ParameterInvalid,  // parameter in file has a value the reader cannot take (value, reason)
     ShortData,         // a load that succeeded: file holds samplesRead of samplesAnnounced
+    LongData,          // a load that succeeded: file holds samplesRead, more than parameter says
 };
 
 struct LoadProblem {
@@ -58,6 +59,8 @@ struct LoadReport {
     // The parameter the ppm axis frequency came from ("$SF", "SF"); "header" for the families
     // that keep it in a binary header.
     std::string frequencySource = "header";
+    // The parameter the size came from ("$SI", "$TD"), where the reader reads it by name.
+    std::string sizeSource;
 };
 
 }  // namespace qolmar

@@ -22,7 +22,7 @@ namespace {
 TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     test::TempDir dir;
     // More words than the parameters announce: detection needs 128 bytes, and the extra zeros
-    // change neither the maximum nor the peak.
+    // change neither the maximum nor the peak; the last line names the disagreement.
     std::vector<std::int32_t> samples(32, 0);
     samples[3] = -40;
     samples[7] = 40;
@@ -40,7 +40,10 @@ TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
                              "rightHz: 90.000000\nleftPpm: 1.000000\nrightPpm: 0.900000\n"
                              "maxAbs: 40\npeakIndex: 3\npeakPpm: 0.970000\n"
                              "scaleReference: 40.000000\nblocks: 1\nbyteOrder: little-endian\n"
-                             "sampleType: int32\nreferenceFreq: 100.000000 ($SFO1)\n");
+                             "sampleType: int32\nreferenceFreq: 100.000000 ($SFO1)\nwarning: " +
+                             path +
+                             " holds 32 samples, more than the 11 of the parameter $SI; only those "
+                             "are shown\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -131,7 +134,7 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
         std::string message;  // the whole error line
     };
     const std::string noProc = dir.file("noproc/1r");
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a file that does not exist", dir.file("missing.1r"), 5,
          "qolmar-cli: " + dir.file("missing.1r") + ": the file does not exist"},
         {"a directory that is no experiment", dir.path().string(), 1,
@@ -166,6 +169,31 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
              ": the parameter $DTYPP is invalid: 1 (the sample type is 0 (32-bit integer) or 2 "
              "(64-bit float))"},
     };
+    // A size that is there but no number is named as such, not taken for a missing one; a size
+    // beyond what a spectrum holds is named itself, not the width its step makes too fine.
+    struct Size {
+        const char* text;
+        const char* reason;
+    };
+    const Size sizes[] = {
+        {"lots", "not a whole number"},
+        {"32768.5", "not a whole number"},
+        {"4294967296", "beyond the 32-bit range of a size"},
+        {"2147483647", "more points than a spectrum holds (1048576)"},
+    };
+    for (const Size& size : sizes) {
+        const std::string sub = std::string("si-") + size.text;
+        dir.write(sub + "/acqus", test::jcampText({.widthHz = 9000.0, .td = 64, .freq = 400.0}));
+        std::string procs = test::jcampText({.swP = 9000.0});
+        procs.insert(procs.find("##END="), std::string("##$SI= ") + size.text + "\r\n");
+        dir.write(sub + "/procs", procs);
+        const std::string path = dir.write(sub + "/1r", test::int32Bytes(samples));
+        cases.push_back({size.text, path, 3,
+                         "qolmar-cli: " + path +
+                             ": not a valid file of this format: " + dir.file(sub + "/procs") +
+                             ": the parameter $SI is invalid: " + size.text + " (" + size.reason +
+                             ")"});
+    }
     for (const Case& c : cases) {
         HeapBudget heap;
         std::ostringstream out, err;
