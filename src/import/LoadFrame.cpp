@@ -109,10 +109,31 @@ ReadStatus LoadFrame::invalidHeader(std::string_view file, const SpectrumHeader&
     return fail(ReadStatus::InvalidFile, std::move(p));
 }
 
+void LoadFrame::noteTooManySamples() {
+    // Only a data file without a header of its own tells its samples by its size alone.
+    if (report_->sizeSource.empty())
+        return;
+    HostFile file;
+    if (!file.open(report_->dataFile))
+        return;
+    const std::int64_t samples =
+        file.size() / static_cast<std::int64_t>(sampleBytes(report_->samples.type));
+    if (samples <= static_cast<std::int64_t>(kMaxSamples))
+        return;
+    LoadProblem p;
+    p.kind = ProblemKind::TooManySamples;
+    p.file = resolveCase(report_->dataFile);
+    p.samplesRead = samples;
+    p.samplesAnnounced = static_cast<std::int64_t>(kMaxSamples);
+    report_->problem = std::move(p);
+}
+
 ReadStatus LoadFrame::finish(ReadStatus status, FileFormat format, SampleLayout layout) {
     spectrum_.fileName = path_;
     if (status == ReadStatus::IoError && !report_->problem)
         cannotRead(report_->dataFile);
+    if (status == ReadStatus::NoMemory && !report_->problem)
+        noteTooManySamples();
     if (status != ReadStatus::Success) {
         spectrum_.clearData();
         return status;

@@ -32,7 +32,11 @@ enum class ProblemKind : std::uint8_t {
     ParameterInvalid,  // parameter in file has a value the reader cannot take (value, reason)
     ShortData,         // a load that succeeded: file holds samplesRead of samplesAnnounced
     LongData,          // a load that succeeded: file holds samplesRead, more than parameter says
+    TooManySamples,    // file holds samplesRead, more than the samplesAnnounced a spectrum holds
 };
+
+// The bytes of one sample of the type.
+std::size_t sampleBytes(SampleType type);
 
 struct LoadProblem {
     ProblemKind kind = ProblemKind::None;

@@ -169,6 +169,18 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
              ": the parameter $DTYPP is invalid: 1 (the sample type is 0 (32-bit integer) or 2 "
              "(64-bit float))"},
     };
+    // A data file beyond the sample limit says so with both numbers, also a sparse one of
+    // 4 GB whose parameters announce 64 points; it is no shortage of memory.
+    for (const std::uintmax_t bytes : {std::uintmax_t{1100000} * 4, std::uintmax_t{1} << 32}) {
+        const std::string sub = "big-" + std::to_string(bytes);
+        dir.write(sub + "/acqus", test::jcampText(acq));
+        dir.write(sub + "/procs", test::jcampText({.si = 64}));
+        const std::string path = dir.write(sub + "/1r", "");
+        std::filesystem::resize_file(path, bytes);
+        cases.push_back({"a data file beyond the limit", path, 2,
+                         "qolmar-cli: " + path + " holds " + std::to_string(bytes / 4) +
+                             " samples, more than the 1048576 a spectrum holds"});
+    }
     // A size that is there but no number is named as such, not taken for a missing one; a size
     // beyond what a spectrum holds is named itself, not the width its step makes too fine.
     struct Size {
