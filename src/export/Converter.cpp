@@ -62,6 +62,7 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     inputSamples = SampleForm{};
     inputHasImaginary = false;
     rangeIsPart = false;
+    inputParameterFiles.clear();
     nucleus.clear();
     createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.

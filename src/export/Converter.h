@@ -114,6 +114,9 @@ class Converter {
     // Whether the run writes only a part of the input's values (NormalizeParameters tells):
     // then the processing parameters that describe the whole spectrum are brought to the part.
     bool rangeIsPart = false;
+    // The parameter files the input was read from (those of the families with parameter files
+    // of their own), so that a writer can tell when it would replace one of them.
+    std::vector<std::string> inputParameterFiles;
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;
@@ -152,6 +155,8 @@ class Converter {
     bool hasOutput(Slot slot) const {
         return (slot == Slot::First ? firstOutput_ : secondOutput_) != nullptr;
     }
+    // Records path as the output that failed with status, and the host's reason for it.
+    ExportStatus outputFailed(ExportStatus status, std::string_view path);
     // Creates the folder path for the output set when it does not exist (its parent must). A run
     // that fails removes the folders it created, once they are empty again.
     ExportStatus createOutputFolder(std::string_view path);
@@ -194,8 +199,6 @@ class Converter {
     ExportStatus finish();
     void release();
     Output* slotOutput(Slot slot) { return slot == Slot::First ? firstOutput_ : secondOutput_; }
-    // Records path as the output that failed with status, and the host's reason for it.
-    ExportStatus outputFailed(ExportStatus status, std::string_view path);
 
     HeapBudget* heap_;
     HeapArray<float> values_;

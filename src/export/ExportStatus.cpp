@@ -4,6 +4,7 @@ namespace qolmar {
 
 bool isOutputFailure(ExportStatus status) {
     return status == ExportStatus::OutputNotCreatable ||
+           status == ExportStatus::InputParametersLost ||
            status == ExportStatus::OutputNotWritable || status == ExportStatus::RenameFailed ||
            status == ExportStatus::OutputExists;
 }
@@ -44,6 +45,10 @@ std::string_view exportStatusText(ExportStatus status) {
                    "recognised (choose a wider window)";
         case ExportStatus::TooManyValues:
             return "more than 1048576 values in a data file, more than a spectrum holds";
+        case ExportStatus::InputParametersLost:
+            return "the input's own parameter file, holding parameters this family does not "
+                   "write: replacing it would lose them and change how its data read (write "
+                   "into another folder)";
         case ExportStatus::StepTooFine:
             return "the step between points is not above 0.0001 Hz (is the spectral width "
                    "negative or zero?): the set would not be read again";

@@ -207,6 +207,60 @@ TEST_F(ConvertCommand, AShortInputIsPaddedInEveryDataFileOfTheSet) {
     }
 }
 
+// An experiment as a spectrometer keeps it: its status files hold parameters that no writer of
+// these families sets (the pulse program, the intensity scale NC_proc). Converting it onto its
+// own folders would lose them and change how the data beside them read, so it is refused before
+// anything is written, naming the file; a set whose files hold only what the writer sets is
+// replaced as before.
+TEST_F(ConvertCommand, ConvertingOntoItsOwnExperimentKeepsEveryParameterOrIsRefused) {
+    const auto withExtra = [](std::string text, const std::string& lines) {
+        text.insert(text.find("##END="), lines);
+        return text;
+    };
+    dir.write("e/acqus", withExtra(test::jcampText({.widthHz = 5000.0, .td = 800, .freq = 400.0}),
+                                   "##$PULPROG= <zg30>\r\n##$D= (0..1)\r\n0 2\r\n"));
+    dir.write("e/pdata/1/procs",
+              withExtra(test::jcampText({.si = 400, .offsetPpm = 10.0, .sf = 400.0, .swP = 5000.0}),
+                        "##$NC_proc= -6\r\n"));
+    dir.write("e/pdata/1/1r", test::int32Bytes(std::vector<std::int32_t>(400, 1000)));
+    dir.write("e/fid", test::int32Bytes(std::vector<std::int32_t>(800, 7)));
+    const std::string e = dir.file("e");
+    const auto before = entries();
+    const auto bytes = [&] {
+        std::vector<std::string> all;
+        for (const std::string& name : entries()) {
+            if (!fs::is_regular_file(dir.path() / name))
+                continue;
+            all.push_back(name);
+            const auto content = test::readAll(dir.file(name));
+            all.emplace_back(content.begin(), content.end());
+        }
+        return all;
+    };
+    const auto contents = bytes();
+    const std::string own = ": the input's own parameter file, holding parameters this family";
+    struct Case {
+        const char* family;
+        std::string output;
+        std::string message;  // the start of the line
+    };
+    const Case cases[] = {
+        {"uxnmr-ascii", e, e + "/acqus" + own},
+        {"uxnmr-binary", e, e + "/acqus" + own},
+        {"uxnmr-ascii", e + "/pdata/1", e + "/pdata/1/procs" + own},
+        // The fid would stay beside a new processed spectrum.
+        {"topspin", e, e + ": the output folder holds data of another spectrum"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run({{e, c.output}, c.family, "", "", true});
+        EXPECT_EQ(r.code, 2) << c.family << " into " << c.output;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("qolmar-cli: " + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(entries(), before) << c.family;
+        EXPECT_EQ(bytes(), contents) << c.family;
+    }
+}
+
 TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
     const std::string in = processedSet("in");
     const std::string out = dir.file("converted");
