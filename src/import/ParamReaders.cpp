@@ -110,7 +110,16 @@ class TextFile {
     // The value of key when the file has one that is no 32-bit whole number ("lots",
     // "32768.5", "4294967296"), with what is wrong with it; nothing otherwise.
     std::optional<MalformedValue> malformedI32(std::string_view key) const {
-        if (!valuePosition(key) || i32(key))
+        const auto found = valuePosition(key);
+        if (!found)
+            return std::nullopt;
+        // A second record of the key with another value leaves the size in doubt.
+        if (const auto again = valuePosition(key, *found)) {
+            const std::string one = lineValue(*found), two = lineValue(*again);
+            if (one != two)
+                return MalformedValue{one + " and " + two, "given twice with different values"};
+        }
+        if (i32(key))
             return std::nullopt;
         MalformedValue bad{rawText(key), "not a whole number"};
         const std::string_view digits(bad.text);
@@ -133,11 +142,16 @@ class TextFile {
 
     // The value of the first record labelled key as it stands, up to the end of its line
     // without surrounding blanks; "" when there is none.
-    std::string rawText(std::string_view key) const {
-        const auto p = valuePosition(key);
+    std::string rawText(std::string_view key, std::size_t start = 0) const {
+        const auto p = valuePosition(key, start);
         if (!p)
             return {};
-        std::size_t from = *p, to = *p;
+        return lineValue(*p);
+    }
+
+    // The value that begins at p, up to the end of its line without surrounding blanks.
+    std::string lineValue(std::size_t p) const {
+        std::size_t from = p, to = p;
         while (from < bytes_.size() && (at(from) == '=' || at(from) == ' '))
             ++from;
         to = from;
@@ -154,13 +168,13 @@ class TextFile {
         return p ? numberAt(*p) : std::string();
     }
 
-    // Where the value of the first record labelled key begins.
-    std::optional<std::size_t> valuePosition(std::string_view key) const {
+    // Where the value of the first record labelled key, from start on, begins.
+    std::optional<std::size_t> valuePosition(std::string_view key, std::size_t start = 0) const {
         const std::size_t size = bytes_.size();
         if (size < 4)
             return {};
         const std::size_t stop = size - 3;
-        std::size_t pos = 0;
+        std::size_t pos = start;
         while (pos < stop) {
             // The label: after the '#'s, up to the first '=' or blank; only 12 characters count.
             std::size_t p = pos;

@@ -182,29 +182,31 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
                              " samples, more than the 1048576 a spectrum holds"});
     }
     // A size that is there but no number is named as such, not taken for a missing one; a size
-    // beyond what a spectrum holds is named itself, not the width its step makes too fine.
+    // beyond what a spectrum holds is named itself, not the width its step makes too fine; two
+    // different sizes leave the size in doubt.
     struct Size {
         const char* text;
         const char* reason;
+        const char* named = nullptr;  // the value named, where it is not the text
     };
     const Size sizes[] = {
         {"lots", "not a whole number"},
         {"32768.5", "not a whole number"},
         {"4294967296", "beyond the 32-bit range of a size"},
         {"2147483647", "more points than a spectrum holds (1048576)"},
+        {"64\r\n##$SI= 32", "given twice with different values", "64 and 32"},
     };
     for (const Size& size : sizes) {
-        const std::string sub = std::string("si-") + size.text;
+        const std::string sub = "si-" + std::to_string(&size - sizes);
         dir.write(sub + "/acqus", test::jcampText({.widthHz = 9000.0, .td = 64, .freq = 400.0}));
         std::string procs = test::jcampText({.swP = 9000.0});
         procs.insert(procs.find("##END="), std::string("##$SI= ") + size.text + "\r\n");
         dir.write(sub + "/procs", procs);
         const std::string path = dir.write(sub + "/1r", test::int32Bytes(samples));
         cases.push_back({size.text, path, 3,
-                         "qolmar-cli: " + path +
-                             ": not a valid file of this format: " + dir.file(sub + "/procs") +
-                             ": the parameter $SI is invalid: " + size.text + " (" + size.reason +
-                             ")"});
+                         "qolmar-cli: " + path + ": not a valid file of this format: " +
+                             dir.file(sub + "/procs") + ": the parameter $SI is invalid: " +
+                             (size.named ? size.named : size.text) + " (" + size.reason + ")"});
     }
     for (const Case& c : cases) {
         HeapBudget heap;
