@@ -168,6 +168,7 @@ class Conversion {
                 why.erase(0, named.size());
             return fail(load.file, "cannot be loaded: " + why);
         }
+
         if (points) {
             const std::int64_t size = spectrum.header.size;
             if (points->last >= size) {
@@ -208,6 +209,11 @@ class Conversion {
             if (!result.failedOutput.empty())
                 return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
+        }
+        // Parameters and data that disagree are converted as loaded, but not without a word.
+        if (load.report.problem.kind == ProblemKind::ShortData ||
+            load.report.problem.kind == ProblemKind::LongData) {
+            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
         }
         written = std::move(result.written);
         return true;

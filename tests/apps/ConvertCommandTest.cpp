@@ -188,6 +188,9 @@ TEST_F(ConvertCommand, AShortInputIsPaddedInEveryDataFileOfTheSet) {
         const std::string out = dir.file(std::string("out-") + family);
         const Run r = run({{in, out}, family});
         ASSERT_EQ(r.code, 0) << family << ": " << r.err;
+        EXPECT_EQ(r.err, "qolmar-cli: warning: " + in +
+                             " holds 100 samples of the 1000 its parameters announce; the rest of "
+                             "the spectrum is zero\n");
         std::vector<std::string> data;
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
