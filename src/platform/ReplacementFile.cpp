@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -95,6 +96,9 @@ bool ReplacementFile::finish() {
     if (temporary_.empty() || finished_)
         return finished_;
     const bool synced = replacing_ ? file_.sync() : file_.flush();
+    std::optional<PreservedSystemError> reason;  // of a failed flush, across the clean-up
+    if (!synced)
+        reason.emplace();
     file_.close();
     std::error_code ec;
     const fs::file_status old = fs::status(target_, ec);

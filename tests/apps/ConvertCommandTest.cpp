@@ -3,6 +3,7 @@
 #include "ConvertCommand.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -262,6 +263,29 @@ TEST_F(ConvertCommand, ConvertingOntoItsOwnExperimentKeepsEveryParameterOrIsRefu
         EXPECT_EQ(entries(), before) << c.family;
         EXPECT_EQ(bytes(), contents) << c.family;
     }
+}
+
+// A full disk: a small file system of its own, where the host lets the test mount one (as root);
+// the reason is the host's whether the write or the final flush finds the disk full.
+TEST_F(ConvertCommand, AFullDiskIsNamedAsSuch) {
+    const std::string full = dir.file("full");
+    fs::create_directory(full);
+    if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{full};
+    const std::string in = test::writeSpectrumSet(dir, "in", {.points = 40000});
+    for (const char* family : {"calm", "pcnmr", "winnmr", "uxnmr-binary"}) {
+        const Run r = run({{in, full + "/" + family}, family});
+        EXPECT_EQ(r.code, 2) << family;
+        EXPECT_NE(r.err.find(": output file cannot be written: No space left on device\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.rfind("qolmar-cli: " + full + "/" + family, 0), 0u) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(full));
 }
 
 TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
