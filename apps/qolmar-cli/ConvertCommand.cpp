@@ -168,6 +168,7 @@ class Conversion {
                 why.erase(0, named.size());
             return fail(load.file, "cannot be loaded: " + why);
         }
+
         if (points) {
             const std::int64_t size = spectrum.header.size;
             if (points->last >= size) {
@@ -187,8 +188,10 @@ class Conversion {
             if (fileExists(output))
                 return fail(input, output + " is a file, not a directory");
             if (!directoryExists(target)) {
+                clearSystemError();
                 if (!createDirectory(target))
-                    return fail(input, output + ": the directory cannot be created");
+                    return fail(output,
+                                withReason("the directory cannot be created", lastSystemError()));
                 created = true;
             }
         } else if (isWinnmr(family_) && splitPath(output).name.empty()) {
@@ -200,19 +203,30 @@ class Conversion {
         if (result.status != ExportStatus::Success) {
             if (created)
                 removeEmptyDirectory(target);
-            std::string why(exportStatusText(result.status));
             if (result.status == ExportStatus::OutputExists)
-                why = "an output file exists (--force replaces it)";
+                return fail(result.failedOutput, "the output file exists (--force replaces it)");
+            const std::string why(exportStatusText(result.status));
+            if (!result.failedOutput.empty())
+                return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
+        }
+        // Parameters and data that disagree are converted as loaded, but not without a word.
+        if (load.report.problem.kind == ProblemKind::ShortData ||
+            load.report.problem.kind == ProblemKind::LongData) {
+            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
         }
         written = std::move(result.written);
         return true;
     }
 
   private:
-    bool fail(const std::string& input, const std::string& why) {
-        err_ << "qolmar-cli: " << input << ": " << why << '\n';
+    // One line naming the file that failed (the input, or the output when writing failed).
+    bool fail(const std::string& file, const std::string& why) {
+        err_ << "qolmar-cli: " << file << ": " << why << '\n';
         return false;
+    }
+    static std::string withReason(std::string_view what, const std::string& reason) {
+        return reason.empty() ? std::string(what) : std::string(what) + ": " + reason;
     }
 
     std::ostream& err_;

@@ -17,9 +17,12 @@ InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
 
 std::string loadFailureText(const std::string& file, ReadStatus status, const LoadReport& report) {
     const LoadProblem& problem = report.problem;
-    const bool fileItself = (problem.kind == ProblemKind::FileMissing ||
-                             problem.kind == ProblemKind::FileUnreadable) &&
-                            problem.file == file;
+    // A problem of the data file itself says all there is (the status "not enough memory" of a
+    // file beyond the sample limit would mislead).
+    const bool fileItself =
+        (problem.kind == ProblemKind::FileMissing || problem.kind == ProblemKind::FileUnreadable ||
+         problem.kind == ProblemKind::TooManySamples) &&
+        problem.file == file;
     std::string text;
     if (!fileItself && (status != ReadStatus::NoFormat || !problem)) {
         text = file + ": " + std::string(statusText(status));

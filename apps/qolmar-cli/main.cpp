@@ -1,17 +1,27 @@
 // qolmar-cli: the viewer's engine from the command line.
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ConvertCommand.h"
 #include "DetectCommand.h"
+#include "ExitCode.h"
 #include "InfoCommand.h"
 #include "PlotCommand.h"
 #include "RenderCommand.h"
 #include "platform/HeapBudget.h"
 #include "platform/HostDirectory.h"
+
+namespace {
+
+constexpr const char* kExitCodes =
+    "Exit codes: 0 success; 2 a usage error, or an input or output that failed (the reason is "
+    "on standard error); 1 a failure of the program itself.";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{
@@ -19,14 +29,17 @@ int main(int argc, char** argv) {
         "draw the viewer's screen"};
     app.set_version_flag("--version", std::string("qolmar-cli ") + QOLMAR_VERSION);
     app.require_subcommand(1);
+    app.footer(kExitCodes);
 
     std::string infoPath;
     CLI::App* info = app.add_subcommand("info", "Load a spectrum file and print what it holds");
     info->add_option("FILE", infoPath, "the spectrum's data file")->required();
 
     std::vector<std::string> detectPaths;
-    CLI::App* detect =
-        app.add_subcommand("detect", "Print the format code and name of each spectrum file");
+    CLI::App* detect = app.add_subcommand(
+        "detect",
+        "Print the format code and name of each spectrum file; the exit code is 2 when a path is "
+        "missing, unreadable or of no known family");
     detect->add_option("PATH", detectPaths, "the files to recognise")->required();
 
     std::vector<std::string> renderPaths;
@@ -35,8 +48,9 @@ int main(int argc, char** argv) {
         "render",
         "Draw the viewer's screen right after start-up in the current directory as a PNG, without "
         "a display, with the viewer's settings file. FILE is loaded as the viewer's one "
-        "command-line argument, so the picture shows its spectrum (or the message of a load that "
-        "failed)");
+        "command-line argument, so the picture shows its spectrum; when FILE does not load, the "
+        "picture shows the screen without a spectrum, the reason goes to standard error and the "
+        "exit code is 2. OUT.png must end in .png");
     render->add_option("PATHS", renderPaths, "[FILE] OUT.png")->required()->expected(1, 2);
     render->add_option("--scale", renderRequest.scale, "pixels per screen pixel, 1 to 8")
         ->default_val(1);
@@ -69,24 +83,36 @@ int main(int argc, char** argv) {
     plot->add_flag("--overlay", plotRequest.overlay, "overlay several inputs (the default)");
     plot->add_flag("--stack", plotRequest.stack, "stack several inputs with a vertical offset");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help, --version
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return qolmar::kExitUsage;
+    }
 
-    qolmar::HeapBudget heap;
-    if (info->parsed())
-        return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
-    if (convert->parsed()) {
-        convertRequest.progress = qolmar::standardErrorIsTerminal();
-        return qolmar::runConvert(std::cout, std::cerr, convertRequest, heap);
+    try {
+        qolmar::HeapBudget heap;
+        if (info->parsed())
+            return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
+        if (convert->parsed()) {
+            convertRequest.progress = qolmar::standardErrorIsTerminal();
+            return qolmar::runConvert(std::cout, std::cerr, convertRequest, heap);
+        }
+        if (plot->parsed())
+            return qolmar::runPlot(std::cerr, plotRequest, heap);
+        if (detect->parsed())
+            return qolmar::runDetect(std::cout, std::cerr, detectPaths);
+        if (render->parsed()) {
+            renderRequest.output = renderPaths.back();
+            if (renderPaths.size() == 2)
+                renderRequest.file = renderPaths.front();
+            return qolmar::runRender(std::cerr, renderRequest);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "qolmar-cli: internal error: " << e.what() << '\n';
+        return qolmar::kExitProgramFailure;
     }
-    if (plot->parsed())
-        return qolmar::runPlot(std::cerr, plotRequest, heap);
-    if (detect->parsed())
-        return qolmar::runDetect(std::cout, detectPaths);
-    if (render->parsed()) {
-        renderRequest.output = renderPaths.back();
-        if (renderPaths.size() == 2)
-            renderRequest.file = renderPaths.front();
-        return qolmar::runRender(std::cerr, renderRequest);
-    }
-    return 0;
+    return qolmar::kExitSuccess;
 }

@@ -7,6 +7,7 @@
 #include "common/Numeric.h"
 #include "export/FormatRegistry.h"
 #include "platform/HostDirectory.h"
+#include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
@@ -60,6 +61,8 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     firstPartLength = 0;
     inputSamples = SampleForm{};
     inputHasImaginary = false;
+    rangeIsPart = false;
+    inputParameterFiles.clear();
     nucleus.clear();
     createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.
@@ -86,8 +89,17 @@ void Converter::release() {
     outputDataName.clear();
 }
 
+ExportStatus Converter::outputFailed(ExportStatus status, std::string_view path) {
+    failedOutput_ = std::string(path);
+    failureReason_ = lastSystemError();
+    return status;
+}
+
 ExportStatus Converter::RunExport(const ExportRequest& request) {
     written_.clear();
+    failedOutput_.clear();
+    failureReason_.clear();
+    clearSystemError();
     if (request.start < 0 || request.count < 0)
         return ExportStatus::InvalidRange;
     const FormatOperations* in = formatOperations(request.inputFormat);
@@ -116,8 +128,10 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
         status = overlay(*over, request.overlay);
     if (status == ExportStatus::Success) {
         NormalizeParameters(*in);
-        status = writeParameters(*out);
+        status = checkReadableBack(*out);
     }
+    if (status == ExportStatus::Success)
+        status = writeParameters(*out);
     if (status == ExportStatus::Success)
         status = transfer(*in, *out);
     if (status == ExportStatus::Success)
@@ -195,6 +209,17 @@ ExportStatus Converter::overlay(const FormatOperations& ops, ByteView header) {
     return ExportStatus::Success;
 }
 
+ExportStatus Converter::checkReadableBack(const FormatOperations& ops) const {
+    if (count == 0)
+        return ExportStatus::Success;  // no range: the input's size
+    const std::int64_t values = ops.DataFileValues(*this);
+    if (values < ops.MinimumDataFileValues())
+        return ExportStatus::TooFewValues;
+    if (values > static_cast<std::int64_t>(kMaxSamples))
+        return ExportStatus::TooManyValues;
+    return ExportStatus::Success;
+}
+
 ExportStatus Converter::writeParameters(const FormatOperations& ops) {
     dictionary = ops.SelectDictionary();
     ExportStatus status = allocateHeader(ops.HeaderSize());
@@ -229,15 +254,15 @@ ExportStatus Converter::finish() {
     // Every file of the set complete and on disk before the first takes its final name.
     for (Output& o : outputs_) {
         if (!o.file.startFlush())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
     for (Output& o : outputs_) {
         if (!o.file.finish())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
     for (Output& o : outputs_) {
         if (!o.file.commit())
-            return ExportStatus::RenameFailed;
+            return outputFailed(ExportStatus::RenameFailed, o.finalName);
         written_.push_back(o.finalName);
     }
     return ExportStatus::Success;
@@ -280,13 +305,15 @@ ExportStatus Converter::readInput(Slot slot, void* buffer, std::size_t n, std::s
 ExportStatus Converter::createOutput(Slot slot, std::string_view path) {
     if (path.size() > kMaxPathLength)
         return ExportStatus::PathTooLong;
-    if (!replaceExisting_ && (fileExists(path) || directoryExists(path)))
+    if (!replaceExisting_ && (fileExists(path) || directoryExists(path))) {
+        failedOutput_ = std::string(path);
         return ExportStatus::OutputExists;
+    }
     Output& o = outputs_.emplace_back();
     o.finalName = std::string(path);
     if (!o.file.create(path)) {
         outputs_.pop_back();
-        return ExportStatus::OutputNotCreatable;
+        return outputFailed(ExportStatus::OutputNotCreatable, path);
     }
     (slot == Slot::First ? firstOutput_ : secondOutput_) = &o;
     return ExportStatus::Success;
@@ -298,7 +325,7 @@ ExportStatus Converter::createOutputFolder(std::string_view path) {
     if (directoryExists(path))
         return ExportStatus::Success;
     if (fileExists(path) || !createDirectory(path))
-        return ExportStatus::OutputNotCreatable;
+        return outputFailed(ExportStatus::OutputNotCreatable, path);
     createdFolders_.emplace_back(path);
     return ExportStatus::Success;
 }
@@ -315,13 +342,13 @@ ExportStatus Converter::writeOutput(Slot slot, const void* bytes, std::size_t n)
     if (n == 0)
         return ExportStatus::Success;
     if (!o->file.file().write(bytes, n))
-        return ExportStatus::OutputNotWritable;
+        return outputFailed(ExportStatus::OutputNotWritable, o->finalName);
     // The disk writes a large file while the run goes on, so that the final flush is short.
     o->unflushed += n;
     if (o->unflushed >= kFlushBytes) {
         o->unflushed = 0;
         if (!o->file.startFlush())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o->finalName);
     }
     return ExportStatus::Success;
 }
@@ -391,11 +418,6 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
         p.SetNumber("data status", static_cast<std::int32_t>(bits), kInt);
     }
 
-    // 3
-    const auto freq = p.Number("spectrometer freq");
-    if (const auto width = p.Number("width Hz"); width && freq && std::fabs(*freq) > 1.0)
-        p.SetNumber("width PPM", *width / *freq);
-
     // 4: a size that counts complex points becomes the number of values.
     if (current.SizeCountsPairs(*this)) {
         if (const auto size = p.Number("size", kInt))
@@ -423,7 +445,13 @@ void Converter::NormalizeParameters(const FormatOperations& current) {
         p.SetNumber("size", count, kInt);
         p.SetNumber("offset Hz", o);
         p.SetNumber("width Hz", std::max(count - pairStep, 0.0) * h);
+        rangeIsPart = start > 0 || count < s;
     }
+
+    // 3, after the range: the width in PPM is that of the values written.
+    const auto freq = p.Number("spectrometer freq");
+    if (const auto width = p.Number("width Hz"); width && freq && std::fabs(*freq) > 1.0)
+        p.SetNumber("width PPM", *width / *freq);
 
     // 7
     if (const auto o = p.Number("offset Hz"), o1 = p.Number("transmitter offset"),

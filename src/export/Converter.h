@@ -72,6 +72,10 @@ class Converter {
     ExportStatus RunExport(const ExportRequest& request);
     // The final names the last successful RunExport wrote, in the order they were formed.
     const std::vector<std::string>& writtenFiles() const { return written_; }
+    // After a failed RunExport: the output file (or folder) that failed, with the host's reason
+    // where it gave one; both empty when the failure was no output's.
+    const std::string& failedOutput() const { return failedOutput_; }
+    const std::string& failureReason() const { return failureReason_; }
 
     // Reads the parameters of a file of format 1, 3 to 8 into target, which receives every
     // parameter the load produced, read and derived, and replaces what it held. fileName is the
@@ -107,6 +111,12 @@ class Converter {
     // Whether the input's processed spectrum has an imaginary part of its own (the input
     // format's HasImaginaryPart, once its data are open).
     bool inputHasImaginary = false;
+    // Whether the run writes only a part of the input's values (NormalizeParameters tells):
+    // then the processing parameters that describe the whole spectrum are brought to the part.
+    bool rangeIsPart = false;
+    // The parameter files the input was read from (those of the families with parameter files
+    // of their own), so that a writer can tell when it would replace one of them.
+    std::vector<std::string> inputParameterFiles;
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;
@@ -151,6 +161,8 @@ class Converter {
     bool hasOutput(Slot slot) const {
         return (slot == Slot::First ? firstOutput_ : secondOutput_) != nullptr;
     }
+    // Records path as the output that failed with status, and the host's reason for it.
+    ExportStatus outputFailed(ExportStatus status, std::string_view path);
     // Creates the folder path for the output set when it does not exist (its parent must). A run
     // that fails removes the folders it created, once they are empty again.
     ExportStatus createOutputFolder(std::string_view path);
@@ -185,6 +197,9 @@ class Converter {
                          std::int32_t countValue);
     ExportStatus readParameters(const FormatOperations& ops);
     ExportStatus overlay(const FormatOperations& ops, ByteView header);
+    // Refuses, before anything is written, a set that qolmar could not read back: a data file too
+    // short to be recognised or longer than a spectrum holds.
+    ExportStatus checkReadableBack(const FormatOperations& ops) const;
     ExportStatus writeParameters(const FormatOperations& ops);
     ExportStatus transfer(const FormatOperations& in, const FormatOperations& out);
     ExportStatus finish();
@@ -201,6 +216,7 @@ class Converter {
     Output* secondOutput_ = nullptr;
     bool replaceExisting_ = true;
     std::vector<std::string> written_;
+    std::string failedOutput_, failureReason_;
     std::vector<std::string> createdFolders_;  // by this run, in the order created
 };
 

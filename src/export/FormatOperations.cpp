@@ -104,6 +104,10 @@ void FormatOperations::AdjustForInput(Converter&, ByteView) const {}
 
 void FormatOperations::AdjustForOutput(Converter&) const {}
 
+std::int64_t FormatOperations::DataFileValues(const Converter& c) const {
+    return c.count;
+}
+
 void decodeFixedParam(Converter& c, ByteView header, const ParamDef& row, std::size_t offset) {
     const std::size_t width = storedWidth(row.type);
     std::array<std::uint8_t, kMaxStoredBytes> field{};

@@ -92,6 +92,11 @@ class FormatOperations {
     virtual void AdjustForInput(Converter& c, ByteView header) const;
     // Called with this format as the output, just before the EncodeParam pass.
     virtual void AdjustForOutput(Converter& c) const;
+    // Called with this format as the output: the values its largest data file holds for the
+    // run's count, and the fewest a data file must hold for the family to be recognised again
+    // (a headerless data file is known by its first 128 bytes).
+    virtual std::int64_t DataFileValues(const Converter& c) const;
+    virtual std::int64_t MinimumDataFileValues() const { return 1; }
 };
 
 // The fixed-layout parameters (CALM, DISNMR): the value of row's description stored as row's

@@ -5,8 +5,8 @@
 
 #include "export/calm/CalmOperations.h"
 #include "export/disnmr/DisnmrOperations.h"
-#include "export/pcnmr/PcnmrOperations.h"
 #include "export/jcamp/JcampOperations.h"
+#include "export/pcnmr/PcnmrOperations.h"
 #include "export/topspin/TopspinOperations.h"
 #include "export/uxnmr/UxnmrOperations.h"
 #include "export/winnmr/WinnmrOperations.h"

@@ -1,6 +1,7 @@
 #include "export/SpectrumExport.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "export/FormatRegistry.h"
@@ -66,24 +67,34 @@ bool canExport(ExportTarget standard) {
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
                             ExportTarget standard, bool replaceExisting) {
+    // Every reader refuses a header whose step is this fine (a width the loading limits raised
+    // from a negative or zero one, over many points): such a set is not written.
+    if (!(std::fabs(spectrum.header.hzPerPoint) > kMinHzPerPoint))
+        return {ExportStatus::StepTooFine, {}, {}, {}};
     if (standard == FileFormat::Calm) {
         // From the samples in memory, whatever family they were read from.
+        clearSystemError();
         const ExportStatus status =
             WriteCalmFile(spectrum, target, CalmRange::Shown, replaceExisting);
-        return {status, status == ExportStatus::Success
-                            ? std::vector<std::string>{std::string(target)}
-                            : std::vector<std::string>{}};
+        ExportResult result{status, {}, {}, {}};
+        if (status == ExportStatus::Success) {
+            result.written.emplace_back(target);
+        } else if (isOutputFailure(status)) {
+            result.failedOutput = std::string(target);
+            result.reason = status == ExportStatus::OutputExists ? "" : lastSystemError();
+        }
+        return result;
     }
     const auto input = namePair(spectrum.sourceFormat, spectrum.fileName);
     const auto output = namePair(standard, target);
     if (!input || !output || !canExport(standard))
-        return {ExportStatus::NoOperations, {}};
+        return {ExportStatus::NoOperations, {}, {}, {}};
 
     const std::int64_t k = valuesPerPoint(spectrum.header.ftDone, spectrum.layout);
     const std::int64_t start = std::int64_t{spectrum.firstShown} * k;
     const std::int64_t count = (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
     if (start < 0 || count < 0 || start > INT32_MAX || count > INT32_MAX)
-        return {ExportStatus::InvalidRange, {}};
+        return {ExportStatus::InvalidRange, {}, {}, {}};
 
     const auto header = spectrum.header.bytes();
     ExportRequest request;
@@ -101,8 +112,9 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     request.overlayFormat = FileFormat::Calm;
     request.replaceExisting = replaceExisting;
     const ExportStatus status = converter.RunExport(request);
-    return {status, status == ExportStatus::Success ? converter.writtenFiles()
-                                                    : std::vector<std::string>{}};
+    if (status == ExportStatus::Success)
+        return {status, converter.writtenFiles(), {}, {}};
+    return {status, {}, converter.failedOutput(), converter.failureReason()};
 }
 
 }  // namespace qolmar

@@ -51,6 +51,10 @@ bool canExport(ExportTarget standard);
 struct ExportResult {
     ExportStatus status = ExportStatus::Success;
     std::vector<std::string> written;  // the final names, on success
+    // On a failure of an output: the file (or folder) that failed, and the host's reason for it
+    // ("No space left on device") where it gave one.
+    std::string failedOutput;
+    std::string reason;
 };
 
 // Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file

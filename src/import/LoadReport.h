@@ -33,7 +33,12 @@ enum class ProblemKind : std::uint8_t {
     ParameterInvalid,  // parameter in file has a value the reader cannot take (value, reason)
     ShortData,         // a load that succeeded: file holds samplesRead of samplesAnnounced
     InvalidContent,    // a text file's contents cannot be read; reason says what and where
+    LongData,          // a load that succeeded: file holds samplesRead, more than parameter says
+    TooManySamples,    // file holds samplesRead, more than the samplesAnnounced a spectrum holds
 };
+
+// The bytes of one sample of the type.
+std::size_t sampleBytes(SampleType type);
 
 struct LoadProblem {
     ProblemKind kind = ProblemKind::None;
@@ -63,6 +68,8 @@ struct LoadReport {
     // What a load that succeeded found amiss and took its own way (a text file's check values,
     // a point count that disagrees with the data), one line each.
     std::vector<std::string> warnings;
+    // The parameter the size came from ("$SI", "$TD"), where the reader reads it by name.
+    std::string sizeSource;
 };
 
 }  // namespace qolmar

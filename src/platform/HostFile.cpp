@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -185,6 +186,21 @@ bool HostFile::open(std::string_view path, bool writable) {
         return false;
     path_ = resolved;
     return true;
+}
+
+std::string lastSystemError() {
+    const int code = errno;
+    return code == 0 ? std::string() : std::generic_category().message(code);
+}
+
+void clearSystemError() {
+    errno = 0;
+}
+
+PreservedSystemError::PreservedSystemError() : code_(errno) {}
+
+PreservedSystemError::~PreservedSystemError() {
+    errno = code_;
 }
 
 bool HostFile::create(std::string_view path) {

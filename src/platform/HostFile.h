@@ -46,6 +46,25 @@ bool renameFile(std::string_view from, std::string_view to);
 // not exist.
 bool sameFile(std::string_view a, std::string_view b);
 
+// The host's reason for the last file service that failed ("No space left on device"), empty
+// when it gave none. Read it right after the failure; clearSystemError before a service whose
+// failure is to be explained, so that an older reason does not stand in for it.
+std::string lastSystemError();
+void clearSystemError();
+
+// Keeps the host's reason for a failure across the clean-up that follows it (removing a
+// temporary, looking at a name), so that the reason reported is the failure's own.
+class PreservedSystemError {
+  public:
+    PreservedSystemError();
+    ~PreservedSystemError();
+    PreservedSystemError(const PreservedSystemError&) = delete;
+    PreservedSystemError& operator=(const PreservedSystemError&) = delete;
+
+  private:
+    int code_;
+};
+
 class HostFile {
   public:
     HostFile() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -78,6 +79,7 @@ bool ReplacementFile::create(std::string_view target) {
             return true;
         }
         // Only a name that is taken is worth another try; anything else fails the same way again.
+        const PreservedSystemError reason;
         if (!fs::exists(fs::symlink_status(candidate, ec)))
             return false;
     }
@@ -94,6 +96,9 @@ bool ReplacementFile::finish() {
     if (temporary_.empty() || finished_)
         return finished_;
     const bool synced = replacing_ ? file_.sync() : file_.flush();
+    std::optional<PreservedSystemError> reason;  // of a failed flush, across the clean-up
+    if (!synced)
+        reason.emplace();
     file_.close();
     std::error_code ec;
     const fs::file_status old = fs::status(target_, ec);
@@ -123,6 +128,7 @@ bool ReplacementFile::commit() {
 }
 
 void ReplacementFile::discard() {
+    const PreservedSystemError reason;  // of the failure that drops the replacement
     file_.close();
     if (!temporary_.empty()) {
         std::error_code ec;

@@ -56,6 +56,10 @@ bool UxnmrFamilyOperations::HasImaginaryPart(const Converter& c) const {
     return c.processed == 1 && c.input(Slot::Second).isOpen();
 }
 
+std::int64_t UxnmrFamilyOperations::DataFileValues(const Converter& c) const {
+    return c.processed == 1 ? c.count / 2 : c.count;
+}
+
 ExportStatus UxnmrFamilyOperations::SeekData(Converter& c) const {
     std::int64_t b = std::int64_t{c.start} * static_cast<std::int64_t>(InputValueBytes(c));
     if (c.processed == 1)
@@ -105,10 +109,15 @@ ExportStatus UxnmrFamilyOperations::WriteBlock(Converter& c) const {
         n /= 2;  // points
     EncodeValues(c, c.values(), c.raw(), n);
     if (n == 0) {
-        // The input delivered nothing more: zero values up to count, in the first file only.
-        n = c.countPadding(BlockPoints(c));
-        std::memset(c.raw(), 0, n * kDataValueBytes);
-        return c.writeOutput(Slot::First, c.raw(), n * kDataValueBytes);
+        // The input delivered nothing more: zero values up to count, split between the files as
+        // the values are, so that 1r and 1i both hold as many points as the parameters say.
+        const std::size_t values = c.countPadding(BlockPoints(c) * (c.processed + 1u));
+        const std::size_t bytes = (c.processed == 1 ? values / 2 : values) * kDataValueBytes;
+        std::memset(c.raw(), 0, bytes);
+        ExportStatus status = c.writeOutput(Slot::First, c.raw(), bytes);
+        if (status == ExportStatus::Success && c.processed == 1 && c.hasOutput(Slot::Second))
+            status = c.writeOutput(Slot::Second, c.raw(), bytes);
+        return status;
     }
     ExportStatus status = c.writeOutput(Slot::First, c.raw(), n * kDataValueBytes);
     // A set without an imaginary part (TopSpin's, of an input without one) writes no 1i.

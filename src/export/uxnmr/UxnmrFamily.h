@@ -55,6 +55,11 @@ class UxnmrFamilyOperations : public FormatOperations {
     // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS").
     void AdjustForInput(Converter& c, ByteView header) const override;
     void AdjustForOutput(Converter& c) const override;
+    // A processed spectrum's values are split between 1r and 1i.
+    std::int64_t DataFileValues(const Converter& c) const override;
+    std::int64_t MinimumDataFileValues() const override { return kMinimumDataValues; }
+    // The 128 bytes detection reads of a headerless data file, in 4-byte values.
+    static constexpr std::int64_t kMinimumDataValues = 32;
 
     Encoding encoding() const { return encoding_; }
 

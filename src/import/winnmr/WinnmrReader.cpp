@@ -49,6 +49,7 @@ ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat vari
         spectrum.header = h;
         load.report().samples = {ByteOrder::Little, SampleType::Float32};
         load.report().frequencySource = found.freq ? found.freq.key : "none";
+        load.report().sizeSource = found.size.key;
         status = readFloat32Data(spectrum, base + parts.ext);
     }
     return load.finish(status, variant, OneWordPerPoint);
