@@ -2,7 +2,9 @@
 #include "platform/HostDirectory.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #ifndef _WIN32
 #include <unistd.h>
@@ -21,6 +23,27 @@
 
 namespace qolmar {
 namespace fs = std::filesystem;
+
+std::string createTemporaryDirectory() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec)
+        return {};
+#ifdef _WIN32
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const fs::path dir = base / ("qolmar-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                     std::to_string(GetTickCount64() + attempt));
+        if (fs::create_directory(dir, ec))
+            return dir.string() + kPathSeparator;
+    }
+    return {};
+#else
+    std::string pattern = (base / "qolmar-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern + kPathSeparator;
+#endif
+}
 
 bool createDirectory(std::string_view path) {
     if (path.empty() || path.size() > kMaxPathLength)
