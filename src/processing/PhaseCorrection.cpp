@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kRadPerDegree = std::numbers::pi / 180.0;
 constexpr double kLineFraction = 0.02;  // of the largest magnitude
-constexpr std::size_t kMaxLinePoints = 16384;
+constexpr std::size_t kMaxLinePoints = 2048;
 constexpr double kGridStep = 5.0;  // degrees
 constexpr double kFirstOrderRange = 360.0;
 constexpr double kFinestStep = 0.01;

@@ -119,7 +119,10 @@ std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
     // 8. Axis.
     out.sf = s.sf;
     out.swp = s.swh;
-    out.offsetPpm = (s.sfo1 / s.sf - 1.0) * kHzPerMHz + s.swh / 2.0 / s.sf;
+    // One channel sees the band above the transmitter only: it is the right edge.
+    const double leftOfTransmitter =
+        s.mode == AcquisitionMode::SingleChannel ? s.swh : s.swh / 2.0;  // Hz
+    out.offsetPpm = (s.sfo1 / s.sf - 1.0) * kHzPerMHz + leftOfTransmitter / s.sf;
     out.points = std::move(points);
     return out;
 }

@@ -16,7 +16,8 @@
 //      the lowest; the real modes keep the half that holds their band;
 //   7. the phase (PHC0, PHC1, or automatic);
 //   8. the axis: SF, SW_p = SW_h, OFFSET = (SFO1 / SF - 1) x 10^6 + SW_h / 2 / SF, the ppm of
-//      the left edge, as the spectrometer puts it.
+//      the left edge, as the spectrometer puts it (one channel: SW_h in place of SW_h / 2, its
+//      transmitter being the right edge).
 #pragma once
 
 #include <complex>
