@@ -10,6 +10,10 @@ namespace qolmar {
 
 namespace {
 
+// Decays of every family hold their words as complex pairs unless their acquisition mode says
+// otherwise (the spectrum record keeps a decay one word a point, so its layout does not tell).
+constexpr bool kPairsWithoutMode = true;
+
 std::string textOf(const std::string& path) {
     HostFile file;
     if (path.empty() || !file.open(path))
@@ -53,7 +57,7 @@ std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
     const std::size_t storedWords = fid.storedSamples();
     auto settings =
         resolveSettings(stored.values, fid.header, static_cast<std::int64_t>(storedWords),
-                        fid.layout == InterleavedPairs, choices, error);
+                        kPairsWithoutMode, choices, error);
     if (!settings)
         return std::nullopt;
 

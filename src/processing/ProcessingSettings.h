@@ -3,7 +3,7 @@
 // stored with the decay, and the decay's own header (the only source of the legacy families).
 //
 //   value            parameters        default without them
-//   acquisition      AQ_mod 0..3       pairs when the spectrum holds pairs, else single channel
+//   acquisition      AQ_mod 0..3       complex pairs (the caller may say single channel)
 //   group delay      GRPDLY, or DECIM and DSPFVS by table              0
 //   window           WDW, LB, GB, SSB  none
 //   size (points)    SI                the next power of two of the complex points
@@ -65,11 +65,11 @@ struct ProcessingSettings {
 // The largest spectrum the processor makes: what the spectrum record can hold.
 inline constexpr std::int64_t kMaxProcessedPoints = std::int64_t{1} << 20;
 
-// Resolves the settings of a decay of storedWords words (pairs tells whether the spectrum holds
-// them as pairs). Nothing, with the reason in error, for words or values that make no sense: too
-// few or an odd number of words for pairs, a stored or chosen value that is not a finite number,
-// a width or frequency that is not positive, a window parameter outside its range, a size that is
-// not a power of two or beyond kMaxProcessedPoints.
+// Resolves the settings of a decay of storedWords words (pairs: whether they are complex pairs
+// when AQ_mod does not say). Nothing, with the reason in error, for words or values that make no
+// sense: too few or an odd number of words for pairs, a stored or chosen value that is not a finite
+// number, a width or frequency that is not positive, a window parameter outside its range, a size
+// that is not a power of two or beyond kMaxProcessedPoints.
 std::optional<ProcessingSettings> resolveSettings(const ParameterText& params,
                                                   const SpectrumHeader& header,
                                                   std::int64_t storedWords, bool pairs,
