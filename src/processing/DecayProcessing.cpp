@@ -61,16 +61,9 @@ std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
     if (!settings)
         return std::nullopt;
 
-    HeapBooking booking(heap);
-    if (!booking.grow(storedWords * sizeof(double), kMemoryReserve)) {
-        error = "not enough memory for the decay's " + std::to_string(storedWords) + " words";
-        return std::nullopt;
-    }
-    std::vector<double> words(storedWords);
-    for (std::size_t k = 0; k < storedWords; ++k)
-        words[k] = fid.sample(k);
-
-    auto spectrum = processDecay(words, *settings, heap, error);
+    auto spectrum = processDecay(
+        storedWords, [&fid](std::size_t k) { return double(fid.sample(k)); }, *settings, heap,
+        error);
     if (!spectrum)
         return std::nullopt;
     auto set = ProcessedSet::write(*spectrum, *settings, stored.acquisitionText, error);

@@ -16,14 +16,15 @@ bool Fourier::forward(std::span<std::complex<double>> data) {
     std::unique_ptr<kiss_fft_state, Free> plan(kiss_fft_alloc(n, 0, nullptr, nullptr));
     if (!plan)
         return false;
-    std::vector<kiss_fft_cpx> in(data.size()), out(data.size());
+    // The library transforms in place (through a buffer of its own).
+    std::vector<kiss_fft_cpx> buffer(data.size());
     for (std::size_t k = 0; k < data.size(); ++k) {
-        in[k].r = static_cast<float>(data[k].real());
-        in[k].i = static_cast<float>(data[k].imag());
+        buffer[k].r = static_cast<float>(data[k].real());
+        buffer[k].i = static_cast<float>(data[k].imag());
     }
-    kiss_fft(plan.get(), in.data(), out.data());
+    kiss_fft(plan.get(), buffer.data(), buffer.data());
     for (std::size_t k = 0; k < data.size(); ++k)
-        data[k] = {out[k].r, out[k].i};
+        data[k] = {buffer[k].r, buffer[k].i};
     return true;
 }
 

@@ -40,9 +40,18 @@ double negativeArea(const std::vector<LinePoint>& points, const Phase& p) {
 }  // namespace
 
 void applyPhase(std::span<std::complex<double>> spectrum, const Phase& phase) {
+    // A constant step from point to point, taken by rotation, renewed from the exact angle every
+    // kExactEvery points.
+    constexpr std::size_t kExactEvery = 1024;
     const double n = static_cast<double>(spectrum.size());
-    for (std::size_t j = 0; j < spectrum.size(); ++j)
-        spectrum[j] *= std::polar(1.0, angleAt(phase, static_cast<double>(j) / n));
+    const std::complex<double> turn = std::polar(1.0, -phase.phc1 * kRadPerDegree / n);
+    std::complex<double> r;
+    for (std::size_t j = 0; j < spectrum.size(); ++j) {
+        if (j % kExactEvery == 0)
+            r = std::polar(1.0, angleAt(phase, static_cast<double>(j) / n));
+        spectrum[j] = times(spectrum[j], r);
+        r = times(r, turn);
+    }
 }
 
 Phase automaticPhase(std::span<const std::complex<double>> spectrum) {

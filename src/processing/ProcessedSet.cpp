@@ -31,18 +31,17 @@ bool writePart(const std::string& path, const std::vector<std::complex<double>>&
     HostFile file;
     if (!file.createNew(path))
         return false;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(kChunkValues * 4);
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const double v = (imaginary ? points[k].imag() : points[k].real()) * scale;
-        std::uint8_t b[4];
-        storeLe32(b, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::nearbyint(v))));
-        bytes.insert(bytes.end(), b, b + 4);
-        if (bytes.size() == kChunkValues * 4 || k + 1 == points.size()) {
-            if (!file.write(bytes.data(), bytes.size()))
-                return false;
-            bytes.clear();
+    std::vector<std::uint8_t> bytes(kChunkValues * 4);
+    for (std::size_t first = 0; first < points.size(); first += kChunkValues) {
+        const std::size_t n = std::min(kChunkValues, points.size() - first);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto& p = points[first + k];
+            const double v = (imaginary ? p.imag() : p.real()) * scale;
+            storeLe32(&bytes[4 * k],
+                      static_cast<std::uint32_t>(static_cast<std::int32_t>(std::nearbyint(v))));
         }
+        if (!file.write(bytes.data(), 4 * n))
+            return false;
     }
     return file.flush();
 }

@@ -15,6 +15,20 @@ namespace {
 constexpr double kHzPerMHz = 1e6;
 constexpr double kDegreesPerTurn = 360.0;
 
+// Turns point j by start + j x step (radians), by a rotation that is renewed from the exact
+// angle every kExactEvery points.
+void rotateBySteps(std::vector<std::complex<double>>& points, double start, double step) {
+    constexpr std::size_t kExactEvery = 1024;
+    const std::complex<double> turn = std::polar(1.0, step);
+    std::complex<double> r;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        if (j % kExactEvery == 0)
+            r = std::polar(1.0, start + static_cast<double>(j) * step);
+        points[j] = times(points[j], r);
+        r = times(r, turn);
+    }
+}
+
 bool isComplexMode(AcquisitionMode mode) {
     return mode == AcquisitionMode::Simultaneous || mode == AcquisitionMode::DigitalQuadrature;
 }
@@ -24,7 +38,14 @@ bool isComplexMode(AcquisitionMode mode) {
 std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
-    const std::size_t used = std::min<std::size_t>(words.size(), static_cast<std::size_t>(s.words));
+    return processDecay(
+        words.size(), [&words](std::size_t k) { return words[k]; }, s, heap, error);
+}
+
+std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const DecayWord& word,
+                                              const ProcessingSettings& s, HeapBudget& heap,
+                                              std::string& error) {
+    const std::size_t used = std::min<std::size_t>(wordCount, static_cast<std::size_t>(s.words));
     const bool complexWords = isComplexMode(s.mode);
     const std::size_t size = static_cast<std::size_t>(s.size);
     const std::size_t transformLength = complexWords ? size : 2 * size;
@@ -41,16 +62,16 @@ std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
     if (complexWords) {
         points.resize(used / 2);
         for (std::size_t k = 0; k < points.size(); ++k)
-            points[k] = {words[2 * k], words[2 * k + 1]};
+            points[k] = {word(2 * k), word(2 * k + 1)};
     } else {
         points.resize(used);
         // One turn of i per word for the sequential mode: point k is then the k-th sample of a
         // complex signal seen at twice the rate, its band centred on the transmitter.
         static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         for (std::size_t k = 0; k < points.size(); ++k) {
-            points[k] = words[k];
+            points[k] = word(k);
             if (s.mode == AcquisitionMode::Sequential)
-                points[k] *= kQuarterTurns[k % 4];
+                points[k] = times(points[k], kQuarterTurns[k % 4]);
         }
     }
 
@@ -82,23 +103,17 @@ std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
         return std::nullopt;
     }
     const std::size_t length = transformLength;
-    std::vector<std::complex<double>> ordered(length);
-    for (std::size_t j = 0; j < length; ++j) {
-        const std::size_t bin = (length / 2 + length - j) % length;
-        ordered[j] = points[bin];
-    }
-    points.swap(ordered);
-    ordered.clear();
-    ordered.shrink_to_fit();
+    // Point j takes bin (L/2 - j) mod L: bins L/2 + 1 .. L - 1, 0 .. L/2 read backwards.
+    std::rotate(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(length / 2 + 1),
+                points.end());
+    std::reverse(points.begin(), points.end());
 
     // The fraction of the group delay: a shift of the decay by `fraction` points is the phase
-    // 2 pi fraction f / L at the frequency f (bins), f = L/2 - j.
+    // 2 pi fraction f / L at the frequency f (bins), f = L/2 - j: a constant step from point to
+    // point, taken by rotation (exact to far below the stored resolution over 2^21 points).
     if (fraction != 0.0) {
-        for (std::size_t j = 0; j < length; ++j) {
-            const double f = static_cast<double>(length / 2) - static_cast<double>(j);
-            points[j] *= std::polar(
-                1.0, 2.0 * std::numbers::pi * fraction * f / static_cast<double>(length));
-        }
+        const double step = -2.0 * std::numbers::pi * fraction / static_cast<double>(length);
+        rotateBySteps(points, std::numbers::pi * fraction, step);
     }
 
     // The real modes keep the half of their band: one channel the positive frequencies (the

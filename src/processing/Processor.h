@@ -22,6 +22,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,9 +42,16 @@ struct ProcessedSpectrum {
     Phase phase;                               // applied (the automatic one, when asked)
 };
 
-// Processes words (the decay, settings.words of them are used). Nothing, with the reason in
-// error, when the heap cannot hold the working arrays (16 bytes a point, twice) besides the
-// memory reserve, or the transform cannot be set up.
+// The word k of a decay (k below the count given with it).
+using DecayWord = std::function<double(std::size_t k)>;
+
+// Processes the decay of wordCount words given by word (settings.words of them are used). Nothing,
+// with the reason in error, when the heap cannot hold the working arrays (16 bytes a point, twice)
+// besides the memory reserve, or the transform cannot be set up.
+std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const DecayWord& word,
+                                              const ProcessingSettings& settings, HeapBudget& heap,
+                                              std::string& error);
+// The same for words held in an array.
 std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
                                               const ProcessingSettings& settings, HeapBudget& heap,
                                               std::string& error);
