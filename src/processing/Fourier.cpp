@@ -6,7 +6,10 @@
 
 namespace qolmar {
 
-bool Fourier::forward(std::span<std::complex<double>> data) {
+// The library's complex type and the point are both two floats, real part first.
+static_assert(sizeof(kiss_fft_cpx) == sizeof(SpectrumPoint));
+
+bool Fourier::forward(std::span<SpectrumPoint> data) {
     const int n = static_cast<int>(data.size());
     if (n <= 0)
         return false;
@@ -16,15 +19,9 @@ bool Fourier::forward(std::span<std::complex<double>> data) {
     std::unique_ptr<kiss_fft_state, Free> plan(kiss_fft_alloc(n, 0, nullptr, nullptr));
     if (!plan)
         return false;
-    // The library transforms in place (through a buffer of its own).
-    std::vector<kiss_fft_cpx> buffer(data.size());
-    for (std::size_t k = 0; k < data.size(); ++k) {
-        buffer[k].r = static_cast<float>(data[k].real());
-        buffer[k].i = static_cast<float>(data[k].imag());
-    }
-    kiss_fft(plan.get(), buffer.data(), buffer.data());
-    for (std::size_t k = 0; k < data.size(); ++k)
-        data[k] = {buffer[k].r, buffer[k].i};
+    // In place: the library works through a buffer of its own.
+    auto* points = reinterpret_cast<kiss_fft_cpx*>(data.data());
+    kiss_fft(plan.get(), points, points);
     return true;
 }
 

@@ -3,9 +3,9 @@
 // stored as 32-bit integers, whose resolution single precision exceeds over these lengths).
 #pragma once
 
-#include <complex>
 #include <span>
-#include <vector>
+
+#include "processing/SpectrumPoint.h"
 
 namespace qolmar {
 
@@ -13,7 +13,7 @@ class Fourier {
   public:
     // Transforms data in place; false when the library cannot set up a transform of that length
     // (no memory).
-    static bool forward(std::span<std::complex<double>> data);
+    static bool forward(std::span<SpectrumPoint> data);
 };
 
 }  // namespace qolmar

@@ -39,7 +39,7 @@ double negativeArea(const std::vector<LinePoint>& points, const Phase& p) {
 
 }  // namespace
 
-void applyPhase(std::span<std::complex<double>> spectrum, const Phase& phase) {
+void applyPhase(std::span<SpectrumPoint> spectrum, const Phase& phase) {
     // A constant step from point to point, taken by rotation, renewed from the exact angle every
     // kExactEvery points.
     constexpr std::size_t kExactEvery = 1024;
@@ -49,15 +49,15 @@ void applyPhase(std::span<std::complex<double>> spectrum, const Phase& phase) {
     for (std::size_t j = 0; j < spectrum.size(); ++j) {
         if (j % kExactEvery == 0)
             r = std::polar(1.0, angleAt(phase, static_cast<double>(j) / n));
-        spectrum[j] = times(spectrum[j], r);
+        spectrum[j] = turned(spectrum[j], r);
         r = times(r, turn);
     }
 }
 
-Phase automaticPhase(std::span<const std::complex<double>> spectrum) {
+Phase automaticPhase(std::span<const SpectrumPoint> spectrum) {
     double largest = 0.0;
     for (const auto& v : spectrum)
-        largest = std::max(largest, std::abs(v));
+        largest = std::max(largest, double(std::abs(v)));
     if (largest == 0.0)
         return {};
     std::vector<LinePoint> points;

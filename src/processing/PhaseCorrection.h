@@ -6,8 +6,9 @@
 // 5 degrees (PHC1 within +-360) refined by halving steps down to 0.01 degree.
 #pragma once
 
-#include <complex>
 #include <span>
+
+#include "processing/SpectrumPoint.h"
 
 namespace qolmar {
 
@@ -15,13 +16,7 @@ struct Phase {
     double phc0 = 0.0, phc1 = 0.0;  // degrees
 };
 
-// a x b without the checks for infinities and NaNs of the library's complex product, which the
-// values here (finite by construction) never need and which cost more than the product.
-inline std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
-void applyPhase(std::span<std::complex<double>> spectrum, const Phase& phase);
-Phase automaticPhase(std::span<const std::complex<double>> spectrum);
+void applyPhase(std::span<SpectrumPoint> spectrum, const Phase& phase);
+Phase automaticPhase(std::span<const SpectrumPoint> spectrum);
 
 }  // namespace qolmar

@@ -26,8 +26,8 @@ bool writeText(const std::string& path, const std::string& text) {
     return file.createNew(path) && file.write(text.data(), text.size()) && file.flush();
 }
 
-bool writePart(const std::string& path, const std::vector<std::complex<double>>& points,
-               bool imaginary, double scale) {
+bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points, bool imaginary,
+               double scale) {
     HostFile file;
     if (!file.createNew(path))
         return false;
@@ -89,7 +89,7 @@ std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectru
     }
     double largest = 0.0;
     for (const auto& p : spectrum.points)
-        largest = std::max({largest, std::abs(p.real()), std::abs(p.imag())});
+        largest = std::max({largest, double(std::abs(p.real())), double(std::abs(p.imag()))});
     set.ncProc_ = ncProcFor(largest);
     const double scale = std::ldexp(1.0, -set.ncProc_);
 

@@ -17,14 +17,14 @@ constexpr double kDegreesPerTurn = 360.0;
 
 // Turns point j by start + j x step (radians), by a rotation that is renewed from the exact
 // angle every kExactEvery points.
-void rotateBySteps(std::vector<std::complex<double>>& points, double start, double step) {
+void rotateBySteps(std::vector<SpectrumPoint>& points, double start, double step) {
     constexpr std::size_t kExactEvery = 1024;
     const std::complex<double> turn = std::polar(1.0, step);
     std::complex<double> r;
     for (std::size_t j = 0; j < points.size(); ++j) {
         if (j % kExactEvery == 0)
             r = std::polar(1.0, start + static_cast<double>(j) * step);
-        points[j] = times(points[j], r);
+        points[j] = turned(points[j], r);
         r = times(r, turn);
     }
 }
@@ -52,26 +52,26 @@ std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const Decay
 
     // The transform array and the library's own copy of it.
     HeapBooking booking(heap);
-    if (!booking.grow(transformLength * 2 * sizeof(std::complex<double>), kMemoryReserve)) {
+    if (!booking.grow(transformLength * 2 * sizeof(SpectrumPoint), kMemoryReserve)) {
         error = "not enough memory for a spectrum of " + std::to_string(size) + " points";
         return std::nullopt;
     }
 
     // 1. Complex points.
-    std::vector<std::complex<double>> points;
+    std::vector<SpectrumPoint> points;
     if (complexWords) {
         points.resize(used / 2);
         for (std::size_t k = 0; k < points.size(); ++k)
-            points[k] = {word(2 * k), word(2 * k + 1)};
+            points[k] = {static_cast<float>(word(2 * k)), static_cast<float>(word(2 * k + 1))};
     } else {
         points.resize(used);
         // One turn of i per word for the sequential mode: point k is then the k-th sample of a
         // complex signal seen at twice the rate, its band centred on the transmitter.
         static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         for (std::size_t k = 0; k < points.size(); ++k) {
-            points[k] = word(k);
+            points[k] = static_cast<float>(word(k));
             if (s.mode == AcquisitionMode::Sequential)
-                points[k] = times(points[k], kQuarterTurns[k % 4]);
+                points[k] = turned(points[k], kQuarterTurns[k % 4]);
         }
     }
 

@@ -35,18 +35,18 @@
 namespace qolmar {
 
 struct ProcessedSpectrum {
-    std::vector<std::complex<double>> points;  // index 0 = the left edge (highest frequency)
-    double sf = 0.0;                           // MHz
-    double swp = 0.0;                          // Hz
-    double offsetPpm = 0.0;                    // ppm of point 0
-    Phase phase;                               // applied (the automatic one, when asked)
+    std::vector<SpectrumPoint> points;  // index 0 = the left edge (highest frequency)
+    double sf = 0.0;                    // MHz
+    double swp = 0.0;                   // Hz
+    double offsetPpm = 0.0;             // ppm of point 0
+    Phase phase;                        // applied (the automatic one, when asked)
 };
 
 // The word k of a decay (k below the count given with it).
 using DecayWord = std::function<double(std::size_t k)>;
 
 // Processes the decay of wordCount words given by word (settings.words of them are used). Nothing,
-// with the reason in error, when the heap cannot hold the working arrays (16 bytes a point, twice)
+// with the reason in error, when the heap cannot hold the working arrays (8 bytes a point, twice)
 // besides the memory reserve, or the transform cannot be set up.
 std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const DecayWord& word,
                                               const ProcessingSettings& settings, HeapBudget& heap,

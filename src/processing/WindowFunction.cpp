@@ -14,8 +14,7 @@ double sineStart(double ssb) {
 
 }  // namespace
 
-void applyWindow(std::span<std::complex<double>> points, double dwell,
-                 const ProcessingSettings& s) {
+void applyWindow(std::span<SpectrumPoint> points, double dwell, const ProcessingSettings& s) {
     const double pi = std::numbers::pi;
     const double aq = static_cast<double>(points.size()) * dwell;  // s
     const double start = sineStart(s.ssb);
@@ -44,7 +43,7 @@ void applyWindow(std::span<std::complex<double>> points, double dwell,
                 break;
             }
         }
-        points[k] *= w;
+        points[k] *= static_cast<float>(w);
     }
 }
 

@@ -3,15 +3,14 @@
 // the acquisition time AQ = points x dwell.
 #pragma once
 
-#include <complex>
 #include <span>
 
 #include "processing/ProcessingSettings.h"
+#include "processing/SpectrumPoint.h"
 
 namespace qolmar {
 
 // Multiplies the points of the decay, spaced dwell seconds apart, by the window of settings.
-void applyWindow(std::span<std::complex<double>> points, double dwell,
-                 const ProcessingSettings& settings);
+void applyWindow(std::span<SpectrumPoint> points, double dwell, const ProcessingSettings& settings);
 
 }  // namespace qolmar

@@ -21,7 +21,8 @@ TEST(ProcessedSet, StoresThePartsScaledByNcProc) {
     test::ScopedVariable tmpdir("TMPDIR", temporary.path().string());
     for (const double largest : {3.0, 1e6, 7.5e12}) {
         ProcessedSpectrum spectrum;
-        spectrum.points = {{largest, -largest / 4}, {-largest / 2, 1.0}, {0.0, largest / 8}};
+        const auto f = static_cast<float>(largest);
+        spectrum.points = {{f, -f / 4}, {-f / 2, 1.0f}, {0.0f, f / 8}};
         spectrum.sf = spectrum.swp = 100.0;
         ProcessingSettings settings;
         std::string error;
@@ -40,7 +41,7 @@ TEST(ProcessedSet, StoresThePartsScaledByNcProc) {
                                                          (static_cast<std::uint32_t>(b[3]) << 24));
             EXPECT_GE(first, 1 << 28) << largest;
             EXPECT_LT(first, 1 << 29) << largest;
-            EXPECT_NEAR(std::ldexp(first, set->ncProc()), largest, largest * 1e-8);
+            EXPECT_NEAR(std::ldexp(first, set->ncProc()), f, f * 1e-7);
             EXPECT_TRUE(fs::exists(folder + "1i"));
             EXPECT_TRUE(fs::exists(folder + "acqus"));
         }

@@ -148,7 +148,7 @@ TEST(Processor, WindowShapes) {
     };
     constexpr std::size_t n = 1000;
     for (const Case& c : cases) {
-        std::vector<std::complex<double>> points(n + 1, 1.0);
+        std::vector<SpectrumPoint> points(n + 1, 1.0f);
         ProcessingSettings s;
         s.window = c.window;
         s.lb = c.lb;
@@ -182,9 +182,8 @@ TEST(Processor, DigitalFilterLeavesNoTwistOrRoll) {
             const Found f = lineNear(*p, s, l.hz);
             EXPECT_NEAR(f.hz, l.hz, 0.05) << delay;
             EXPECT_LT(phaseError(f.phaseDegrees), 3.0) << delay << " at " << l.hz;
-            top = std::max(
-                top, p->points[static_cast<std::size_t>((hzAt(*p, 0, s) - l.hz) / (kSwh / 8192))]
-                         .real());
+            const auto j = static_cast<std::size_t>((hzAt(*p, 0, s) - l.hz) / (kSwh / 8192));
+            top = std::max(top, double(p->points[j].real()));
         }
         // The baseline half way between the lines and at both ends.
         for (const double hz : {-75.0, 450.0, -450.0}) {
