@@ -22,12 +22,14 @@ const char* const kProcessHelp =
     "               uxnmr-ascii, winnmr-ascii, topspin, jcamp); OUTPUT as for convert\n"
     "  --window     WDW (0 none, 1 em, 2 gm, 3 sine, 4 qsine); default none\n"
     "  --lb         LB, Hz (em: broadening; gm: negative, the narrowing); default 0\n"
-    "  --gb         GB, the gm window's top as a fraction of the acquisition time, 0 < GB < 1\n"
+    "  --gb         GB, the gm window's top as a fraction of the acquisition time, 0 < GB < 1;\n"
+    "               default 0, which gm refuses\n"
     "  --ssb        SSB, the sine windows' shift (pi / SSB; below 2 a pure sine); default 0\n"
     "  --size       spectrum points, a power of two up to 1048576; SI, default the next power\n"
     "               of two of the complex points (zero filling or truncation)\n"
     "  --phase      P0,P1 in degrees (P1 pivots on the left edge) or auto; PHC0 and PHC1,\n"
-    "               default auto (least negative intensity over the lines)\n"
+    "               default auto (least negative intensity over the lines); a negative P0\n"
+    "               goes after an equals sign: --phase=-88.9,-65.5\n"
     "The digital filter (GRPDLY, or DECIM and DSPFVS) and the acquisition mode (AQ_mod) are\n"
     "always those of the decay. INPUT is a fid or an experiment directory (its fid). The\n"
     "spectrum's axis is the spectrometer's (SF, SW_p, OFFSET from SFO1, O1, SW_h, BF1, SR).\n"
@@ -122,6 +124,8 @@ int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& reque
         return refuse(err, "give INPUT and OUTPUT, or --out-dir DIR and the inputs");
     if (!request.outDir.empty() && request.paths.empty())
         return refuse(err, "--out-dir needs at least one input");
+    if (!request.outDir.empty() && !directoryExists(request.outDir))
+        return refuse(err, request.outDir + " is not a directory");
 
     ConvertRequest convert;
     convert.family = request.family;

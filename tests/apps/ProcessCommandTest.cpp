@@ -166,6 +166,7 @@ TEST_F(ProcessCommand, RefusesBadInputWritingNothing) {
         {with(good, [](ProcessRequest& r) { r.phase = "10,x"; }), "--phase"},
         {with(good, [](ProcessRequest& r) { r.window = "gm"; }), "GB"},
         {with(good, [](ProcessRequest& r) { r.family = "xl100"; }), "no writer"},
+        {with(good, [&](ProcessRequest& r) { r.outDir = out; }), "process: " + out + " is not"},
         {with((dir.path() / "one").string(), keep), "at least two points"},
         {with((dir.path() / "odd").string(), keep), "odd number"},
         {with((dir.path() / "empty").string(), keep), "cannot be"},
