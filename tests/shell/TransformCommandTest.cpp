@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ViewSession.h"
+#include "export/SpectrumExport.h"
 #include "processing/SyntheticDecay.h"
 #include "shell/Messages.h"
 #include "support/ScopedVariable.h"
@@ -53,10 +54,25 @@ TEST_F(TransformCommand, TurnsADecayIntoItsSpectrumAndBack) {
         spectrum().header.offsetHz;
     EXPECT_NEAR(hz / spectrum().header.specFreq, 4.25, 0.01);
 
+    // Export writes what is shown: the processed spectrum, read again at full precision.
+    const std::string exported = (dir.path() / "processed.pcn").string();
+    const ExportResult written =
+        ExportSpectrum(app->converter(), spectrum(), exported, FileFormat::Pcnmr, false);
+    EXPECT_EQ(written.status, ExportStatus::Success);
+
     key('T');
     EXPECT_EQ(spectrum().header.ftDone, 0);
     EXPECT_EQ(spectrum().fileName, fid);
     EXPECT_TRUE(fs::is_empty(temporary.path())) << "the processed set goes with it";
+
+    ASSERT_TRUE(app->LoadSpectrum(exported, FileFormat::Pcnmr));
+    EXPECT_EQ(spectrum().header.ftDone, 1);
+    std::size_t exportedTop = 0;
+    for (std::size_t k = 0; k < spectrum().storedSamples(); k += spectrum().wordsPerPoint()) {
+        if (spectrum().sample(k) > spectrum().sample(exportedTop))
+            exportedTop = k;
+    }
+    EXPECT_EQ(exportedTop / spectrum().wordsPerPoint(), top);
 }
 
 TEST_F(TransformCommand, WarnsOnAProcessedSpectrum) {
