@@ -110,8 +110,10 @@ std::optional<ProcessingSettings> resolveSettings(const ParameterText& params,
     }
 
     s.groupDelay = groupDelayOf(grpdly, decim, dspfvs);
+    // The real modes take two words in the time of one complex point.
     const std::int64_t points = complexWords ? s.words / 2 : s.words;
-    if (s.groupDelay >= static_cast<double>(points)) {
+    const double delayPoints = complexWords ? s.groupDelay : 2.0 * s.groupDelay;
+    if (delayPoints >= static_cast<double>(points)) {
         error = "the group delay of the digital filter is longer than the decay";
         return std::nullopt;
     }

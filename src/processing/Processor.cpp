@@ -77,7 +77,10 @@ std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const Decay
 
     // 2. Whole points of the group delay.
     const double delay = complexWords ? s.groupDelay : 2.0 * s.groupDelay;
-    const auto shift = static_cast<std::size_t>(std::floor(delay));
+    // resolveSettings keeps the delay within the decay; the clamp keeps a caller that did not
+    // ask it within the array.
+    const auto shift =
+        std::min(static_cast<std::size_t>(std::max(0.0, std::floor(delay))), points.size());
     const double fraction = delay - static_cast<double>(shift);
     if (shift > 0) {
         points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(shift));

@@ -127,6 +127,7 @@ TEST(ProcessingSettings, RefusesWhatMakesNoSense) {
         {"##$SI= 1.5\n", 1024, true, {}, "SI"},
         {"##$SI= 4194304\n", 1024, true, {}, "SI"},
         {"##$GRPDLY= 600\n", 1024, true, {}, "group delay"},
+        {"##$GRPDLY= 600\n##$AQ_mod= 2\n", 1024, true, {}, "group delay"},  // 1200 words
         {"", 1024, true, nanLb, "--lb"},
         {"", 1024, true, badGb, "GB"},
         {"", 1024, true, gbOne, "GB"},
