@@ -17,9 +17,9 @@ InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
 
 std::string loadFailureText(const std::string& file, ReadStatus status, const LoadReport& report) {
     const LoadProblem& problem = report.problem;
-    const bool fileItself =
-        (problem.kind == ProblemKind::FileMissing || problem.kind == ProblemKind::FileUnreadable) &&
-        problem.file == file;
+    const bool fileItself = (problem.kind == ProblemKind::FileMissing ||
+                             problem.kind == ProblemKind::FileUnreadable) &&
+                            problem.file == file;
     std::string text;
     if (!fileItself && (status != ReadStatus::NoFormat || !problem)) {
         text = file + ": " + std::string(statusText(status));
