@@ -153,14 +153,22 @@ std::string outDirTarget(const std::string& dir, const std::string& name, Export
 
 class Conversion {
   public:
-    Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force)
-        : err_(err), heap_(heap), family_(family), force_(force) {}
+    Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
+               InputSource source)
+        : err_(err), heap_(heap), family_(family), force_(force), source_(std::move(source)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
     bool run(const std::string& input, const std::string& output,
              const std::optional<Points>& points, std::vector<std::string>& written) {
+        std::string loadPath = input;
+        if (source_) {
+            std::string why;
+            loadPath = source_(input, why);
+            if (loadPath.empty())
+                return fail(input, why);
+        }
         Spectrum spectrum(heap_);
-        const InputLoad load = loadInput(spectrum, input);
+        const InputLoad load = loadInput(spectrum, loadPath);
         if (load.status != ReadStatus::Success) {
             std::string why = loadFailureText(load.file, load.status, load.report);
             const std::string named = load.file + ": ";
@@ -233,6 +241,7 @@ class Conversion {
     HeapBudget& heap_;
     ExportTarget family_;
     bool force_;
+    InputSource source_;
 };
 
 int refuse(std::ostream& err, const std::string& why) {
@@ -290,7 +299,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         if (!points)
             return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
     }
-    Conversion conversion(err, heap, *family, request.force);
+    Conversion conversion(err, heap, *family, request.force, request.source);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)

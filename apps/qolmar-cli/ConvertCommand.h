@@ -13,6 +13,7 @@
 // written; a failed conversion leaves every file as it was.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@
 
 namespace qolmar {
 
+// For a command that writes something made from each input rather than the input itself (the
+// processed spectrum of a decay): the file to load in place of input, or empty with the reason
+// in why. What it names must stay on disk until the conversion is done.
+using InputSource = std::function<std::string(const std::string& input, std::string& why)>;
+
 struct ConvertRequest {
     std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
     std::string family = {};              // --to
@@ -32,6 +38,7 @@ struct ConvertRequest {
     std::string outDir = {};              // --out-dir; empty: the single form
     bool force = false;                   // replace existing files
     bool progress = false;                // show progress on err (when it is a terminal)
+    InputSource source = {};              // empty: each input is loaded as it is
 };
 
 // The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a

@@ -11,6 +11,7 @@
 #include "ExitCode.h"
 #include "InfoCommand.h"
 #include "PlotCommand.h"
+#include "ProcessCommand.h"
 #include "RenderCommand.h"
 #include "platform/HeapBudget.h"
 #include "platform/HostDirectory.h"
@@ -83,6 +84,23 @@ int main(int argc, char** argv) {
     plot->add_flag("--overlay", plotRequest.overlay, "overlay several inputs (the default)");
     plot->add_flag("--stack", plotRequest.stack, "stack several inputs with a vertical offset");
 
+    qolmar::ProcessRequest processRequest;
+    CLI::App* process = app.add_subcommand(
+        "process", "Turn a free induction decay into a processed spectrum and write it");
+    process->footer(qolmar::kProcessHelp);
+    process->add_option("PATHS", processRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir")
+        ->required();
+    process->add_option("--to", processRequest.family, "the target to write (default topspin)");
+    process->add_option("--window", processRequest.window, "em, gm, sine, qsine or none");
+    process->add_option("--lb", processRequest.lb, "line broadening, Hz");
+    process->add_option("--gb", processRequest.gb, "Gaussian top, fraction of the acquisition");
+    process->add_option("--ssb", processRequest.ssb, "sine shift");
+    process->add_option("--size", processRequest.size, "spectrum points, a power of two");
+    process->add_option("--phase", processRequest.phase, "P0,P1 in degrees, or auto");
+    process->add_option("--out-dir", processRequest.outDir,
+                        "write each input into this directory under its derived name");
+    process->add_flag("--force", processRequest.force, "replace existing output files");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -99,6 +117,10 @@ int main(int argc, char** argv) {
         if (convert->parsed()) {
             convertRequest.progress = qolmar::standardErrorIsTerminal();
             return qolmar::runConvert(std::cout, std::cerr, convertRequest, heap);
+        }
+        if (process->parsed()) {
+            processRequest.progress = qolmar::standardErrorIsTerminal();
+            return qolmar::runProcess(std::cout, std::cerr, processRequest, heap);
         }
         if (plot->parsed())
             return qolmar::runPlot(std::cerr, plotRequest, heap);

@@ -264,6 +264,8 @@ void Application::MainLoopPass() {
     buttonBar_.group().Dispatch(e);
     if (quitConfirmed_)
         return;
+    if (e.character == 't' || e.character == 'T')
+        TransformCommand();
     fileList_.HandleScrollBar(e);
     fileList_.Dispatch(e);
     if (e.right)

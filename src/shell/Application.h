@@ -34,6 +34,7 @@
 #include "export/Converter.h"
 #include "platform/Platform.h"
 #include "platform/SettingsLocation.h"
+#include "processing/ProcessedSet.h"
 #include "shell/ButtonBar.h"
 #include "shell/ConfigurationWindow.h"
 #include "shell/ConfirmWindow.h"
@@ -143,6 +144,8 @@ class Application {
     // are held to the limits a loaded spectrum is held to. Esc, or text that is not a number,
     // changes nothing; an accepted edit redraws the plot and the boxes.
     void ParameterBoxCommand(int position);
+    // Key T: a loaded decay becomes its processed spectrum on the ppm axis; T again goes back.
+    void TransformCommand();
 
     Platform& platform() { return platform_; }
     Toolkit& toolkit() { return toolkit_; }
@@ -221,6 +224,13 @@ class Application {
     bool quitConfirmed_ = false;
     int loadNotice_ = 0;  // the message the next redraw of a loaded spectrum shows, 0 for none
     ReadStatus lastLoadStatus_ = ReadStatus::NoFormat;
+    // The spectrum TransformCommand made and the decay it came from.
+    struct Transform {
+        ProcessedSet set;
+        std::string decayFile;
+        FileFormat decayFormat = FileFormat::Default;
+        bool shown = false;
+    } transform_;
 };
 
 }  // namespace qolmar

@@ -25,6 +25,8 @@ inline constexpr int kShortDataItem = 196;
 inline constexpr int kPathTooLongItem = 197;
 inline constexpr int kListIncompleteItem = 198;
 inline constexpr int kNoExportWriterItem = 199;
+inline constexpr int kNotADecayItem = 200;
+inline constexpr int kTransformFailedItem = 201;
 
 class Messages {
   public:
