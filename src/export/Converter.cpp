@@ -7,6 +7,7 @@
 #include "common/Numeric.h"
 #include "export/FormatRegistry.h"
 #include "platform/HostDirectory.h"
+#include "platform/ReplacementSet.h"
 
 namespace qolmar {
 
@@ -233,11 +234,27 @@ ExportStatus Converter::finish() {
         if (!o.file.finish())
             return ExportStatus::OutputNotWritable;
     }
+    // The set is put in place as a whole (platform/ReplacementSet.h), recorded in the directory
+    // that holds all of it: the shortest of its files' directories (a TopSpin folder, not its
+    // pdata/1).
+    std::vector<ReplacementFile*> files;
+    std::string root;
     for (Output& o : outputs_) {
-        if (!o.file.commit())
-            return ExportStatus::RenameFailed;
-        written_.push_back(o.finalName);
+        files.push_back(&o.file);
+        const std::string dir = splitPath(o.file.target()).dir;
+        if (root.empty() || dir.size() < root.size())
+            root = dir;
     }
+    switch (commitSet(root, files, replaceExisting_)) {
+        case SetCommit::Done:
+            break;
+        case SetCommit::Exists:
+            return ExportStatus::OutputExists;
+        case SetCommit::Failed:
+            return ExportStatus::RenameFailed;
+    }
+    for (const Output& o : outputs_)
+        written_.push_back(o.finalName);
     return ExportStatus::Success;
 }
 
@@ -278,6 +295,8 @@ ExportStatus Converter::readInput(Slot slot, void* buffer, std::size_t n, std::s
 ExportStatus Converter::createOutput(Slot slot, std::string_view path) {
     if (path.size() > kMaxPathLength)
         return ExportStatus::PathTooLong;
+    if (!replaceable(path))
+        return ExportStatus::OutputNotRegular;
     if (!replaceExisting_ && (fileExists(path) || directoryExists(path)))
         return ExportStatus::OutputExists;
     Output& o = outputs_.emplace_back();
@@ -295,10 +314,14 @@ ExportStatus Converter::createOutputFolder(std::string_view path) {
         return ExportStatus::PathTooLong;
     if (directoryExists(path))
         return ExportStatus::Success;
-    if (fileExists(path) || !createDirectory(path))
-        return ExportStatus::OutputNotCreatable;
-    createdFolders_.emplace_back(path);
-    return ExportStatus::Success;
+    if (fileExists(path))
+        return ExportStatus::OutputNotFolder;
+    if (createDirectory(path)) {
+        createdFolders_.emplace_back(path);
+        return ExportStatus::Success;
+    }
+    // Another run may have made it just now: that is no failure.
+    return directoryExists(path) ? ExportStatus::Success : ExportStatus::OutputNotCreatable;
 }
 
 void Converter::closeOutputs() {

@@ -33,6 +33,11 @@ std::string_view exportStatusText(ExportStatus status) {
         case ExportStatus::OtherDataInOutput:
             return "the output folder holds data of another spectrum that would not be replaced "
                    "(choose an empty folder)";
+        case ExportStatus::OutputNotRegular:
+            return "an output name is a directory, named pipe, device or socket, not a regular "
+                   "file (it is never replaced)";
+        case ExportStatus::OutputNotFolder:
+            return "the output is a file, not a directory";
     }
     return "unknown failure";
 }

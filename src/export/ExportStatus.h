@@ -22,6 +22,8 @@ enum class ExportStatus : std::uint8_t {
     UnknownDataForm = 11,    // the input's parameters name a byte order or value type not known
     DecayNotWritten = 12,    // a free induction decay given to a writer of processed spectra
     OtherDataInOutput = 13,  // the output folder holds data the new set leaves, undescribed
+    OutputNotRegular = 14,   // an output name is a directory, pipe, device or socket
+    OutputNotFolder = 15,    // the folder of a folder-writing target is a file
 };
 
 // A short description in words, for the command line ("output file cannot be created").

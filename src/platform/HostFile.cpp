@@ -8,6 +8,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -261,6 +262,16 @@ bool HostFile::startSync() {
     sync_file_range(fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     return true;
+}
+
+bool HostFile::tryLock() {
+    if (file_ == nullptr)
+        return false;
+#ifdef _WIN32
+    return true;  // an open file there cannot be removed by another run anyway
+#else
+    return flock(fileno(file_), LOCK_EX | LOCK_NB) == 0;
+#endif
 }
 
 bool HostFile::seek(std::int64_t offset) {
