@@ -36,7 +36,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ByteOrder.h"
 #include "export/ExportStatus.h"
@@ -92,6 +94,10 @@ class FormatOperations {
     virtual void AdjustForInput(Converter& c, ByteView header) const;
     // Called with this format as the output, just before the EncodeParam pass.
     virtual void AdjustForOutput(Converter& c) const;
+    // Every file a run writes for the output name (the name pair's parameter name) of a
+    // processed spectrum or a decay, as the writer names them; a superset where the writer
+    // decides by what it reads (an imaginary part). The base answer: the one file, name.
+    virtual std::vector<std::string> OutputFiles(std::string_view name, bool processed) const;
 };
 
 // The fixed-layout parameters (CALM, DISNMR): the value of row's description stored as row's

@@ -102,7 +102,7 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
          "a free induction decay: this target writes processed spectra only"},
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
-        {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
+        {{{in}, "winnmr", "", dir.file("taken.aqs")}, "is not a directory and cannot be created"},
     };
     const auto before = entries();
     for (const Case& c : cases) {
@@ -446,6 +446,39 @@ TEST_F(ConvertTable, EveryFamilyConvertsIntoEveryFamilyAndBack) {
             }
         }
     }
+}
+
+TEST_F(ConvertCommand, TheBatchChecksEveryFileTheWritersWillWrite) {
+    // x/s and y/s.v2 are two names: y's set keeps its second dot (out/s.v2.aqs ...) and
+    // neither overwrites the other.
+    const std::string x = processedSet("x/s", FileFormat::Winnmr);
+    const std::string v2 = processedSet("y/s.v2", FileFormat::Winnmr);
+    const std::string outDir = dir.file("made/out");
+    fs::create_directory(dir.path() / "made");
+    const Run two = run({{x, v2}, "winnmr", "", outDir});
+    EXPECT_EQ(two.code, 0) << two.err;
+    EXPECT_EQ(two.out, x + "\t" + outDir + "/s\n" + v2 + "\t" + outDir + "/s.v2\n");
+    for (const char* f : {"s.aqs", "s.1r", "s.v2.aqs", "s.v2.fqs", "s.v2.1r", "s.v2.1i"})
+        EXPECT_TRUE(fs::exists(dir.path() / "made" / "out" / f)) << f;
+
+    // z/s.1r names the set s, as x/s does: refused before anything is written, naming the file.
+    const std::string z = processedSet("z/s.1r", FileFormat::Winnmr);
+    fs::remove_all(dir.path() / "made" / "out");
+    const auto before = entries();
+    const Run clash = run({{x, z}, "winnmr", "", outDir, true});
+    EXPECT_EQ(clash.code, 2);
+    EXPECT_NE(clash.err.find(x + " and " + z + " would both be written to " + outDir + "/s.aqs"),
+              std::string::npos)
+        << clash.err;
+    EXPECT_EQ(entries(), before);
+
+    // The single-file families take their extensions, so two batches of one input into one
+    // directory do not collide; the directory is created when missing.
+    const std::string single = dir.file("made/single");
+    for (const char* family : {"calm", "pcnmr", "disnmr", "jcamp"})
+        EXPECT_EQ(run({{x}, family, "", single}).code, 0) << family;
+    for (const char* f : {"s.cal", "s.pcn", "s.dis", "s.jdx"})
+        EXPECT_TRUE(fs::exists(dir.path() / "made" / "single" / f)) << f;
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ class UxnmrFamilyOperations : public FormatOperations {
     // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS").
     void AdjustForInput(Converter& c, ByteView header) const override;
     void AdjustForOutput(Converter& c) const override;
+    // The written parameter files, the status copies the writer adds, and the data files.
+    std::vector<std::string> OutputFiles(std::string_view name, bool processed) const override;
 
     Encoding encoding() const { return encoding_; }
 
