@@ -203,6 +203,7 @@ SetCommit commitSet(std::string_view root, const std::vector<ReplacementFile*>& 
         text += recordName(rootPath, f->temporaryPath()) + '\t' +
                 recordName(rootPath, f->target()) + '\n';
     }
+    step(0);
     const std::string recordPath = (rootPath / (std::string(kTemporaryPrefix) + temporaryTag() +
                                                 std::string(kSetRecordSuffix)))
                                        .string();
@@ -213,17 +214,17 @@ SetCommit commitSet(std::string_view root, const std::vector<ReplacementFile*>& 
         discardAll();
         return SetCommit::Failed;
     }
-    step(0);
+    step(1);
 
     // Every rename is tried: a set once begun is completed as far as it can be.
     bool renamed = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
         renamed = files[i]->commit() && renamed;
-        step(i + 1);
+        step(i + 2);
     }
     std::error_code ec;
     fs::remove(recordPath, ec);
-    step(files.size() + 1);
+    step(files.size() + 2);
     return renamed ? SetCommit::Done : SetCommit::Failed;
 }
 

@@ -55,9 +55,10 @@ void settleReplacements(std::string_view dir);
 // folder (its acqus beside pdata/N/1r) is recorded.
 void settleReplacementsAround(std::string_view path);
 
-// For tests: called at each step of commitSet with the step number (0 once the record is in
-// place, i after the rename of file i, files.size() + 1 once the record is removed), so that a
-// test can end the process there as a kill would. Null (the default) calls nothing.
+// For tests: called at each step of commitSet with the step number (0 with every file finished
+// and no record yet, 1 once the record is in place, i + 1 after the rename of file i, counted
+// from 1, and files.size() + 2 once the record is removed), so that a test can end the process
+// there as a kill would. Null (the default) calls nothing.
 using SetStepHook = void (*)(std::size_t step);
 void setSetStepHook(SetStepHook hook);
 
