@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "export/ExportFixture.h"
 #include "shell/ViewSession.h"
 #include "support/FamilyFixtures.h"
@@ -479,6 +481,37 @@ TEST_F(ConvertCommand, TheBatchChecksEveryFileTheWritersWillWrite) {
         EXPECT_EQ(run({{x}, family, "", single}).code, 0) << family;
     for (const char* f : {"s.cal", "s.pcn", "s.dis", "s.jdx"})
         EXPECT_TRUE(fs::exists(dir.path() / "made" / "single" / f)) << f;
+}
+
+TEST_F(ConvertCommand, OnlyRegularFilesAreReplacedForceOrNot) {
+    const std::string in = processedSet("in", FileFormat::Winnmr);
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.file("w.aqs").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder.cal");
+    struct Case {
+        std::string output;
+        const char* family;
+    };
+    const Case cases[] = {
+        {dir.file("pipe"), "calm"},
+        {dir.file("pipe"), "pcnmr"},
+        {dir.file("folder.cal"), "calm"},
+        {dir.file("folder.cal"), "jcamp"},
+        // One file of a set is a pipe: none of the set is written.
+        {dir.file("w"), "winnmr"},
+        {"/dev/null", "disnmr"},
+    };
+    const auto before = entries();
+    for (const Case& c : cases) {
+        for (const bool force : {false, true}) {
+            const Run r = run({{in, c.output}, c.family, "", "", force});
+            EXPECT_EQ(r.code, 2) << c.output << " " << c.family;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace
