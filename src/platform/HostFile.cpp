@@ -270,7 +270,14 @@ bool HostFile::tryLock() {
 #ifdef _WIN32
     return true;  // an open file there cannot be removed by another run anyway
 #else
-    return flock(fileno(file_), LOCK_EX | LOCK_NB) == 0;
+    const int fd = fileno(file_);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Locked, but still under its name? Another run may have removed it meanwhile.
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && stat(path_.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 #endif
 }
 

@@ -79,8 +79,12 @@ bool ReplacementFile::create(std::string_view target) {
                                       std::string(kTemporarySuffix);
         if (file_.createNew(candidate)) {
             // Held until the temporary is renamed or removed: the sweep of stale temporaries
-            // (platform/ReplacementSet.h) leaves a locked one alone.
-            file_.tryLock();
+            // (platform/ReplacementSet.h) leaves a locked one alone. A sweep that came between
+            // the creation and the lock takes the name: another one is tried.
+            if (!file_.tryLock()) {
+                file_.close();
+                continue;
+            }
             target_ = resolved;
             temporary_ = candidate;
             finished_ = false;
