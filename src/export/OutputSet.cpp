@@ -134,4 +134,21 @@ std::string proposedOutput(ExportTarget target, std::string_view dir, std::strin
     return base + std::string(conventionalExtension(target));
 }
 
+std::string outputFolder(ExportTarget target, std::string_view output) {
+    const std::string name = outputName(target, output);
+    if (outputKind(target) == OutputKind::Folder)
+        return splitPath(std::string_view(name).substr(0, name.size() - 1)).dir;
+    return splitPath(name).dir;
+}
+
+std::string namesBelow(std::string_view folder, const std::vector<std::string>& files) {
+    std::string text;
+    for (const std::string& f : files) {
+        if (!text.empty())
+            text += ", ";
+        text += !folder.empty() && f.rfind(folder, 0) == 0 ? f.substr(folder.size()) : f;
+    }
+    return text;
+}
+
 }  // namespace qolmar

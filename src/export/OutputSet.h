@@ -49,4 +49,11 @@ std::string spectrumName(std::string_view dataFile, FileFormat format);
 // separator.
 std::string proposedOutput(ExportTarget target, std::string_view dir, std::string_view name);
 
+// The directory from which the files of OUTPUT's set are named in a message: the parent of a
+// folder target, the directory of a file or a base.
+std::string outputFolder(ExportTarget target, std::string_view output);
+
+// files joined with ", ", each named from folder when it lies below it ("ux/1r, ux/1i").
+std::string namesBelow(std::string_view folder, const std::vector<std::string>& files);
+
 }  // namespace qolmar

@@ -404,10 +404,15 @@ TEST_F(ViewerAndCommandLine, WriteTheSameCalmFile) {
     clickAt(test::kZoomInButton);
     const test::Window shown = window();
     ASSERT_NE(shown, (test::Window{0, 3999}));
+    // The program runs dry as the dialog closes (a nudge goes on), then at the note of what it
+    // wrote (a key ends it).
+    whenIdle(
+        {[](HeadlessBackend& s) { test::nudge(s); }, [](HeadlessBackend& s) { s.pushChar(' '); }});
     script().pushChar('e');
     script().pushText("viewer.cal");
     script().pushChar(kKeyEnter);
     passUntilDry();
+    script().setIdleHook(nullptr);
     ASSERT_TRUE(fs::exists(dir.path() / "viewer.cal"));
 
     std::ostringstream out, err;
