@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "ViewSession.h"
 #include "shell/Messages.h"
 #include "support/ChildProcess.h"
+#include "support/UxnmrFixture.h"
 
 namespace qolmar {
 namespace {
@@ -24,8 +26,10 @@ std::string textOf(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A screen pixel of the confirmation window's title bar (it opens at 150, 150 over the plot).
+// Screen pixels at both ends of the confirmation window's title bar (it opens at 150, 150 over
+// the plot); the note of what an export wrote has its bar in the same place.
 constexpr int kConfirmTitleX = 160, kConfirmTitleY = 142;
+constexpr int kTitleEndX = 480, kTitleEndY = 145;
 // The colour of that bar.
 constexpr std::uint8_t kConfirmTitleColour = 12;
 // The title bar of the note of what an export wrote, in the same place.
@@ -65,7 +69,7 @@ class ExportSession : public ViewSession {
     void answerWindows(std::optional<std::uint8_t> answer) {
         script().setIdleHook([this, answer, answered = false, noted = false,
                               nudges = 0](HeadlessBackend& s) mutable {
-            const std::uint8_t title = screen().pixel(kConfirmTitleX, kConfirmTitleY);
+            const std::uint8_t title = titleBar();
             if (title == kConfirmTitleColour && answer && !answered) {
                 confirmAsked = true;
                 answered = true;
@@ -125,6 +129,12 @@ class ExportSession : public ViewSession {
         return h;
     }
     int lastMessage() { return app->messages().lastItem(); }
+    // The colour of the title bar over the plot, 0 when there is none (a trace through one
+    // pixel of it is not one).
+    std::uint8_t titleBar() {
+        const std::uint8_t c = screen().pixel(kConfirmTitleX, kConfirmTitleY);
+        return c == screen().pixel(kTitleEndX, kTitleEndY) ? c : 0;
+    }
 
     bool confirmAsked = false;
 };
@@ -298,6 +308,68 @@ TEST_F(ExportSession, AWriteIntoAReadOnlyDirectoryShowsTheMessageAndKeepsTheOldF
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "ro"), {}), 1);
     }
     fs::permissions(dir.path() / "ro", fs::perms::all);
+    finish();
+}
+
+// Started on an experiment directory, "e", Enter, OK writes, for every export standard, a new
+// file set named after the experiment beside its spectrum, and leaves every file of the
+// experiment as it was, byte for byte.
+TEST_F(ExportSession, StartedOnAnExperimentEveryStandardLeavesItsFilesAsTheyWere) {
+    std::vector<std::int32_t> values(2048);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::int32_t>((i * 7919) % 20000) - 10000;
+    test::writeUxnmrExperiment(dir, test::int32Bytes(values),
+                               {.widthHz = 5000.0, .td = 4096, .freq = 400.0},
+                               {.si = 2048, .freq = 400.0, .offsetPpm = 10.0}, {}, "data/10/");
+    dir.write("data/10/pdata/1/1i", test::int32Bytes(values));
+    const auto experiment = [&] {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path() / "data" / "10")) {
+            if (e.is_regular_file())
+                files[fs::relative(e.path(), dir.path()).string()] = test::readAll(e.path());
+        }
+        return files;
+    };
+    const auto before = experiment();
+    start({"data/10"});
+    ASSERT_TRUE(spectrum().loaded);
+    ASSERT_EQ(app->directory().path(), dir.file("data/10/pdata/1"));
+
+    for (const FileFormat standard :
+         {FileFormat::Calm, FileFormat::Pcnmr, FileFormat::Disnmr, FileFormat::Winnmr,
+          FileFormat::UxnmrBinary, FileFormat::UxnmrAscii, FileFormat::WinnmrAscii}) {
+        const std::string what(formatName(standard));
+        app->settings().exportStandard = static_cast<std::uint8_t>(standard);
+        // OK (Enter) to whatever comes: the question, when the set exists, and the note.
+        script().setIdleHook(
+            [this, nudges = 0, asked = false, noted = false](HeadlessBackend& s) mutable {
+                const std::uint8_t title = titleBar();
+                if (title == kConfirmTitleColour && !asked) {
+                    asked = true;
+                    s.pushChar(kKeyEnter);
+                } else if (title == kWrittenTitleColour && !noted) {
+                    noted = true;
+                    s.pushChar(kKeyEnter);
+                } else if (!noted && ++nudges <= kNudges) {
+                    test::nudge(s);
+                }
+            });
+        script().pushChar('e');
+        script().pushChar(kKeyEnter);
+        passUntilDry();
+        script().setIdleHook(nullptr);
+        EXPECT_NE(titleBar(), kWrittenTitleColour) << what << ": the note is still on the screen";
+        EXPECT_EQ(app->exportWrittenWindow().lastText().rfind("Written: data-10-1", 0), 0u)
+            << what << ": " << app->exportWrittenWindow().lastText();
+        for (const auto& [name, bytes] : before) {
+            EXPECT_EQ(test::readAll(dir.file(name)), bytes) << what << ": " << name;
+        }
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            EXPECT_NE(e.path().filename().string().front(), '.') << what << ": " << e.path();
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "data/10/pdata/1/data-10-1.cal"));
+    EXPECT_TRUE(fs::exists(dir.path() / "data/10/pdata/1/data-10-1/1r"));
+    EXPECT_TRUE(fs::exists(dir.path() / "data/10/pdata/1/data-10-1.aqs"));
     finish();
 }
 
