@@ -241,7 +241,8 @@ ExportStatus Converter::finish() {
     std::string root;
     for (Output& o : outputs_) {
         files.push_back(&o.file);
-        const std::string dir = splitPath(o.file.target()).dir;
+        // The names the set was given: a file reached through a link may lie elsewhere.
+        const std::string dir = splitPath(o.finalName).dir;
         if (root.empty() || dir.size() < root.size())
             root = dir;
     }

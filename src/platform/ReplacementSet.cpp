@@ -79,8 +79,9 @@ std::vector<fs::path> ownEntries(const fs::path& dir, std::string_view suffix) {
     return found;
 }
 
+// dir as a path, through the letter-case rule ("." for the empty one).
 fs::path directoryPath(std::string_view dir) {
-    return dir.empty() ? fs::path(".") : fs::path(std::string(dir));
+    return dir.empty() ? fs::path(".") : fs::path(resolveCase(dir));
 }
 
 // Finishes the renames a record names and removes it. Called with the directory locked, so the
@@ -198,18 +199,24 @@ SetCommit commitSet(std::string_view root, const std::vector<ReplacementFile*>& 
         }
     }
 
+    step(0);
+    // The record lies where its name leads (the letter-case rule may spell the root otherwise),
+    // and names the files from there.
+    ReplacementFile record;
+    if (!record.create((rootPath / (std::string(kTemporaryPrefix) + temporaryTag() +
+                                    std::string(kSetRecordSuffix)))
+                           .string())) {
+        discardAll();
+        return SetCommit::Failed;
+    }
+    const std::string recordPath = record.target();
+    const fs::path recordDir = directoryPath(splitPath(recordPath).dir);
     std::string text = std::string(kRecordTitle) + '\n';
     for (const ReplacementFile* f : files) {
-        text += recordName(rootPath, f->temporaryPath()) + '\t' +
-                recordName(rootPath, f->target()) + '\n';
+        text += recordName(recordDir, f->temporaryPath()) + '\t' +
+                recordName(recordDir, f->target()) + '\n';
     }
-    step(0);
-    const std::string recordPath = (rootPath / (std::string(kTemporaryPrefix) + temporaryTag() +
-                                                std::string(kSetRecordSuffix)))
-                                       .string();
-    ReplacementFile record;
-    if (!record.create(recordPath) || !record.file().write(text.data(), text.size()) ||
-        !record.commit()) {
+    if (!record.file().write(text.data(), text.size()) || !record.commit()) {
         record.discard();
         discardAll();
         return SetCommit::Failed;
