@@ -221,6 +221,10 @@ TEST_F(ExportSession, TheProposalIsTheSpectrumsOwnNameInTheBrowsedDirectory) {
     app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::UxnmrBinary);
     exportWith("");
     EXPECT_TRUE(fs::exists(dir.path() / roomy / "spectrum" / "1r"));
+    // A typed name is the folder itself, as for qolmar-cli convert, never loose files beside it.
+    exportWith("ux-binary");
+    EXPECT_TRUE(fs::exists(dir.path() / roomy / "ux-binary" / "1r"));
+    EXPECT_FALSE(fs::exists(dir.path() / roomy / "1r"));
     // No file of an export is hidden: a base ".x" would write ".x.aqs".
     app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Winnmr);
     exportWith(".x");
