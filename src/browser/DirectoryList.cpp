@@ -9,6 +9,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
+#include "platform/ReplacementSet.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
@@ -113,6 +114,8 @@ std::string DirectoryList::fullName(std::string_view name) const {
 }
 
 void DirectoryList::Rescan() {
+    // A set a killed run left half replaced is completed before the list reads it.
+    settleReplacementsAround(path_);
     const ListingScope oneListing;
     entries_.clear();
     booked_.release();

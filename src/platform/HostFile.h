@@ -101,6 +101,12 @@ class HostFile {
     // waits less; hosts without such a service do nothing. False when the flush fails.
     bool startSync();
     bool seek(std::int64_t offset);
+    // Takes the host's advisory lock on the open file, exclusively, without waiting: false when
+    // another open of the file holds it, or when the file no longer bears the name it was opened
+    // by (another run removed it meanwhile). The lock lasts until the file is closed (or the
+    // process ends), which is how a run's temporaries tell the sweep of a later run that they are
+    // alive.
+    bool tryLock();
     // Size in bytes, or -1 when it cannot be told.
     std::int64_t size();
 

@@ -1,8 +1,10 @@
 #include "shell/Application.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "export/OutputSet.h"
 #include "export/SpectrumExport.h"
 #include "import/DetectFormat.h"
 #include "import/Readers.h"
@@ -29,6 +31,8 @@ constexpr int kParameterDialogY = 100;
 constexpr char kExportTitle[] = "Enter Export File Name";
 constexpr int kExportDialogX = 150;
 constexpr int kExportDialogY = 100;
+constexpr std::uint8_t kWrittenTitleColour = 2;   // green
+constexpr std::uint8_t kRefusedTitleColour = 12;  // red, as the warnings
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -78,6 +82,8 @@ Application::Application(Platform& platform, StartOptions options)
       configuration_(toolkit_, settingsFile_.configuration()),
       quit_(toolkit_, "Quit Program", kQuitCancelKeys),
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
+      exportWritten_(toolkit_, "Export", kWrittenTitleColour),
+      exportRefused_(toolkit_, "Warning", kRefusedTitleColour),
       buttonBar_(toolkit_, spectrum_, commands()),
       parameters_(toolkit_),
       directory_(platform.drives(), platform.heap()),
@@ -339,20 +345,20 @@ void Application::ExportCommand() {
         messages_.Warning(kNoExportWriterItem);
         return;
     }
-    // The proposal is the full name of the list's current entry, whatever kind it is; the
-    // dialog takes a whole host path, so it is never cut. A name longer than any path, which
-    // the dialog would cut into the name of another file, gives way to the browsed directory.
-    std::string name = directory_.entryCount() > 0
-                           ? directory_.fullName(fileList_.list().CurrentItem())
-                           : directory_.fullName("");
-    if (name.size() > kMaxPathLength)
-        name = directory_.fullName("");
+    // The proposal is the loaded spectrum's own name in the standard's naming, in the browsed
+    // directory: never ".." or a directory of the list, whatever row is highlighted.
+    const bool processed = spectrum_.header.ftDone != 0;
+    std::string name = proposedOutput(standard, directory_.fullName(""),
+                                      spectrumName(spectrum_.fileName, spectrum_.sourceFormat));
     if (name.size() > kMaxPathLength)
         name.clear();
     {
+        // The title names the family the export writes.
+        const std::string title =
+            std::string(kExportTitle) + ": " + std::string(exportTargetName(standard));
         const PointerHidden hidden(toolkit_.input());
-        if (dialogs_.TextEntry({ValueType::String, &name}, kExportTitle, 3, kExportDialogX,
-                               kExportDialogY, static_cast<int>(kMaxPathLength)) != kKeyEnter)
+        if (dialogs_.TextEntry({ValueType::String, &name}, title, 3, kExportDialogX, kExportDialogY,
+                               static_cast<int>(kMaxPathLength)) != kKeyEnter)
             return;
     }
     const std::string target = directory_.fullName(name);
@@ -362,22 +368,60 @@ void Application::ExportCommand() {
         return;
     }
 
+    // The files the export writes, as the writer names them: none may be hidden, and those that
+    // exist are named in the question.
+    const std::vector<std::string> files = outputFiles(standard, target, processed);
+    const auto input = namePair(spectrum_.sourceFormat, spectrum_.fileName);
+    std::vector<std::string> own{spectrum_.fileName};
+    if (input) {
+        for (std::string& f : outputFiles(spectrum_.sourceFormat, input->parameter, processed))
+            own.push_back(std::move(f));
+    }
+    std::vector<std::string> existing;
+    std::size_t owned = 0;
+    for (const std::string& f : files) {
+        const PathParts parts = splitPath(f);
+        if (!parts.name.empty() && parts.name[0] == '.') {
+            exportRefused_.Show("A file name may not begin with a dot: " + parts.name + parts.ext,
+                                true);
+            return;
+        }
+        if (fileExists(f)) {
+            existing.push_back(f);
+            owned += std::any_of(own.begin(), own.end(),
+                                 [&](const std::string& o) { return sameFile(o, f); })
+                         ? 1
+                         : 0;
+        }
+    }
+    const std::string shownFrom = outputFolder(standard, target);
     bool replace = false;
-    if (fileExists(target)) {
-        if (!confirm_.Ask(help_, kReplaceQuestionItem))
+    if (!existing.empty()) {
+        std::string question = existing.size() == 1 ? "Replace this file?" : "Replace these files?";
+        if (owned == existing.size())
+            question = existing.size() == 1 ? "Replace the loaded spectrum's own file?"
+                                            : "Replace the loaded spectrum's own files?";
+        else if (owned > 0)
+            question = "Replace these files, some of the loaded spectrum's own?";
+        if (!confirm_.Ask(question, namesBelow(shownFrom, existing)))
             return;
         replace = true;
     }
     ExportResult result = ExportSpectrum(converter_, spectrum_, target, standard, replace);
     if (result.status == ExportStatus::OutputExists) {
-        // Another file of the set exists (BASE.aqs beside a WIN-NMR base, a 1r in a UXNMR
-        // directory): it is replaced only after the same question.
+        // A file of the set appeared since the question: it is replaced only after asking.
         if (!confirm_.Ask(help_, kReplaceQuestionItem))
             return;
         result = ExportSpectrum(converter_, spectrum_, target, standard, true);
     }
-    if (result.status != ExportStatus::Success)
+    if (result.status == ExportStatus::OutputNotRegular ||
+        result.status == ExportStatus::OutputNotFolder) {
+        exportRefused_.Show(name + ": " + std::string(exportStatusText(result.status)), true);
+    } else if (result.status != ExportStatus::Success) {
         messages_.Warning(kExportFailedItem);
+    } else {
+        exportWritten_.Show("Written: " + namesBelow(shownFrom, result.written), false);
+    }
     directory_.Rescan();
     fileList_.Refresh();
 }

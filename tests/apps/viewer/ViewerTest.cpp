@@ -278,8 +278,9 @@ TEST_F(ViewerSession, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
 }
 
 // Export: a spectrum zoomed with two clicks, "e" opens "Enter Export File Name", the typed name
-// and Enter write the window as a CALM file into the start directory, the Files List shows it,
-// and a click on its row loads it: the zoomed picture again, now as a whole spectrum.
+// and Enter write the window as a CALM file into the start directory, a note says so until a
+// key, the Files List shows it, and a click on its row loads it: the zoomed picture again, now as a
+// whole spectrum.
 TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
     prefix = "export";
     writeSpectrum();
@@ -304,6 +305,9 @@ TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
     const std::string written = start.file("zoomed.cal");
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(written); }))
         << "no " << written << ": " << slurp(work.file("viewer.err"));
+    // The note of what was written, green over the plot, until a key.
+    ASSERT_TRUE(await("6-written", [&] { return shown.pixel(160, 142) == 2; }));
+    ASSERT_TRUE(key("space"));
     // The list read again: the new file on the third row (under ".." and spectrum.cal).
     const auto rowInk = [&](int top) {
         int n = 0;
@@ -313,13 +317,13 @@ TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
         }
         return n;
     };
-    ASSERT_TRUE(await("6-listed", [&] { return shown.pixel(160, 94) != 2 && rowInk(69) > 20; }));
+    ASSERT_TRUE(await("7-listed", [&] { return shown.pixel(160, 94) != 2 && rowInk(69) > 20; }));
     // Words 230 .. 640 of 1024, CALM one word a point.
     EXPECT_EQ(std::filesystem::file_size(written), 512u + 2u * 411u);
 
     // A click on its row loads it: the line where the zoom showed it.
     ASSERT_TRUE(clickAt(50, 74));
-    EXPECT_TRUE(await("7-loaded-export", [&] {
+    EXPECT_TRUE(await("8-loaded-export", [&] {
         const int peak = peakColumn(shown);
         return peak > 160 && peak < 180 && rowInk(3 + 12 + 17) > 0;
     }));
