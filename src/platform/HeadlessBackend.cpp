@@ -176,6 +176,8 @@ std::uint8_t HeadlessBackend::readKey() {
 
 void HeadlessBackend::beep(int frequencyHz, int durationMs) {
     beeps_.push_back({clock_, frequencyHz, durationMs});
+    // Something new for the script to answer (every message beeps): rule 6.
+    hookCalled_ = false;
     delay(durationMs);
 }
 

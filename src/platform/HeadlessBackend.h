@@ -21,7 +21,8 @@
 //   6. A poll is a mouse read, a key test or read, or an idle call. A poll is fruitless when it
 //      takes nothing (no step, no key byte) and, for a key test or idle, finds nothing waiting.
 //      On the first fruitless poll after the script ran dry with no key waiting, the idle hook
-//      is called, once (again only after something was taken); it may push more steps (for
+//      is called, once (again only after something was taken, or after a beep, which every
+//      message of the program gives, so a hook can answer the message); it may push more steps (for
 //      example "Q" and Enter to end the session), which the same poll then uses. After
 //      pollLimit fruitless polls in a row the backend writes a message naming the cause to
 //      stderr and aborts the process, so a test that would hang fails instead.

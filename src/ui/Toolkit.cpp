@@ -50,4 +50,23 @@ std::uint8_t Toolkit::WaitForAnyKey() {
     return k != 0 ? k : backend_.readKey();
 }
 
+std::uint8_t Toolkit::WaitForKeyOrClick() {
+    bool armed = backend_.readMouse().buttons == 0;
+    bool pressed = false;
+    for (;;) {
+        if (backend_.keyWaiting())
+            return WaitForAnyKey();
+        const MouseState mouse = backend_.readMouse();
+        if (mouse.buttons == 0) {
+            if (pressed)
+                return 0;
+            armed = true;
+        } else if (armed) {
+            pressed = true;
+        }
+        // While a button is down its release is looked for; otherwise nothing is pending.
+        backend_.idle(mouse.buttons != 0 ? kIdleWaitMs : kWaitForInput);
+    }
+}
+
 }  // namespace qolmar

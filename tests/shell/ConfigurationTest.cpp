@@ -3,6 +3,7 @@
 // file (and saying so when it cannot), "Restore" reading it; and the settings file read at
 // start-up, whatever its bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "ViewSession.h"
 #include "shell/Messages.h"
+#include "support/HangGuard.h"
 #include "support/SettingsFixture.h"
 
 namespace qolmar {
@@ -93,7 +95,7 @@ TEST_F(Configuration, EachRowStepsItsValueAndWrapsPastItsEnds) {
          },
          [&] { return static_cast<int>(app->directory().sortOrder()); },
          static_cast<int>(SortOrder::Unsorted)},
-        {"Export Standart 8", 7, [&] { settings().exportStandard = 8; },
+        {"Export Standard 8", 7, [&] { settings().exportStandard = 8; },
          [&] { return settings().exportStandard; }, 1},
     };
     for (const Case& c : cases) {
@@ -185,6 +187,11 @@ TEST_F(Configuration, SaveToFileWritesTheSettingsAndClosesWithoutRedrawing) {
     EXPECT_EQ(readAll(target), settingsBytes({.directory = path}));
     EXPECT_EQ(readAll(target).size(), 19 + path.size());
     EXPECT_FALSE(windowOpen());
+    // It says what it wrote, and that is no failure.
+    EXPECT_EQ(messages().lastWindow(), &app->messages().doneWindow());
+    EXPECT_EQ(messages().lastItem(), kSettingsWrittenItem);
+    EXPECT_EQ(messages().lastSubject(), target);
+    EXPECT_TRUE(reports.empty());
 
     // A changed colour is written and stays in force, but the trace keeps its colour until the
     // next redraw.
@@ -207,6 +214,8 @@ TEST_F(Configuration, SaveToFileSaysSoWhenTheFileCannotBeWritten) {
     inWindow({key('F')});
     EXPECT_EQ(messages().lastWindow(), &app->messages().ioErrorWindow());
     EXPECT_EQ(messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(messages().lastSubject(), settingsDir.file("plain/qolmar.sta"));
+    EXPECT_EQ(reports.size(), 1u);
     EXPECT_FALSE(windowOpen());
     EXPECT_TRUE(sameScreen(screen(), before));
     finish();
@@ -326,7 +335,19 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
          }},
         {"a directory in its place",
          [&] { fs::create_directory(settingsDir.path() / "qolmar.sta"); }},
+        // Files of other types are never opened, so none of them can block start-up.
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", settingsFile()); }},
+        {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", settingsFile()); }},
+        {"a link that leads nowhere",
+         [&] { fs::create_symlink(settingsDir.file("gone.sta"), settingsFile()); }},
+        {"a loop of links",
+         [&] {
+             fs::create_symlink(settingsDir.file("other.sta"), settingsFile());
+             fs::create_symlink(settingsFile(), settingsDir.file("other.sta"));
+         }},
     };
+    const test::HangGuard guard("start-up over a settings file that is no regular file");
     // The settings in force with no file at all.
     start();
     const Bytes builtIn = inForce();
@@ -335,6 +356,7 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(settingsDir.path() / "qolmar.sta");
+        fs::remove(settingsDir.path() / "other.sta");
         c.make();
         notices.clear();
         start();
@@ -385,6 +407,10 @@ TEST_F(StartUpSettings, ASavedDirectoryThatIsGoneShowsTheErrorAndTheListStays) {
     EXPECT_EQ(spectrum().spectrumColor, 12);  // the rest of the file is taken
     EXPECT_EQ(messages().lastWindow(), &app->messages().ioErrorWindow());
     EXPECT_EQ(messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(messages().lastSubject(), startPath() + "/gone");
+    // Said on stderr as well, whatever the window showed.
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(startPath() + "/gone"), std::string::npos) << reports[0];
     EXPECT_EQ(app->directory().path(), startPath());
     EXPECT_TRUE(notices.empty());
     finish();

@@ -62,7 +62,7 @@ class ExportSession : public ViewSession {
         script().pushText(typed);
         script().pushChar(kKeyEnter);
         passUntilDry();
-        script().setIdleHook(nullptr);
+        whenIdle({});
     }
     // Export with the proposal extended at its end: End with Backspace first (a printable key
     // first would replace the proposal), then the proposal's last letter again and added. The

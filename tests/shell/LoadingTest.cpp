@@ -315,6 +315,46 @@ TEST_F(Loading, ExactlyOneArgumentIsLoadedAtStartUp) {
     }
 }
 
+TEST_F(Loading, AFailureNamesTheFileStaysUntilAnsweredAndIsReported) {
+    // "qolmar missing.clm", and a companion file that is not there: the message names the file
+    // concerned, waits for the user (the session's idle hook answers it) and is one line of the
+    // report, the viewer's stderr.
+    writeCalm(dir, "good.clm", {1, 1, 300, 400.0, 299.0, 0.0, 1.0});
+    dir.write("w.1r", std::string(256, '\0'));  // a WIN-NMR data file without its w.aqs
+    struct Case {
+        const char* argument;
+        std::string subject;
+    };
+    const Case cases[] = {
+        {"missing.clm", dir.file("missing.clm")},
+        {"w.1r", ""},  // named by the reader: whichever file it stopped at
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        app.reset();
+        reports.clear();
+        acknowledgedMessages = 0;
+        start({c.argument});
+        EXPECT_FALSE(app->spectrum().loaded);
+        EXPECT_EQ(acknowledgedMessages, 1);
+        const std::string& subject = app->messages().lastSubject();
+        if (!c.subject.empty()) {
+            EXPECT_EQ(subject, c.subject);
+        }
+        EXPECT_NE(subject.find(dir.path().string()), std::string::npos) << subject;
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind("Warning: " + subject + ": ", 0), 0u) << reports[0];
+    }
+    // A command refused for want of a spectrum is a hint: it goes by itself, unreported.
+    acknowledgedMessages = 0;
+    reports.clear();
+    script().pushChar('s');
+    passUntilDry();
+    EXPECT_EQ(app->messages().lastItem(), kNoSpectrumItem);
+    EXPECT_EQ(acknowledgedMessages, 0);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Loading, ADataFileShorterThanItsParametersLoadsAndSaysSo) {
     dir.write("short.clm", test::calmFile({.size = 4000, .widthHz = 3999.0},
                                           std::vector<std::int16_t>(1000, 500)));

@@ -56,11 +56,14 @@ TEST_F(ParameterBoxes, ALargerSizeFillsZerosAndShowsAllOfIt) {
     struct Case {
         const char* typed;
         std::int32_t size;  // afterwards
+        bool toldKept;      // a smaller size says that the size stays
     };
-    const Case cases[] = {{"1000", 1024}, {"1024", 1024}, {"-5", 1024}, {"2048", 2048}};
+    const Case cases[] = {
+        {"1000", 1024, true}, {"1024", 1024, false}, {"-5", 1024, true}, {"2048", 2048, false}};
     startWith();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        const int acknowledged = acknowledgedMessages;
         clickAt(kSpectrumRow);  // the file read afresh
         pointerBack();
         clickAt(test::kZoomInButton);  // a window narrower than the data
@@ -70,6 +73,12 @@ TEST_F(ParameterBoxes, ALargerSizeFillsZerosAndShowsAllOfIt) {
         edit(ParameterBox::SpSize, c.typed);
         EXPECT_EQ(header().size, c.size);
         EXPECT_EQ(spectrum().storedSamples(), static_cast<std::size_t>(c.size));
+        EXPECT_EQ(acknowledgedMessages - acknowledged, c.toldKept ? 1 : 0);
+        if (c.toldKept) {
+            EXPECT_EQ(app->messages().lastItem(), kSizeNotReducedItem);
+            EXPECT_EQ(app->messages().lastSubject(),
+                      "SPSIZE stays 1024, " + std::string(c.typed) + " was asked");
+        }
         if (c.size == 1024) {
             // Nothing changed: the same window, the same plot and boxes.
             EXPECT_EQ(window(), zoomed);
