@@ -4,7 +4,8 @@
 //
 // The script is a queue of steps, consumed strictly in order:
 //   - a key step: a character, or an extended key (the stream then gives 0 and its scan code);
-//   - a mouse step: the state {x, y, buttons} the next mouse read reports.
+//   - a mouse step: the state {x, y, buttons} the next mouse read reports, with the wheel
+//     notches of that step (a wheel step; a read that takes no step reports no wheel).
 // The rules:
 //   1. Key steps at the head of the script move into the key buffer whenever the program looks at
 //      the keyboard (keyWaiting, readKey) or reads the mouse, as many as the buffer has room for
@@ -68,6 +69,9 @@ class HeadlessBackend final : public Backend {
     void pushText(std::string_view text);  // one character step per byte
     void pushExtended(std::uint8_t scanCode);
     void pushMouse(int x, int y, std::uint8_t buttons = 0);
+    // A mouse step that turns the wheel by notches (positive away from the user) where the
+    // pointer is, its buttons as they are; the read that takes it reports them, once.
+    void pushWheel(int notches);
     // A close request from the window manager: the character 'Q'.
     void pushClose() { pushChar(kCloseKey); }
     std::size_t stepsLeft() const { return script_.size(); }

@@ -60,12 +60,15 @@ void Application::ConfigCommand() {
 }
 
 void Application::configurationRow(int row) {
-    if (!toolkit_.input().Left() || row < 0 || row >= ConfigurationWindow::kRows)
+    // The left button steps forward, the right one back.
+    const InputManager& input = toolkit_.input();
+    const int direction = input.Left() ? 1 : input.Right() ? -1 : 0;
+    if (direction == 0 || row < 0 || row >= ConfigurationWindow::kRows)
         return;
     const RowStep& s = kRowSteps[static_cast<std::size_t>(row)];
     const ValueRef& value = settingsFile_.configuration()[s.entry];
     const int now = static_cast<int>(IntegerValue(value).value_or(s.minimum));
-    SetIntegerValue(value, cyclicStep(now, s.step, s.minimum, s.maximum));
+    SetIntegerValue(value, cyclicStep(now, direction * s.step, s.minimum, s.maximum));
     if (row == kSortOrderRow) {
         settingsFile_.SetSortOrder(settingsFile_.sortOrder());
         directory_.SetSortOrder(settingsFile_.sortOrder());

@@ -18,7 +18,7 @@ void Toolkit::BindDelays(const std::uint16_t* mouseDelayMs, const std::uint16_t*
 
 void Toolkit::IdleIfQuiet(const Event& event) {
     if (event.character != 0 || event.scanCode != 0 || event.left || event.middle || event.right ||
-        input_.MovedAtLastPoll()) {
+        event.wheel != 0 || input_.MovedAtLastPoll()) {
         return;
     }
     backend_.idle(kWaitForInput);

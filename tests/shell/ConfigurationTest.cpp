@@ -47,7 +47,7 @@ class Configuration : public ViewSession {
         whenIdle(std::move(steps));
         script().pushChar('c');
         passUntilDry();
-        script().setIdleHook(nullptr);
+        whenIdle({});
     }
     static std::function<void(HeadlessBackend&)> clickOn(Point p) {
         return [p](HeadlessBackend& s) { click(s, p); };
@@ -68,40 +68,59 @@ class Configuration : public ViewSession {
 };
 
 TEST_F(Configuration, EachRowStepsItsValueAndWrapsPastItsEnds) {
+    // The left button steps a row forward, the right one back.
     start();
     struct Case {
         const char* row;
         int index;
+        std::uint8_t button;
         std::function<void()> from;
         std::function<int()> value;
         int expected;
     };
     SettingsFile& file = app->settingsFile();
+    const auto sortOrder = [&](SortOrder order) {
+        return [&file, this, order] {
+            file.SetSortOrder(order);
+            app->directory().SetSortOrder(order);
+        };
+    };
+    const auto sortOrderNow = [&] { return static_cast<int>(app->directory().sortOrder()); };
     const Case cases[] = {
-        {"Spectra Color 15", 0, [&] { spectrum().spectrumColor = 15; },
+        {"Spectra Color 15", 0, kLeftButton, [&] { spectrum().spectrumColor = 15; },
          [&] { return spectrum().spectrumColor; }, 0},
-        {"Cursor Color 0", 1, [&] { settings().cursorColor = 0; },
+        {"Spectra Color 0, back", 0, kRightButton, [&] { spectrum().spectrumColor = 0; },
+         [&] { return spectrum().spectrumColor; }, 15},
+        {"Cursor Color 0", 1, kLeftButton, [&] { settings().cursorColor = 0; },
          [&] { return settings().cursorColor; }, 1},
-        {"Mark Color 14", 3, [&] { settings().markColor = 14; },
+        {"Mark Color 14", 3, kLeftButton, [&] { settings().markColor = 14; },
          [&] { return settings().markColor; }, 15},
-        {"Mouse Delay 500", 4, [&] { settings().mouseDelay = 500; },
+        {"Mark Color 14, back", 3, kRightButton, [&] { settings().markColor = 14; },
+         [&] { return settings().markColor; }, 13},
+        {"Mouse Delay 500", 4, kLeftButton, [&] { settings().mouseDelay = 500; },
          [&] { return settings().mouseDelay; }, 0},
-        {"Beep Delay 490", 5, [&] { settings().beepDelay = 490; },
+        {"Beep Delay 490", 5, kLeftButton, [&] { settings().beepDelay = 490; },
          [&] { return settings().beepDelay; }, 500},
-        {"Sort Order Extension", 6,
-         [&] {
-             file.SetSortOrder(SortOrder::Extension);
-             app->directory().SetSortOrder(SortOrder::Extension);
-         },
-         [&] { return static_cast<int>(app->directory().sortOrder()); },
+        {"Beep Delay 0, back", 5, kRightButton, [&] { settings().beepDelay = 0; },
+         [&] { return settings().beepDelay; }, 500},
+        {"Sort Order Unsorted, back", 6, kRightButton, sortOrder(SortOrder::Unsorted), sortOrderNow,
+         static_cast<int>(SortOrder::Extension)},
+        {"Sort Order Extension", 6, kLeftButton, sortOrder(SortOrder::Extension), sortOrderNow,
          static_cast<int>(SortOrder::Unsorted)},
-        {"Export Standard 8", 7, [&] { settings().exportStandard = 8; },
+        {"Export Standard 1, back", 7, kRightButton, [&] { settings().exportStandard = 1; },
+         [&] { return settings().exportStandard; }, 8},
+        {"Export Standard 8", 7, kLeftButton, [&] { settings().exportStandard = 8; },
          [&] { return settings().exportStandard; }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         c.from();
-        inWindow({clickOn(kRows[c.index]), key(kKeyEnter)});
+        const Point at = kRows[c.index];
+        inWindow({[at, button = c.button](HeadlessBackend& s) {
+                      s.pushMouse(at.x, at.y, button);
+                      s.pushMouse(at.x, at.y, 0);
+                  },
+                  key(kKeyEnter)});
         EXPECT_EQ(c.value(), c.expected);
     }
     // The sort order's name follows its code.
