@@ -276,6 +276,8 @@ void Application::MainLoopPass() {
     fileList_.HandleRows(e);
     if (e.left && e.x < kRepeatPaceColumn)
         toolkit_.Delay(settings_.mouseDelay);
+    // After whatever the pass did (a dialog may have changed the spectrum or moved the pointer).
+    view_.TrackReadout(toolkit_.input().X(), toolkit_.input().Y());
     toolkit_.IdleIfQuiet(e);
 }
 

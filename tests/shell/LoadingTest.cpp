@@ -93,6 +93,7 @@ TEST_F(Loading, AFailedLoadLeavesTheShownSpectrumAsItWas) {
     view.markerColumn = 400;
     view.ToggleMarkLine();
     view.markState = MarkState::AwaitingSecondMark;
+    view.UpdateStatusValues();  // the read-out with the distance from the mark, as shown then
     const Spectrum& s = app->spectrum();
     const std::int32_t first = s.firstShown, last = s.lastShown;
     const auto shown = spectrumOnScreen(*app, screen());
