@@ -274,6 +274,7 @@ void Application::MainLoopPass() {
         view_.CancelMark();
     fileList_.FollowScrollBar();
     fileList_.HandleRows(e);
+    fileList_.FollowHighlight();
     if (e.left && e.x < kRepeatPaceColumn)
         toolkit_.Delay(settings_.mouseDelay);
     // After whatever the pass did (a dialog may have changed the spectrum or moved the pointer).

@@ -145,6 +145,7 @@ TEST_F(Messages, AMessageStaysUntilAKeyOrAClickAndNamesItsFile) {
             c.answer(s);
         });
         warning.Show(help, 9, c.subject);
+        script().setIdleHook(nullptr);
         EXPECT_GE(script().milliseconds() - start, 10u * kMessageShowMs);
         EXPECT_EQ(idles, 2);
         EXPECT_EQ(subjectInk > 0, !c.subject.empty());
