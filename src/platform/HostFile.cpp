@@ -136,6 +136,13 @@ bool directoryExists(std::string_view path) {
     return fs::is_directory(resolveCase(path), ec);
 }
 
+bool entryExists(std::string_view path) {
+    if (tooLong(path))
+        return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(resolveCase(path), ec));
+}
+
 bool eraseFile(std::string_view path) {
     if (tooLong(path))
         return false;

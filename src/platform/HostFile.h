@@ -39,6 +39,9 @@ std::string resolveCase(std::string_view path);
 bool fileExists(std::string_view path);
 // True when path names a directory (after letter-case resolution).
 bool directoryExists(std::string_view path);
+// True when anything at all stands at path (after letter-case resolution): a file of any type,
+// a directory, or a symbolic link, also one that leads nowhere or round in a loop.
+bool entryExists(std::string_view path);
 bool eraseFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
 // True when both paths (after letter-case resolution) name the same existing file on disk,

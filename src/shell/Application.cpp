@@ -77,7 +77,7 @@ Application::Application(Platform& platform, StartOptions options)
       spectrum_(platform.heap()),
       converter_(platform.heap()),
       status_(toolkit_),
-      messages_(toolkit_, help_),
+      messages_(toolkit_, help_, options_.report),
       settingsFile_(spectrum_, settings_),
       configuration_(toolkit_, settingsFile_.configuration()),
       quit_(toolkit_, "Quit Program", kQuitCancelKeys),
@@ -114,11 +114,12 @@ Application::Application(Platform& platform, StartOptions options)
     directory_.Create(
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
         [this](const std::string& target) {
-            const bool tooLong = directory_.fullName(target).size() > kMaxPathLength;
-            messages_.IoError(tooLong ? kPathTooLongItem : kCannotReadItem);
+            const std::string path = directory_.fullName(target);
+            messages_.IoError(path.size() > kMaxPathLength ? kPathTooLongItem : kCannotReadItem,
+                              path);
         },
         SortOrder::Name);
-    directory_.memoryShort = [this] { messages_.Warning(kListIncompleteItem); };
+    directory_.memoryShort = [this] { messages_.Warning(kListIncompleteItem, directory_.path()); };
     view_.markState = MarkState::AwaitingFirstMark;
 
     configuration_.list().itemAction = [this](int row) { configurationRow(row); };
@@ -214,7 +215,10 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     lastLoadStatus_ = status;
     loadNotice_ = 0;
     if (status != ReadStatus::Success) {
-        messages_.Warning(failureItem != 0 ? failureItem : messageItemFor(status));
+        // The message names the file the reader stopped at (a companion file of the set, say),
+        // else the one that was to be loaded.
+        messages_.Warning(failureItem != 0 ? failureItem : messageItemFor(status),
+                          report.problem.file.empty() ? path : report.problem.file);
         return false;
     }
     if (report.problem.kind == ProblemKind::ShortData)
@@ -230,7 +234,7 @@ void Application::drawLoaded() {
     view_.ClearPlot();
     view_.RedrawView(true);
     if (loadNotice_ != 0)
-        messages_.Warning(std::exchange(loadNotice_, 0));
+        messages_.Warning(std::exchange(loadNotice_, 0), spectrum_.fileName);
 }
 
 void Application::FileChosen(const std::string& path) {
@@ -278,8 +282,11 @@ void Application::MainLoopPass() {
         view_.CancelMark();
     fileList_.FollowScrollBar();
     fileList_.HandleRows(e);
+    fileList_.FollowHighlight();
     if (e.left && e.x < kRepeatPaceColumn)
         toolkit_.Delay(settings_.mouseDelay);
+    // After whatever the pass did (a dialog may have changed the spectrum or moved the pointer).
+    view_.TrackReadout(toolkit_.input().X(), toolkit_.input().Y());
     toolkit_.IdleIfQuiet(e);
 }
 
@@ -321,15 +328,15 @@ void Application::ParamCommand() {
         case ExportStatus::NoOperations:
             break;
         case ExportStatus::NoMemory:
-            messages_.Warning(kNoMemoryItem);
+            messages_.Warning(kNoMemoryItem, spectrum_.fileName);
             return;
         case ExportStatus::PathTooLong:
-            messages_.IoError(kPathTooLongItem);
+            messages_.IoError(kPathTooLongItem, names->parameter);
             return;
         default:
             // A file deleted or made unreadable since it was loaded: the load would give the
             // dictionary's defaults, which the window must not show as if they had been read.
-            messages_.IoError(kCannotReadItem);
+            messages_.IoError(kCannotReadItem, names ? names->parameter : spectrum_.fileName);
             return;
     }
     parameters_.Fill(parameters);
@@ -439,11 +446,17 @@ void Application::ParameterBoxCommand(int position) {
             std::int32_t size = h.size;
             key = dialogs_.TextEntry({ValueType::LongInt, &size}, kParameterBoxTitles[0], 3,
                                      kParameterDialogX, kParameterDialogY);
-            if (key != kKeyEnter || size <= h.size)
+            if (key != kKeyEnter || size == h.size)
                 break;
+            if (size < h.size) {
+                // Cutting the data is not offered: say so rather than pass over the entry.
+                messages_.Done(kSizeNotReducedItem, "SPSIZE stays " + std::to_string(h.size) +
+                                                        ", " + std::to_string(size) + " was asked");
+                return;
+            }
             // Zero filling either takes the whole new size or leaves the spectrum as it was.
             if (!spectrum_.extendTo(size)) {
-                messages_.Warning(kNoMemoryItem);
+                messages_.Warning(kNoMemoryItem, "SPSIZE " + std::to_string(size));
                 return;
             }
             windowReset = true;

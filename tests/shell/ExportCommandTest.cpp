@@ -61,7 +61,7 @@ class ExportSession : public ViewSession {
         script().pushText(typed);
         script().pushChar(kKeyEnter);
         passUntilDry();
-        script().setIdleHook(nullptr);
+        whenIdle({});
     }
     // Whenever the script runs dry: the answer, once, to the confirmation window when it is up
     // (confirmAsked tells whether it came); a space to the note that ends an export; otherwise,
@@ -69,6 +69,10 @@ class ExportSession : public ViewSession {
     void answerWindows(std::optional<std::uint8_t> answer) {
         script().setIdleHook([this, answer, answered = false, noted = false,
                               nudges = 0](HeadlessBackend& s) mutable {
+            if (app->messages().showing()) {
+                s.pushChar(kKeyEsc);  // a message that reports the outcome
+                return;
+            }
             const std::uint8_t title = titleBar();
             if (title == kConfirmTitleColour && answer && !answered) {
                 confirmAsked = true;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/Framebuffer.h"
 #include "platform/Palette.h"
@@ -314,6 +315,10 @@ void SdlBackend::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL:
+            // Natural scrolling (a flipped wheel) reports its direction the other way round.
+            wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            break;
         case SDL_KEYDOWN:
             handleKey(e);
             break;
@@ -403,6 +408,7 @@ MouseState SdlBackend::readMouse() {
     MouseState m = mouse_;
     m.buttons = static_cast<std::uint8_t>(held_ | latched_);
     latched_ = 0;
+    m.wheel = std::exchange(wheel_, 0);
     if (m.buttons != 0)
         busy_ = true;  // a held button makes the program act, and draw, pass after pass
     return m;

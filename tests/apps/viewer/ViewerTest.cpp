@@ -200,12 +200,13 @@ class ViewerSession : public Viewer {
         return ok;
     }
     // Moves the host pointer over screen pixel (x, y) of the window's picture, and clicks there.
-    bool clickAt(int x, int y) {
+    bool clickAt(int x, int y) { return moveTo(x, y, " click 1"); }
+    bool moveTo(int x, int y, const std::string& then = "") {
         int w = 0, h = 0;
         probe->size(window, w, h);
         const ScreenPoint p = Letterbox::fit(w, h).toWindow(x, y);
         return test::xdotool("mousemove --window " + std::to_string(window) + " " +
-                             std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+                             std::to_string(p.x) + " " + std::to_string(p.y) + then);
     }
     bool key(const std::string& name) {
         return test::xdotool("key --window " + std::to_string(window) + " " + name);
@@ -355,7 +356,12 @@ TEST_F(ViewerSession, AColourSavedToTheSettingsFileIsKeptAfterARestart) {
     ASSERT_TRUE(key("c"));
     ASSERT_TRUE(await("4-configuration", [&] { return shown.pixel(152, 90) == 2; }));
     ASSERT_TRUE(key("f"));
-    ASSERT_TRUE(await("5-written", [&] { return shown.pixel(152, 90) != 2; }));
+    // "Done" names the file written (its red title bar) over the window until a key; the
+    // window closes then.
+    ASSERT_TRUE(await("5-done", [&] { return shown.pixel(160, 142) == 12; }));
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(await("6-written",
+                      [&] { return shown.pixel(152, 90) != 2 && shown.pixel(160, 142) != 12; }));
     ASSERT_TRUE(waitFor([&] {
         const std::string bytes = slurp(settingsFile());
         return !bytes.empty() && bytes[0] == 4;
@@ -416,6 +422,8 @@ TEST_F(ViewerSession, ListsTheParametersScrollsThemAndPutsTheScreenBack) {
         await("4-end", [&] { return open() && rows(shown) != paged && rows(shown) != first; }));
 
     ASSERT_TRUE(key("Return"));
+    // Back over the Files List row it was clicked on, where the read-out shows nothing.
+    ASSERT_TRUE(moveTo(50, 62));
     std::string why;
     EXPECT_TRUE(await("5-closed", [&] {
         return !open() && test::sameApartFromCursorLine(shown, loaded, why);
