@@ -181,6 +181,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     // A viewer in a window: the screen saver may run and the desktop keeps compositing.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A 640 x 350 picture needs no GPU: the software renderer scales it into the window's own
+    // (shared-memory) framebuffer. Starting OpenGL instead loads the GL driver and, without a
+    // GPU, its shader compiler, which took two thirds of the time to the first frame. Normal
+    // priority, so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment win.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string display = displayTried();
     bool initialised = false;
     {
