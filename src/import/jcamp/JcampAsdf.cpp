@@ -73,8 +73,10 @@ std::int64_t digitsValue(const char* p, std::size_t n) {
 }
 
 // The digits and decimal point at from as from_chars reads them, after the first digit lead
-// and negated when negative; false when they are no number.
-bool writtenNumber(const char* from, const char* to, char lead, bool negative, double& v) {
+// and negated when negative; false when they are no number. Kept out of line: it is the rare
+// path of the per-value parsers, which are inlined into the line's loop.
+[[gnu::noinline]] bool writtenNumber(const char* from, const char* to, char lead, bool negative,
+                                     double& v) {
     const auto n = static_cast<std::size_t>(to - from);
     if (n + 1 > kMaxNumberChars)
         return false;
@@ -93,25 +95,27 @@ bool writtenNumber(const char* from, const char* to, char lead, bool negative, d
 // lead followed by them. p ends after them. Whole numbers, the common case, take the first loop
 // alone.
 inline bool compressedNumber(const char*& p, const char* end, int lead, double& v) {
-    const char* from = p;
-    std::int64_t whole = lead < 0 ? -lead : lead;
-    while (p != end) {
-        const auto digit = static_cast<unsigned>(*p - '0');
+    const char* const from = p;
+    // Held in locals: p and v are the caller's, and a char read may alias them. The sum may
+    // wrap on a run of digits too long for it; such a run takes the slow path.
+    const char* q = from;
+    auto whole = static_cast<std::uint64_t>(lead < 0 ? -lead : lead);
+    for (; q != end; ++q) {
+        const unsigned digit = static_cast<unsigned char>(*q) - unsigned{'0'};
         if (digit > 9)
             break;
-        whole = whole * 10 + static_cast<std::int64_t>(digit);
-        ++p;
-        // With the first digit, the most an integer may have.
-        if (p - from + 1 >= static_cast<std::ptrdiff_t>(kMaxIntegerDigits))
-            break;
+        whole = whole * 10 + digit;
     }
-    if (p == end || (*p != '.' && !isDigit(*p))) {
-        v = static_cast<double>(lead < 0 ? -whole : whole);
+    if ((q == end || *q != '.') && q - from < static_cast<std::ptrdiff_t>(kMaxIntegerDigits)) {
+        p = q;
+        const auto magnitude = static_cast<double>(static_cast<std::int64_t>(whole));
+        v = lead < 0 ? -magnitude : magnitude;
         return true;
     }
-    while (p != end && (isDigit(*p) || *p == '.'))
-        ++p;
-    return writtenNumber(from, p, static_cast<char>('0' + (lead < 0 ? -lead : lead)), lead < 0, v);
+    while (q != end && (isDigit(*q) || *q == '.'))
+        ++q;
+    p = q;
+    return writtenNumber(from, q, static_cast<char>('0' + (lead < 0 ? -lead : lead)), lead < 0, v);
 }
 
 // An AFFN or PAC value at p: sign, digits, point, digits, and an exponent written as E or e
