@@ -241,28 +241,34 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
                 kind = Kind::Value;
                 break;
             }
-            case CharClass::Dif:
-                ++p;
-                if (!compressedNumber(p, end, info.digit, v)) {
-                    keep();
-                    error =
-                        at(number) + "the difference at column " + column(p) + " is not a number";
-                    return false;
-                }
-                if (lastKind_ == Kind::None && kind == Kind::None) {
-                    keep();
-                    error = at(number) + "a difference with no value before it";
-                    return false;
-                }
-                lastY += v;
-                lastDifference = v;
-                if (!out_->add(lastY)) {
-                    keep();
-                    error = at(number) + tooManyPoints();
-                    return false;
-                }
-                kind = Kind::Difference;
+            case CharClass::Dif: {
+                // A run of differences, the body of a DIF line, stays in this loop.
+                const CharInfo* difference = &info;
+                do {
+                    ++p;
+                    if (!compressedNumber(p, end, difference->digit, v)) {
+                        keep();
+                        error = at(number) + "the difference at column " + column(p) +
+                                " is not a number";
+                        return false;
+                    }
+                    if (lastKind_ == Kind::None && kind == Kind::None) {
+                        keep();
+                        error = at(number) + "a difference with no value before it";
+                        return false;
+                    }
+                    lastY += v;
+                    lastDifference = v;
+                    if (!out_->add(lastY)) {
+                        keep();
+                        error = at(number) + tooManyPoints();
+                        return false;
+                    }
+                    kind = Kind::Difference;
+                    difference = p != end ? &infoOf(*p) : nullptr;
+                } while (difference != nullptr && difference->kind == CharClass::Dif);
                 break;
+            }
             case CharClass::Dup: {
                 const char* from = p;
                 std::uint64_t count = static_cast<std::uint64_t>(info.digit);
