@@ -40,7 +40,6 @@ class AsdfDecoder {
 
   private:
     enum class Kind : std::uint8_t { None, Value, Difference };
-    bool emit(double y, std::string& error);
 
     JcampValues* out_;
     std::optional<double> firstLineX_;

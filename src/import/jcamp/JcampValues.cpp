@@ -14,6 +14,8 @@ bool JcampValues::grow() {
         return false;
     }
     chunks_.push_back(std::move(chunk));
+    cursor_ = chunks_.back().data();
+    chunkEnd_ = cursor_ + kChunkValues;
     return true;
 }
 
@@ -40,6 +42,7 @@ void JcampValues::reverse() {
 
 void JcampValues::clear() {
     chunks_.clear();
+    cursor_ = chunkEnd_ = nullptr;
     count_ = 0;
 }
 

@@ -22,9 +22,9 @@ class JcampValues {
 
     // False when the page is full or the budget refuses the next chunk.
     bool add(double v) {
-        if (count_ == chunks_.size() * kChunkValues && !grow())
+        if (cursor_ == chunkEnd_ && !grow())
             return false;
-        chunks_.back()[count_ % kChunkValues] = v;
+        *cursor_++ = v;
         ++count_;
         return true;
     }
@@ -46,6 +46,9 @@ class JcampValues {
 
     HeapBudget* heap_;
     std::vector<HeapArray<double>> chunks_;
+    // Where the next value goes in the last chunk, and that chunk's end.
+    double* cursor_ = nullptr;
+    double* chunkEnd_ = nullptr;
     std::size_t count_ = 0;
     bool refused_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ std::string jcampText(const std::string& data, double first = 10.0, double last 
            "##.OBSERVE FREQUENCY= 400.0\n##XUNITS= HZ\n##YUNITS= ARBITRARY UNITS\n##FIRSTX= " +
            std::to_string(first) + "\n##LASTX= " + std::to_string(last) +
            "\n##XFACTOR= 1\n##YFACTOR= 1\n" + extra + data + "##END=\n";
+}
+
+// text with each LF replaced by end.
+std::string withLineEnds(const std::string& text, const std::string& end) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\n' ? end : std::string(1, c);
+    return out;
 }
 
 class JcampReaderTest : public test::ReaderFixture {
@@ -63,6 +72,10 @@ TEST_F(JcampReaderTest, DecodesEveryDataForm) {
          "##PEAK TABLE=(XY..XY)\n5, 100\n##XYDATA=(X++(Y..Y))\n10 1 2\n",
          {1, 2}},
         {"comments and blank lines", xy + "$$ a comment line\n\n10 1 2 $$ two values\n", {1, 2}},
+        // Beyond 18 digits, or with a point, a number is read as written, rounded once.
+        {"long and decimal numbers",
+         xy + "10 A.5 j.25 B23456789012345678 a2345678901234567 1234567890123456789012\n",
+         {1.5, 0.25, 223456789012345678.0, -12345678901234567.0, 1234567890123456789012.0}},
     };
     for (const Case& c : cases) {
         JcampProblem problem;
@@ -73,12 +86,6 @@ TEST_F(JcampReaderTest, DecodesEveryDataForm) {
 
 TEST_F(JcampReaderTest, TakesFilesAsTheyCome) {
     const std::string data = "##XYDATA=(X++(Y..Y))\n10 1 2 3\n";
-    auto withLineEnds = [](std::string text, const std::string& end) {
-        std::string out;
-        for (const char c : text)
-            out += c == '\n' ? end : std::string(1, c);
-        return out;
-    };
     std::string latin1 = jcampText(data);
     latin1.replace(latin1.find("test"), 4, "caf\xE9");
     std::string noEnd = jcampText(data);
@@ -108,6 +115,51 @@ TEST_F(JcampReaderTest, TakesFilesAsTheyCome) {
         EXPECT_DOUBLE_EQ(s.header.specFreq, 400.0) << c.what;
         EXPECT_DOUBLE_EQ(s.header.offsetHz, 1.0) << c.what;
         EXPECT_DOUBLE_EQ(s.header.widthHz, 9.0) << c.what;
+    }
+}
+
+// The file is read in chunks of 32 KiB: lines of many lengths end at every place in them, one
+// line is longer than a chunk, and a CRLF is cut between two reads; the values and the line a
+// message names are those of the file.
+TEST_F(JcampReaderTest, LinesEndAnywhereInTheChunksTheFileIsReadIn) {
+    constexpr std::size_t kChunk = 32768;
+    std::string data;
+    std::vector<double> expected;
+    for (int n = 1; n <= 300; ++n) {
+        data += "10";
+        for (int k = 0; k < n; ++k) {
+            data += " " + std::to_string(k % 10);
+            expected.push_back(k % 10);
+        }
+        data += "\n";
+    }
+    data += "10" + std::string(20000 * 2, ' ');
+    for (std::size_t k = 0; k < 20000; ++k) {
+        data[data.size() - 2 * k - 1] = '7';
+        expected.push_back(7);
+    }
+    data += "\n";
+    const std::string head = "##XYDATA=(X++(Y..Y))\n$$";
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        // A comment padded so that a CR is the last byte of the first chunk.
+        std::string text = withLineEnds(jcampText(head + "\n" + data), end);
+        const std::size_t padAt = text.find("$$") + 2;
+        if (end == "\r\n") {
+            const std::size_t cr = text.rfind('\r', kChunk - 1);
+            ASSERT_GT(cr, padAt);
+            text.insert(padAt, kChunk - 1 - cr, '-');
+            ASSERT_EQ(text.substr(kChunk - 1, 2), "\r\n");
+        }
+        JcampProblem problem;
+        EXPECT_EQ(values(text, problem), expected) << "line end " << end.size();
+        EXPECT_FALSE(problem) << problem.message;
+
+        const std::size_t lines = static_cast<std::size_t>(
+            std::count(text.begin(), text.end(), end.back()));  // ##END= is the last
+        text.insert(text.rfind("##END="), "10 1 ~" + end);
+        values(text, problem);
+        EXPECT_EQ(problem.message.rfind("line " + std::to_string(lines) + ": the character", 0), 0u)
+            << "line end " << end.size() << ": " << problem.message;
     }
 }
 
