@@ -2,7 +2,7 @@
 // made by the test fixture writers, in the input form each target expects.
 //
 //   qolmar-fuzz-seeds DIR   writes DIR/<target>/<n> for the targets calm, disnmr, pcnmr,
-//                           winnmr, uxnmr, convert, detect, help and settings
+//                           winnmr, uxnmr, jcamp, convert, detect, help and settings
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +168,29 @@ Bytes help(int lines) {
     return qolmar::buildHelpImage(items).bytes;
 }
 
+// A JCAMP-DX file for jcamp_fuzzer: the flag byte, the labels of one NMR spectrum, the data
+// section given, with line ends as given.
+Bytes jcamp(std::uint8_t flags, const std::string& data, const std::string& end = "\n") {
+    std::string t =
+        "##TITLE= seed\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n"
+        "##.OBSERVE FREQUENCY= 400.13\n##XUNITS= HZ\n##FIRSTX= 4000\n"
+        "##LASTX= 0\n##YFACTOR= 0.5\n##NPOINTS= 16\n##$SW_p= 4000\n" +
+        data + "##END=\n";
+    std::string out(1, static_cast<char>(flags));
+    for (const char c : t)
+        out += c == '\n' ? end : std::string(1, c);
+    return Bytes(out.begin(), out.end());
+}
+
+Bytes jcampNtuples() {
+    return jcamp(0x02,
+                 "##NTUPLES= NMR SPECTRUM\n##VAR_NAME= FREQUENCY, SPECTRUM/REAL, SPECTRUM/IMAG\n"
+                 "##SYMBOL= X, R, I\n##VAR_DIM= 4, 4, 4\n##UNITS= HZ, , \n##FIRST= 300, 1, 5\n"
+                 "##LAST= 0, 4, 8\n##FACTOR= 100, 0.5, 2\n##PAGE= N=1\n"
+                 "##DATA TABLE= (X++(R..R)), XYDATA\n3 2 4 6 8\n##PAGE= N=2\n"
+                 "##DATA TABLE= (X++(I..I)), XYDATA\n3 5 6 7 8\n##END NTUPLES= NMR SPECTRUM\n");
+}
+
 bool writeAll(const fs::path& dir, const std::vector<Bytes>& seeds) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -220,17 +243,30 @@ int main(int argc, char** argv) {
     // the kind of run (0x40 one file of a single-file family, 0x80 TopSpin, 0xC0 JCAMP-DX).
     ok =
         ok &&
-        writeAll(root / "convert",
-                 {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
-                  uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000), uxnmr(0x02 | 0x08, true, 70000),
-                  winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f), winnmr(0x03 | 0x08, true, 100.0f),
-                  single(0x40 | 0x00, calm(1, 300)), single(0x40 | 0x20 | 0x08, calm(0, 9000)),
-                  single(0x40 | 0x01, pcnmr(5, false, false, true)),
-                  single(0x40 | 0x01 | 0x08, pcnmr(1, true, true, false)),
-                  single(0x40 | 0x02, disnmr(16, 200, 30000)),
-                  single(0x40 | 0x02 | 0x20, disnmr(0, 100, 9)),
-                  uxnmr(0x02 | 0x04 | 0x80, true, 100000), uxnmr(0x01 | 0x80, false, 70000),
-                  winnmr(0x00 | 0x04 | 0xC0 | 0x20, false, 1e6f)});
+        writeAll(
+            root / "convert",
+            {uxnmr(0x02 | 0x04 | 0x00, true, 100000),
+             uxnmr(0x01 | 0x04 | 0x18 | 0x20, false, 1000000), uxnmr(0x02 | 0x08, true, 70000),
+             winnmr(0x00 | 0x04 | 0x10 | 0x20, false, 1e6f), winnmr(0x03 | 0x08, true, 100.0f),
+             single(0x40 | 0x00, calm(1, 300)), single(0x40 | 0x20 | 0x08, calm(0, 9000)),
+             single(0x40 | 0x01, pcnmr(5, false, false, true)),
+             single(0x40 | 0x01 | 0x08, pcnmr(1, true, true, false)),
+             single(0x40 | 0x02, disnmr(16, 200, 30000)),
+             single(0x40 | 0x02 | 0x20, disnmr(0, 100, 9)), uxnmr(0x02 | 0x04 | 0x80, true, 100000),
+             uxnmr(0x01 | 0x80, false, 70000), winnmr(0x00 | 0x04 | 0xC0 | 0x20, false, 1e6f)});
+    ok = ok &&
+         writeAll(root / "jcamp",
+                  {jcamp(0, "##XYDATA=(X++(Y..Y))\n4000 1 2 3 4 5 6 7 8\n2000 9 10 11 12.5E+1\n"),
+                   jcamp(2, "##XYDATA=(X++(Y..Y))\n4000+1+2-3+4\n3000-5+6+7-8\n", "\r\n"),
+                   jcamp(4, "##XYDATA=(X++(Y..Y))\n4000A B C D E F G H\n", "\r"),
+                   jcamp(6, "##XYDATA=(X++(Y..Y))\n4000 A1JJ%jj\n3000 A1J0K\n2000 B3\n"),
+                   jcamp(1, "##XYDATA=(X++(Y..Y))\n4000 @S5J2U $$ run\n1000 K2%T\n0 K2\n"),
+                   jcamp(0, "##XYPOINTS=(XY..XY)\n4000, 1; 3000, 2\n2000,3 1000,4\n"),
+                   jcamp(0, "##PEAK TABLE=(XY..XY)\n1, 2\n##XYDATA=(X++(Y..Y))\n4000 1 2\n"),
+                   jcampNtuples(),
+                   jcamp(0,
+                         "##DATA TYPE= LINK\n##BLOCKS= 2\n##TITLE= b\n##FIRSTX= 5\n"
+                         "##LASTX= 1\n##XYDATA=(X++(Y..Y))\n5 1 2 3\n##END=\n")});
     ok = ok && writeAll(root / "help", {help(3), help(180)});
     ok = ok && writeAll(root / "settings",
                         {test::settingsBytes({.directory = "/home/user/spectra"}),

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             spectrum.spectrumColor > kMaxColor || settings.cursorColor > kMaxColor ||
             settings.scaleColor > kMaxColor || settings.markColor > kMaxColor ||
             settings.mouseDelay > kMaxDelayMs || settings.beepDelay > kMaxDelayMs ||
-            settings.exportStandard >= kFileFormatCount || settings.axisUnit > kAxisPpm ||
+            settings.exportStandard >= kStandardFormatCount || settings.axisUnit > kAxisPpm ||
             static_cast<int>(file.sortOrder()) > 2)
             std::abort();
     } else if (after != before) {

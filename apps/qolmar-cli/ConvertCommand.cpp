@@ -1,15 +1,17 @@
 #include "ConvertCommand.h"
 
-#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <ostream>
+#include <unordered_map>
+#include <utility>
 
 #include "DetectCommand.h"
 #include "InputLoad.h"
 #include "common/TextCase.h"
 #include "convert/Converter.h"
 #include "formats/FormatRegistry.h"
+#include "formats/OutputSet.h"
 #include "formats/SpectrumExport.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
@@ -21,18 +23,6 @@ namespace qolmar {
 const char* const kConvertHelp = kConversionHelp;
 
 namespace {
-
-// The family of a target; every target the command takes has one (parseFamily).
-const Family& familyFor(ExportTarget target) {
-    const Family* family = familyOf(target);
-    assert(family != nullptr);
-    return *family;
-}
-
-// The targets whose OUTPUT is a directory.
-bool isFolder(ExportTarget f) {
-    return familyFor(f).setForm == SetForm::Folder;
-}
 
 bool endsInSeparator(std::string_view path) {
     return !path.empty() && (path.back() == '/' || path.back() == kPathSeparator);
@@ -64,33 +54,24 @@ std::optional<Points> parsePoints(std::string_view text) {
     return p;
 }
 
-// The file that stands for an output set when telling whether two sets are one: the directory,
-// the file the family names for a base path, the single file.
-std::string setProbe(const std::string& target, ExportTarget code) {
-    const Family& family = familyFor(code);
-    if (family.setForm == SetForm::Folder)
-        return target.substr(0, target.size() - 1);
-    return family.setProbe != nullptr ? family.setProbe(target) : target;
-}
-
-// The OUTPUT argument of the single form for an input converted into --out-dir.
-std::string outDirTarget(const std::string& dir, const std::string& name, ExportTarget family) {
-    const std::string base = withSeparator(dir) + name;
-    if (isFolder(family))
-        return withSeparator(base);
-    return base + std::string(familyFor(family).fileExtension);
-}
-
 class Conversion {
   public:
-    Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force)
-        : err_(err), heap_(heap), family_(family), force_(force) {}
+    Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
+               InputSource source)
+        : err_(err), heap_(heap), family_(family), force_(force), source_(std::move(source)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
     bool run(const std::string& input, const std::string& output,
              const std::optional<Points>& points, std::vector<std::string>& written) {
+        std::string loadPath = input;
+        if (source_) {
+            std::string why;
+            loadPath = source_(input, why);
+            if (loadPath.empty())
+                return fail(input, why);
+        }
         Spectrum spectrum(heap_);
-        const InputLoad load = loadInput(spectrum, input);
+        const InputLoad load = loadInput(spectrum, loadPath);
         if (load.status != ReadStatus::Success) {
             std::string why = loadFailureText(load.file, load.status, load.report);
             const std::string named = load.file + ": ";
@@ -98,6 +79,7 @@ class Conversion {
                 why.erase(0, named.size());
             return fail(load.file, "cannot be loaded: " + why);
         }
+
         if (points) {
             const std::int64_t size = spectrum.header.size;
             if (points->last >= size) {
@@ -110,46 +92,52 @@ class Conversion {
             spectrum.lastShown = points->last;
         }
 
-        std::string target = output;
-        bool created = false;
-        if (isFolder(family_)) {
-            target = withSeparator(output);
-            if (fileExists(output))
-                return fail(input, output + " is a file, not a directory");
-            if (!directoryExists(target)) {
-                if (!createDirectory(target))
-                    return fail(input, output + ": the directory cannot be created");
-                created = true;
-            }
-        } else if (familyFor(family_).setForm == SetForm::BasePath &&
-                   splitPath(output).name.empty()) {
+        if (outputKind(family_) == OutputKind::Base &&
+            splitPath(outputName(family_, output)).name.empty()) {
             return fail(input, output + " names no file");
         }
 
         Converter converter(heap_, registeredFormats());
-        ExportResult result = ExportSpectrum(converter, spectrum, target, family_, force_);
+        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
         if (result.status != ExportStatus::Success) {
-            if (created)
-                removeEmptyDirectory(target);
+            if (result.status == ExportStatus::OutputExists) {
+                const std::string& file = result.failedOutput.empty() ? output : result.failedOutput;
+                return fail(file, "the output file exists (--force replaces it)");
+            }
+            if (result.status == ExportStatus::OutputNotFolder)
+                return fail(input, output + " is a file, not a directory");
             std::string why(exportStatusText(result.status));
-            if (result.status == ExportStatus::OutputExists)
-                why = "an output file exists (--force replaces it)";
+            if (result.status == ExportStatus::OutputNotCreatable &&
+                outputKind(family_) == OutputKind::Folder && !directoryExists(output))
+                why = "the directory cannot be created";
+            if (!result.failedOutput.empty())
+                return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
+        }
+        // Parameters and data that disagree are converted as loaded, but not without a word.
+        if (load.report.problem.kind == ProblemKind::ShortData ||
+            load.report.problem.kind == ProblemKind::LongData) {
+            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
         }
         written = std::move(result.written);
         return true;
     }
 
   private:
-    bool fail(const std::string& input, const std::string& why) {
-        err_ << "qolmar-cli: " << input << ": " << why << '\n';
+    // One line naming the file that failed (the input, or the output when writing failed).
+    bool fail(const std::string& file, const std::string& why) {
+        err_ << "qolmar-cli: " << file << ": " << why << '\n';
         return false;
+    }
+    static std::string withReason(std::string_view what, const std::string& reason) {
+        return reason.empty() ? std::string(what) : std::string(what) + ": " + reason;
     }
 
     std::ostream& err_;
     HeapBudget& heap_;
     ExportTarget family_;
     bool force_;
+    InputSource source_;
 };
 
 int refuse(std::ostream& err, const std::string& why) {
@@ -164,19 +152,13 @@ std::optional<ExportTarget> parseFamily(std::string_view text) {
         if (equalsIgnoreCase(text, f->cliName))
             return f->code;
     }
-    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kFileFormatCount)
+    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kStandardFormatCount)
         return ExportTarget(static_cast<FileFormat>(text[0] - '0'));
     return std::nullopt;
 }
 
 std::string derivedName(const std::string& input, FileFormat format) {
-    const Family* family = familyOf(format);
-    if (family != nullptr && family->derivedName != nullptr) {
-        if (std::string name = family->derivedName(input); !name.empty())
-            return name;
-    }
-    const PathParts parts = splitPath(input);
-    return parts.name.empty() ? parts.ext : parts.name;
+    return spectrumName(input, format);
 }
 
 int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& request,
@@ -194,7 +176,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         if (!points)
             return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
     }
-    Conversion conversion(err, heap, *family, request.force);
+    Conversion conversion(err, heap, *family, request.force, request.source);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)
@@ -211,26 +193,44 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         return refuse(err, "--points takes one input, not --out-dir");
     if (request.paths.empty())
         return refuse(err, "--out-dir needs at least one input");
-    if (!directoryExists(request.outDir))
-        return refuse(err, request.outDir + " is not a directory");
-    // Two names that differ only in letter case find one file; two names of one existing file
-    // (a link) are one output too.
-    std::vector<std::string> names, targets;
+    // Every file of every set, as the writer names it, before anything is written: two names
+    // that differ only in letter case find one file, and two names of one existing file (a
+    // link) are one output too.
+    std::vector<std::string> targets;
+    std::unordered_map<std::string, std::size_t> owner;  // upper-cased file -> input
+    std::vector<std::pair<std::string, std::size_t>> existing;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         const std::string& input = request.paths[i];
         // An experiment directory is named after the data file it stands for.
         const std::string file = dataFileOf(input);
-        names.push_back(derivedName(file, detectFile(file)));
-        targets.push_back(outDirTarget(request.outDir, names[i], *family));
-        for (std::size_t j = 0; j < i; ++j) {
-            if (equalsIgnoreCase(names[j], names[i]) ||
-                sameFile(setProbe(targets[j], *family), setProbe(targets[i], *family))) {
-                return refuse(err, request.paths[j] + " and " + input +
-                                       " would both be written to " + targets[i]);
+        targets.push_back(proposedOutput(*family, withSeparator(request.outDir),
+                                         spectrumName(file, detectFile(file))));
+        // Whether the input is a decay is known once it is read: both sets are checked.
+        std::vector<std::string> files = outputFiles(*family, targets[i], true);
+        for (std::string& f : outputFiles(*family, targets[i], false))
+            files.push_back(std::move(f));
+        for (const std::string& f : files) {
+            const auto [at, added] = owner.emplace(upper(f), i);
+            std::optional<std::size_t> other;
+            if (!added && at->second != i)
+                other = at->second;
+            if (!other && fileExists(f)) {
+                for (const auto& [name, j] : existing) {
+                    if (j != i && sameFile(name, f))
+                        other = j;
+                }
+                existing.emplace_back(f, i);
+            }
+            if (other) {
+                return refuse(err, request.paths[*other] + " and " + input +
+                                       " would both be written to " + f);
             }
         }
     }
 
+    // Made only once the names are known not to collide.
+    if (!directoryExists(request.outDir) && !createDirectories(request.outDir))
+        return refuse(err, request.outDir + " is not a directory and cannot be created");
     int failed = 0;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         if (request.progress) {

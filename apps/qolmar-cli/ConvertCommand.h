@@ -6,12 +6,13 @@
 //   convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]
 //   convert --to FAMILY --out-dir DIR [--force] INPUT...
 //
-// OUTPUT is what the Export dialog takes, by the family's set form (formats/Family.h): a file, a
-// base path (an extension is dropped), or a directory (created when missing; its parent must
-// exist). Every refusal comes before anything is
-// written; a failed conversion leaves every file as it was.
+// OUTPUT means what it means to the Export dialog (formats/OutputSet.h): a file, a base path or
+// a directory, by the family's set form (formats/Family.h; a directory is created when missing,
+// its parent must exist). Every refusal comes before anything is written; a failed conversion
+// leaves every file as it was.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -19,10 +20,14 @@
 #include <vector>
 
 #include "platform/HeapBudget.h"
-#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 
 namespace qolmar {
+
+// For a command that writes something made from each input rather than the input itself (the
+// processed spectrum of a decay): the file to load in place of input, or empty with the reason
+// in why. What it names must stay on disk until the conversion is done.
+using InputSource = std::function<std::string(const std::string& input, std::string& why)>;
 
 struct ConvertRequest {
     std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
@@ -31,6 +36,7 @@ struct ConvertRequest {
     std::string outDir = {};              // --out-dir; empty: the single form
     bool force = false;                   // replace existing files
     bool progress = false;                // show progress on err (when it is a terminal)
+    InputSource source = {};              // empty: each input is loaded as it is
 };
 
 // The family a --to text names: a family's command-line name (formats/Family.h) in any letter

@@ -2,8 +2,10 @@
 
 #include <ostream>
 
+#include "ExitCode.h"
 #include "formats/DetectFormat.h"
 #include "formats/FormatRegistry.h"
+#include "platform/FileAccess.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -18,12 +20,23 @@ FileFormat detectFile(const std::string& path) {
     return size < 0 ? FileFormat::Default : detectFormat(path, size);
 }
 
-int runDetect(std::ostream& out, const std::vector<std::string>& paths) {
+int runDetect(std::ostream& out, std::ostream& err, const std::vector<std::string>& paths) {
+    int code = kExitSuccess;
     for (const std::string& path : paths) {
+        const FileAccess access = fileAccess(path);
+        if (access != FileAccess::Readable) {
+            err << "qolmar-cli: " << path << ": " << fileAccessText(access) << '\n';
+            code = kExitFailed;
+            continue;
+        }
         const FileFormat format = detectFile(path);
         out << static_cast<int>(format) << '\t' << formatName(format) << '\t' << path << '\n';
+        if (format == FileFormat::Default) {
+            err << "qolmar-cli: " << path << ": not a spectrum of a known family\n";
+            code = kExitFailed;
+        }
     }
-    return 0;
+    return code;
 }
 
 }  // namespace qolmar

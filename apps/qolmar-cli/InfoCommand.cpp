@@ -7,8 +7,10 @@
 #include <ostream>
 
 #include "DetectCommand.h"
+#include "ExitCode.h"
 #include "InputLoad.h"
 #include "formats/FormatRegistry.h"
+#include "platform/DirectoryListing.h"
 
 namespace qolmar {
 
@@ -27,15 +29,18 @@ std::string fixed6(double v) {
 
 int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, FileFormat format,
               ReadStatus status, const Spectrum& s, const LoadReport& report) {
+    if (status != ReadStatus::Success) {
+        // Nothing on standard output: a script reads no description of a file that did not load.
+        err << "qolmar-cli: " << loadFailureText(path, status, report) << '\n';
+        return kExitFailed;
+    }
     out << "file: " << path << '\n';
     out << "format: " << static_cast<int>(format) << ' ' << formatName(format) << '\n';
     out << "status: " << static_cast<int>(status) << '\n';
-    if (status != ReadStatus::Success) {
-        err << "qolmar-cli: " << loadFailureText(path, status, report) << '\n';
-        return 2;
-    }
     const SpectrumHeader& h = s.header;
     out << "size: " << h.size << '\n';
+    // The size counts stored words; a layout of word pairs shows one point per pair.
+    out << "points: " << h.size / s.wordsPerPoint() << '\n';
     out << "ftDone: " << static_cast<int>(h.ftDone) << '\n';
     out << "layout: " << static_cast<int>(s.layout) << '\n';
     out << "specFreq: " << fixed6(h.specFreq) << '\n';
@@ -85,13 +90,19 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
         out << "dwellUs: " << fixed6(dwell * 1e6) << '\n';
         out << "acquisitionTimeS: " << fixed6(dwell * h.size) << '\n';
     }
-    if (report.problem.kind == ProblemKind::ShortData)
+    if (report.problem.kind == ProblemKind::ShortData ||
+        report.problem.kind == ProblemKind::LongData)
         out << "warning: " << describe(report.problem) << '\n';
-    return 0;
+    for (const std::string& note : report.warnings)
+        out << "warning: " << note << '\n';
+    return kExitSuccess;
 }
 
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
     Spectrum spectrum(heap);
+    // info only reads: finding the data file, its family and its parameter files in any letter
+    // case then lists each directory once instead of once for every name looked up.
+    const ListingScope oneListing;
     const InputLoad load = loadInput(spectrum, path);
     return writeInfo(out, err, load.file, load.format, load.status, spectrum, load.report);
 }

@@ -5,6 +5,7 @@
 
 #include "common/Numeric.h"
 #include "platform/HostDirectory.h"
+#include "platform/ReplacementSet.h"
 
 namespace qolmar {
 
@@ -39,6 +40,8 @@ ExportStatus ConversionState::begin(std::uint8_t processedFlag, std::int32_t sta
     firstPartLength = 0;
     inputSamples = SampleForm{};
     inputHasImaginary = false;
+    rangeIsPart = false;
+    inputParameterFiles.clear();
     nucleus.clear();
     createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.
@@ -56,11 +59,25 @@ void ConversionState::release() {
     values_.reset();
     raw_.reset();
     header_.reset();
+    decodedInput.reset();
+    decodedImaginary = false;
     params.clear();
     inputParameterName.clear();
     inputDataName.clear();
     outputParameterName.clear();
     outputDataName.clear();
+}
+
+ExportStatus ConversionState::outputFailed(ExportStatus status, std::string_view path) {
+    failedOutput_ = std::string(path);
+    failureReason_ = lastSystemError();
+    return status;
+}
+
+void ConversionState::clearFailure() {
+    failedOutput_.clear();
+    failureReason_.clear();
+    clearSystemError();
 }
 
 ExportStatus ConversionState::commitOutputs(std::vector<std::string>& written) {
@@ -69,17 +86,34 @@ ExportStatus ConversionState::commitOutputs(std::vector<std::string>& written) {
     // Every file of the set complete and on disk before the first takes its final name.
     for (Output& o : outputs_) {
         if (!o.file.startFlush())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
     for (Output& o : outputs_) {
         if (!o.file.finish())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
+    // The set is put in place as a whole (platform/ReplacementSet.h), recorded in the directory
+    // that holds all of it: the shortest of its files' directories (a TopSpin folder, not its
+    // pdata/1).
+    std::vector<ReplacementFile*> files;
+    std::string root;
     for (Output& o : outputs_) {
-        if (!o.file.commit())
-            return ExportStatus::RenameFailed;
-        written.push_back(o.finalName);
+        files.push_back(&o.file);
+        // The names the set was given: a file reached through a link may lie elsewhere.
+        const std::string dir = splitPath(o.finalName).dir;
+        if (root.empty() || dir.size() < root.size())
+            root = dir;
     }
+    switch (commitSet(root, files, replaceExisting_)) {
+        case SetCommit::Done:
+            break;
+        case SetCommit::Exists:
+            return outputFailed(ExportStatus::OutputExists, root);
+        case SetCommit::Failed:
+            return outputFailed(ExportStatus::RenameFailed, root);
+    }
+    for (const Output& o : outputs_)
+        written.push_back(o.finalName);
     return ExportStatus::Success;
 }
 
@@ -120,13 +154,17 @@ ExportStatus ConversionState::readInput(Slot slot, void* buffer, std::size_t n, 
 ExportStatus ConversionState::createOutput(Slot slot, std::string_view path) {
     if (path.size() > kMaxPathLength)
         return ExportStatus::PathTooLong;
-    if (!replaceExisting_ && (fileExists(path) || directoryExists(path)))
+    if (!replaceable(path))
+        return outputFailed(ExportStatus::OutputNotRegular, path);
+    if (!replaceExisting_ && (fileExists(path) || directoryExists(path))) {
+        failedOutput_ = std::string(path);
         return ExportStatus::OutputExists;
+    }
     Output& o = outputs_.emplace_back();
     o.finalName = std::string(path);
     if (!o.file.create(path)) {
         outputs_.pop_back();
-        return ExportStatus::OutputNotCreatable;
+        return outputFailed(ExportStatus::OutputNotCreatable, path);
     }
     (slot == Slot::First ? firstOutput_ : secondOutput_) = &o;
     return ExportStatus::Success;
@@ -137,10 +175,15 @@ ExportStatus ConversionState::createOutputFolder(std::string_view path) {
         return ExportStatus::PathTooLong;
     if (directoryExists(path))
         return ExportStatus::Success;
-    if (fileExists(path) || !createDirectory(path))
-        return ExportStatus::OutputNotCreatable;
-    createdFolders_.emplace_back(path);
-    return ExportStatus::Success;
+    if (fileExists(path))
+        return outputFailed(ExportStatus::OutputNotFolder, path);
+    if (createDirectory(path)) {
+        createdFolders_.emplace_back(path);
+        return ExportStatus::Success;
+    }
+    // Another run may have made it just now: that is no failure.
+    return directoryExists(path) ? ExportStatus::Success
+                                 : outputFailed(ExportStatus::OutputNotCreatable, path);
 }
 
 void ConversionState::closeOutputs() {
@@ -155,13 +198,13 @@ ExportStatus ConversionState::writeOutput(Slot slot, const void* bytes, std::siz
     if (n == 0)
         return ExportStatus::Success;
     if (!o->file.file().write(bytes, n))
-        return ExportStatus::OutputNotWritable;
+        return outputFailed(ExportStatus::OutputNotWritable, o->finalName);
     // The disk writes a large file while the run goes on, so that the final flush is short.
     o->unflushed += n;
     if (o->unflushed >= kFlushBytes) {
         o->unflushed = 0;
         if (!o->file.startFlush())
-            return ExportStatus::OutputNotWritable;
+            return outputFailed(ExportStatus::OutputNotWritable, o->finalName);
     }
     return ExportStatus::Success;
 }

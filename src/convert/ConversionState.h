@@ -80,9 +80,21 @@ class ConversionState {
     // Whether the input's processed spectrum has an imaginary part of its own (the input
     // format's HasImaginaryPart, once its data are open).
     bool inputHasImaginary = false;
+    // Whether the run writes only a part of the input's values (NormalizeParameters tells):
+    // then the processing parameters that describe the whole spectrum are brought to the part.
+    bool rangeIsPart = false;
+    // The parameter files the input was read from (those of the families with parameter files
+    // of their own), so that a writer can tell when it would replace one of them.
+    std::vector<std::string> inputParameterFiles;
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;
+    // The values of an input decoded whole when its parameters are read (a text format), in
+    // the order the blocks pass them (real and imaginary interleaved for a processed spectrum);
+    // empty for the formats read block by block. decodedImaginary: they include an imaginary
+    // part of the input's own.
+    HeapArray<float> decodedInput;
+    bool decodedImaginary = false;
 
     HeapBudget& heap() const { return *heap_; }
     float* values() { return values_.data(); }
@@ -120,6 +132,14 @@ class ConversionState {
     }
     // false: an existing output file fails the run (OutputExists).
     void setReplaceExisting(bool replace) { replaceExisting_ = replace; }
+    // Records path as the output that failed with status, and the host's reason for it.
+    ExportStatus outputFailed(ExportStatus status, std::string_view path);
+    // After a failed run: the output file (or folder) that failed, with the host's reason where
+    // it gave one; both empty when the failure was no output's.
+    const std::string& failedOutput() const { return failedOutput_; }
+    const std::string& failureReason() const { return failureReason_; }
+    // Forgets the output that failed, before a run.
+    void clearFailure();
     // Creates the folder path for the output set when it does not exist (its parent must). A run
     // that fails removes the folders it created, once they are empty again.
     ExportStatus createOutputFolder(std::string_view path);
@@ -158,6 +178,7 @@ class ConversionState {
     Output* firstOutput_ = nullptr;
     Output* secondOutput_ = nullptr;
     bool replaceExisting_ = true;
+    std::string failedOutput_, failureReason_;
     std::vector<std::string> createdFolders_;  // by this run, in the order created
 };
 

@@ -5,6 +5,7 @@
 
 #include "common/Numeric.h"
 #include "spectrum/ParamNames.h"
+#include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
@@ -35,6 +36,7 @@ constexpr StatusBit kStatusBits[] = {
 
 ExportStatus Converter::RunExport(const ExportRequest& request) {
     written_.clear();
+    state_.clearFailure();
     if (request.start < 0 || request.count < 0)
         return ExportStatus::InvalidRange;
     const FormatOperations* in = formats_->Operations(request.inputFormat);
@@ -64,8 +66,10 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
         status = overlay(*over, request.overlay);
     if (status == ExportStatus::Success) {
         NormalizeParameters(*in);
-        status = writeParameters(*out);
+        status = checkReadableBack(*out);
     }
+    if (status == ExportStatus::Success)
+        status = writeParameters(*out);
     if (status == ExportStatus::Success)
         status = transfer(*in, *out);
     if (status == ExportStatus::Success) {
@@ -145,6 +149,17 @@ ExportStatus Converter::overlay(const FormatOperations& ops, ByteView header) {
     return ExportStatus::Success;
 }
 
+ExportStatus Converter::checkReadableBack(const FormatOperations& ops) const {
+    if (state_.count == 0)
+        return ExportStatus::Success;  // no range: the input's size
+    const std::int64_t values = ops.DataFileValues(state_);
+    if (values < ops.MinimumDataFileValues())
+        return ExportStatus::TooFewValues;
+    if (values > static_cast<std::int64_t>(kMaxSamples))
+        return ExportStatus::TooManyValues;
+    return ExportStatus::Success;
+}
+
 ExportStatus Converter::writeParameters(const FormatOperations& ops) {
     ConversionState& s = state_;
     s.dictionary = ops.SelectDictionary();
@@ -177,10 +192,10 @@ ExportStatus Converter::transfer(const FormatOperations& in, const FormatOperati
 
 void Converter::NormalizeParameters(const FormatOperations& current) {
     takeProcessedFlag();
-    deriveWidthInPpm();
     countValuesOfPairs(current);
     deriveStep();
     narrowToRange(current);
+    deriveWidthInPpm();
     deriveSpectrumReference();
     coverTimeDomain();
     limitTimeDomain();
@@ -247,6 +262,7 @@ void Converter::narrowToRange(const FormatOperations& current) {
     p.SetNumber(param::kSize, s.count, kInt);
     p.SetNumber(param::kOffsetHz, o);
     p.SetNumber(param::kWidthHz, std::max(s.count - pairStep, 0.0) * h);
+    state_.rangeIsPart = s.start > 0 || s.count < size;
 }
 
 void Converter::deriveSpectrumReference() {

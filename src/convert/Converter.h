@@ -22,7 +22,6 @@
 #include "convert/FormatOperations.h"
 #include "convert/ParamList.h"
 #include "platform/HeapBudget.h"
-#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 
 namespace qolmar {
@@ -60,6 +59,10 @@ class Converter {
     ExportStatus RunExport(const ExportRequest& request);
     // The final names the last successful RunExport wrote, in the order they were formed.
     const std::vector<std::string>& writtenFiles() const { return written_; }
+    // After a failed RunExport: the output file (or folder) that failed, with the host's reason
+    // where it gave one; both empty when the failure was no output's.
+    const std::string& failedOutput() const { return state_.failedOutput(); }
+    const std::string& failureReason() const { return state_.failureReason(); }
 
     // Reads the parameters of a file of format 1, 3 to 8 into target, which receives every
     // parameter the load produced, read and derived, and replaces what it held. fileName is the
@@ -75,10 +78,12 @@ class Converter {
     // apply. The steps, in this order:
     //   takeProcessedFlag         "FT done" from the run, and the status bits from "data status"
     //                             (or "data status" from the bits)
-    //   deriveWidthInPpm          "width PPM" = width / frequency, for a frequency above 1 MHz
     //   countValuesOfPairs        a "size" that counts complex points becomes values (doubled)
     //   deriveStep                "Hz per point" = width / (size - 1), not for one point
-    //   narrowToRange             size, offset and width of the range start .. start + count - 1
+    //   narrowToRange             size, offset and width of the range start .. start + count - 1,
+    //                             and whether the range is a part of the input
+    //   deriveWidthInPpm          "width PPM" = width / frequency, for a frequency above 1 MHz:
+    //                             the width of the values written
     //   deriveSpectrumReference   SR = -((offset - O1) + width / 2)
     //   coverTimeDomain           a size that does not cover the time domain takes it
     //   limitTimeDomain           the time domain never exceeds the size
@@ -92,6 +97,9 @@ class Converter {
   private:
     ExportStatus readParameters(const FormatOperations& ops);
     ExportStatus overlay(const FormatOperations& ops, ByteView header);
+    // Refuses, before anything is written, a set that qolmar could not read back: a data file too
+    // short to be recognised or longer than a spectrum holds.
+    ExportStatus checkReadableBack(const FormatOperations& ops) const;
     ExportStatus writeParameters(const FormatOperations& ops);
     ExportStatus transfer(const FormatOperations& in, const FormatOperations& out);
 

@@ -2,6 +2,13 @@
 
 namespace qolmar {
 
+bool isOutputFailure(ExportStatus status) {
+    return status == ExportStatus::OutputNotCreatable ||
+           status == ExportStatus::InputParametersLost ||
+           status == ExportStatus::OutputNotWritable || status == ExportStatus::RenameFailed ||
+           status == ExportStatus::OutputExists;
+}
+
 std::string_view exportStatusText(ExportStatus status) {
     switch (status) {
         case ExportStatus::Success:
@@ -33,6 +40,23 @@ std::string_view exportStatusText(ExportStatus status) {
         case ExportStatus::OtherDataInOutput:
             return "the output folder holds data of another spectrum that would not be replaced "
                    "(choose an empty folder)";
+        case ExportStatus::TooFewValues:
+            return "too few points for this family: its data files need at least 32 values to be "
+                   "recognised (choose a wider window)";
+        case ExportStatus::TooManyValues:
+            return "more than 1048576 values in a data file, more than a spectrum holds";
+        case ExportStatus::InputParametersLost:
+            return "the input's own parameter file, holding parameters this family does not "
+                   "write: replacing it would lose them and change how its data read (write "
+                   "into another folder)";
+        case ExportStatus::StepTooFine:
+            return "the step between points is not above 0.0001 Hz (is the spectral width "
+                   "negative or zero?): the set would not be read again";
+        case ExportStatus::OutputNotRegular:
+            return "an output name is a directory, named pipe, device or socket, not a regular "
+                   "file (it is never replaced)";
+        case ExportStatus::OutputNotFolder:
+            return "the output is a file, not a directory";
     }
     return "unknown failure";
 }

@@ -90,6 +90,10 @@ ExportStatus FormatOperations::SeekData(ConversionState& c) const {
     return ExportStatus::Success;
 }
 
+std::vector<std::string> FormatOperations::OutputFiles(std::string_view name, bool) const {
+    return {std::string(name)};
+}
+
 void FormatOperations::SetHeaderBytes(ConversionState& c, std::size_t n) const {
     c.headerBytes = n;
 }
@@ -105,6 +109,10 @@ bool FormatOperations::HasImaginaryPart(const ConversionState& c) const {
 void FormatOperations::AdjustForInput(ConversionState&, ByteView) const {}
 
 void FormatOperations::AdjustForOutput(ConversionState&) const {}
+
+std::int64_t FormatOperations::DataFileValues(const ConversionState& c) const {
+    return c.count;
+}
 
 void decodeFixedParam(ConversionState& c, ByteView header, const ParamDef& row,
                       std::size_t offset) {

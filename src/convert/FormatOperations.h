@@ -37,12 +37,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ByteOrder.h"
 #include "convert/ConversionState.h"
 #include "convert/ExportStatus.h"
-#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/ParamDef.h"
 
@@ -94,6 +95,15 @@ class FormatOperations {
     virtual void AdjustForInput(ConversionState& c, ByteView header) const;
     // Called with this format as the output, just before the EncodeParam pass.
     virtual void AdjustForOutput(ConversionState& c) const;
+    // Called with this format as the output: the values its largest data file holds for the
+    // run's count, and the fewest a data file must hold for the family to be recognised again
+    // (a headerless data file is known by its first 128 bytes).
+    virtual std::int64_t DataFileValues(const ConversionState& c) const;
+    virtual std::int64_t MinimumDataFileValues() const { return 1; }
+    // Every file a run writes for the output name (the name pair's parameter name) of a
+    // processed spectrum or a decay, as the writer names them; a superset where the writer
+    // decides by what it reads (an imaginary part). The base answer: the one file, name.
+    virtual std::vector<std::string> OutputFiles(std::string_view name, bool processed) const;
 };
 
 // Where a Converter finds the operations of a format code. The engine names no family: the

@@ -8,6 +8,10 @@
 namespace qolmar {
 
 FileFormat detectFormat(std::string_view path, std::int64_t fileSize) {
+    for (const Family* family : families()) {
+        if (family->sniffPath != nullptr && family->sniffPath(path))
+            return family->code.format();
+    }
     constexpr std::size_t kHeadBytes = SniffInput::kSniffBytes;
     if (fileSize < static_cast<std::int64_t>(kHeadBytes))
         return FileFormat::Default;

@@ -12,7 +12,6 @@
 #include "convert/ExportStatus.h"
 #include "convert/FormatOperations.h"
 #include "load/LoadReport.h"
-#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -32,7 +31,7 @@ struct SniffInput {
 // OUTPUT, the names a Converter run is given).
 enum class SetForm : std::uint8_t {
     File,      // one file: the parameter name is the path, the data share it
-    BasePath,  // files beside a base path: directory + name, the extension dropped
+    Base,      // files beside a base path: directory + name, the extension dropped
     Folder,    // a directory: the directory, ending in the separator
 };
 
@@ -42,6 +41,13 @@ ReadStatus readOfOneFormat(Spectrum& spectrum, std::string_view path, FileFormat
                            LoadReport* report) {
     return Read(spectrum, path, report);
 }
+
+// The parameter files a decay's processing takes its stored parameters from; empty names where
+// there are none.
+struct ParameterFiles {
+    std::string acquisition;
+    std::string processing;
+};
 
 struct Family {
     ExportTarget code = FileFormat::Default;
@@ -53,6 +59,9 @@ struct Family {
     // The format of the file when it is of this family (or of its twin), else Default. Null for
     // an entry whose twin's sniff answers for it, and for the targets that are never read.
     FileFormat (*sniff)(const SniffInput& file) = nullptr;
+    // For a family recognised by its name and text whatever the file's size: true when the file
+    // at path is of it. Tried before any sniff, before the head is read.
+    bool (*sniffPath)(std::string_view path) = nullptr;
     // The family's reader; format is the entry's code. Null: never read.
     ReadStatus (*read)(Spectrum& spectrum, std::string_view path, FileFormat format,
                        LoadReport* report) = nullptr;
@@ -70,10 +79,11 @@ struct Family {
     // The name the file list shows for fileName (the processed spectrum's "FT"); null: as on
     // disk. The reader turns the shown name back into the one on disk.
     std::string (*listName)(std::string_view fileName) = nullptr;
-    // The file whose existence stands for an output set of this family named target (as SetForm
-    // forms it); null: target itself, or the directory for a folder.
-    std::string (*setProbe)(std::string_view target) = nullptr;
-    // The extension a file written into a directory under a derived name takes (".jdx").
+    // For the Base form: the base an OUTPUT names (the name without one of the set's own
+    // extensions); null: OUTPUT itself.
+    std::string (*baseOf)(std::string_view output) = nullptr;
+    // The extension a file of the File form carries by convention (".jdx"), which a name the
+    // program proposes takes.
     std::string_view fileExtension = {};
     // The name a data file of this family gives the set written from it into a directory (for
     // the experiment layout the folders above it); null: its name without the extension.
@@ -81,6 +91,11 @@ struct Family {
     // The data file a path stands for when it names a data set of this family rather than a
     // file (an experiment directory); null, or the path itself: none.
     std::string (*dataFileOf)(std::string_view path) = nullptr;
+    // The same for the decay a data set stands for; null, or the path itself: none.
+    std::string (*decayFileOf)(std::string_view path) = nullptr;
+    // The parameter files the processing of the decay at dataPath takes its stored parameters
+    // from (those of the experiment it belongs to); null: none.
+    ParameterFiles (*decayParameterFiles)(std::string_view dataPath) = nullptr;
 };
 
 }  // namespace qolmar

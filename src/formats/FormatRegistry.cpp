@@ -21,6 +21,8 @@ const Family kXl100{
 // Every family once, in the order detection tries them: a file is of the first family whose
 // sniff takes it. A twin's sniff answers for both of the pair.
 //
+//   0  JCAMP-DX      the name ends ".jdx", ".dx" or ".jcamp" and the text starts as a JCAMP-DX
+//                    file, whatever the file's size
 //   1  PCNMR         the first 8 bytes open a keyword header
 //   2  DISNMR        the size at byte 120 accounts for the file's size
 //   3  WINNMR        a ".1R" or ".FID" with its ".AQS" beside it (ASCII: that starts "##TITLE")
@@ -28,10 +30,9 @@ const Family kXl100{
 //   5  UXNMR         a "1R" or "FID" (or an experiment's "1I") with its acquisition file
 //                    (ASCII: that starts "##TITLE")
 constexpr std::array<const Family*, 11> kFamilies = {
-    &kPcnmrFamily,       &kDisnmrFamily,  &kWinnmrFamily,
-    &kWinnmrAsciiFamily, &kCalmFamily,    &kUxnmrBinaryFamily,
-    &kUxnmrAsciiFamily,  &kTopspinTarget, &kJcampTarget,
-    &kNoFamily,          &kXl100,
+    &kJcampFamily,       &kPcnmrFamily, &kDisnmrFamily,      &kWinnmrFamily,
+    &kWinnmrAsciiFamily, &kCalmFamily,  &kUxnmrBinaryFamily, &kUxnmrAsciiFamily,
+    &kTopspinTarget,     &kNoFamily,    &kXl100,
 };
 
 class Catalog final : public FormatCatalog {
@@ -50,8 +51,9 @@ const char* const kConversionHelp =
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
     "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
     "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
-    "base path for winnmr and winnmr-ascii (its extension is dropped; the set is BASE.aqs,\n"
-    "BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a directory for uxnmr-binary and\n"
+    "base path for winnmr and winnmr-ascii (the set is BASE.aqs, BASE.fqs and BASE.fid or\n"
+    "BASE.1r and BASE.1i; an OUTPUT ending in one of these names its base); a directory for\n"
+    "uxnmr-binary and\n"
     "uxnmr-ascii (created when missing, its parent must exist; acqu and proc are written, and\n"
     "acqus and procs too where the directory holds them already, since readers take those\n"
     "first). topspin writes an experiment directory (created when missing, its parent must\n"
@@ -61,15 +63,19 @@ const char* const kConversionHelp =
     "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
     "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
     "read INPUT again at full precision. An existing output file is refused unless --force is\n"
-    "given, and then replaced only once the whole new set is written. The written paths are\n"
-    "printed one per line.\n"
-    "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
+    "given, and then replaced only once the whole new set is written, as a whole: a run\n"
+    "killed at any moment leaves the old set or the new one, never a mix. Only regular files\n"
+    "are replaced: a directory, named pipe, device or socket at an output name is refused,\n"
+    "--force or not. The written paths are printed one per line.\n"
+    "With --out-dir each INPUT is written into DIR (created when missing) under a name\n"
+    "derived from it: a UXNMR\n"
     "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
     "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
     "directory DATASET/EXPNO is named after the file it stands for), any other\n"
     "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
-    "families and topspin, DIR/NAME.jdx for jcamp and DIR/NAME otherwise. Two inputs whose\n"
-    "names differ only in letter case or not at all are refused before anything is written.\n"
+    "families and topspin, DIR/NAME.cal, .pcn, .dis and .jdx for calm, pcnmr, disnmr and\n"
+    "jcamp, and the base DIR/NAME for the winnmr families. When two inputs would write a file\n"
+    "of the same name (in any letter case), the batch is refused before anything is written.\n"
     "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
     "on standard error; the exit code is 2 when any failed.";
 
@@ -123,5 +129,28 @@ std::string dataFileOf(std::string_view path) {
     }
     return std::string(path);
 }
+
+std::string decayFileOf(std::string_view path) {
+    for (const Family* f : kFamilies) {
+        if (f->decayFileOf == nullptr)
+            continue;
+        if (std::string file = f->decayFileOf(path); file != path)
+            return file;
+    }
+    return std::string(path);
+}
+
+ParameterFiles decayParameterFilesOf(std::string_view dataPath) {
+    for (const Family* f : kFamilies) {
+        if (f->decayParameterFiles != nullptr)
+            return f->decayParameterFiles(dataPath);
+    }
+    return {};
+}
+
+const std::string_view kDefaultProcessTarget = "topspin";
+const char* const kProcessTargetsHelp =
+    "  --to         topspin; any target of convert (calm, pcnmr, disnmr, winnmr, uxnmr-binary,\n"
+    "               uxnmr-ascii, winnmr-ascii, topspin, jcamp); OUTPUT as for convert\n";
 
 }  // namespace qolmar

@@ -10,7 +10,6 @@
 
 #include "convert/FormatOperations.h"
 #include "formats/Family.h"
-#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 
 namespace qolmar {
@@ -37,6 +36,18 @@ std::string_view exportTargetName(ExportTarget target);
 std::string_view formatTag(FileFormat format);
 // The name the file list shows for a file of format (the processed spectrum's "FT").
 std::string listName(FileFormat format, std::string_view fileName);
+
+// The decay a command-line argument stands for: for a data set that is a directory its decay;
+// any other path as it stands.
+std::string decayFileOf(std::string_view path);
+
+// The parameter files the processing of the decay at dataPath takes its stored parameters from.
+ParameterFiles decayParameterFilesOf(std::string_view dataPath);
+
+// The target "qolmar-cli process" writes when none is named, and the lines of its --help that
+// name its targets.
+extern const std::string_view kDefaultProcessTarget;
+extern const char* const kProcessTargetsHelp;
 
 // The text of "qolmar-cli convert --help" that names the families and what OUTPUT is for each.
 extern const char* const kConversionHelp;

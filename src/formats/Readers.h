@@ -10,7 +10,7 @@
 
 namespace qolmar {
 
-// Calls the reader of the family of format (codes 1 and 3 to 8). For Default, Xl100 or any other
+// Calls the reader of the family of format (codes 1, 3 to 8 and 10). For Default, Xl100, Topspin or any other
 // code no reader runs: NoFormat, and the spectrum is left as it was, a loaded one stays loaded;
 // when the file cannot be read at all, the report says why (it does not exist, it is a directory,
 // ...). report may be null.

@@ -6,7 +6,8 @@
 // frequencies and offset are those the user sees. A family with a writer from memory is
 // written from the samples in memory instead.
 //
-// Names by the family's set form (formats/Family.h), from a host path divided into directory,
+// Names by the family's set form (formats/Family.h), as namePair forms them from a spectrum's
+// file (an output's are those of formats/OutputSet.h), from a host path divided into directory,
 // name and extension (full host names, letter case kept; paths are limited to 255 characters
 // and never cut):
 //
@@ -27,7 +28,6 @@
 
 #include "convert/Converter.h"
 #include "convert/ExportStatus.h"
-#include "spectrum/ExportTarget.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -51,11 +51,16 @@ bool canExport(ExportTarget standard);
 struct ExportResult {
     ExportStatus status = ExportStatus::Success;
     std::vector<std::string> written;  // the final names, on success
+    // On a failure of an output: the file (or folder) that failed, and the host's reason for it
+    // ("No space left on device") where it gave one.
+    std::string failedOutput;
+    std::string reason;
 };
 
-// Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file,
-// a base path or a directory, by the standard's set form, as the name table above reads it).
-// replaceExisting false refuses a set any of whose files exists.
+// Writes the shown points firstShown .. lastShown of spectrum in the standard to target, an
+// OUTPUT name as formats/OutputSet.h reads it (a file, a base path, a folder made when missing).
+// replaceExisting false refuses a set any of whose files exists; a directory, pipe, device or
+// socket at a file's name is refused either way.
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
                             ExportTarget standard, bool replaceExisting);
 

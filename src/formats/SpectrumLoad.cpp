@@ -2,12 +2,15 @@
 
 #include "formats/Readers.h"
 #include "platform/FileAccess.h"
+#include "platform/ReplacementSet.h"
 #include "spectrum/LoadingLimits.h"
 
 namespace qolmar {
 
 ReadStatus readWithinLimits(Spectrum& spectrum, std::string_view path, FileFormat format,
                             LoadReport* report) {
+    // A set a killed run left half replaced is completed before any of it is read.
+    settleReplacementsAround(path);
     const FileAccess access = fileAccess(path);
     if (access == FileAccess::Directory || access == FileAccess::NotRegular) {
         if (report != nullptr) {

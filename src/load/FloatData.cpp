@@ -1,7 +1,9 @@
 #include "load/FloatData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "common/ByteOrder.h"
@@ -26,6 +28,15 @@ struct Float32Le {
 struct Float64Le {
     static constexpr std::size_t kBytes = 8;
     static double at(const std::uint8_t* p) { return finiteOrZero(loadLeF64(p)); }
+};
+// A value in host form, as decoded from text.
+struct Float64Host {
+    static constexpr std::size_t kBytes = 8;
+    static double at(const std::uint8_t* p) {
+        double v = 0.0;
+        std::memcpy(&v, p, sizeof v);
+        return finiteOrZero(v);
+    }
 };
 struct Float64Be {
     static constexpr std::size_t kBytes = 8;
@@ -99,6 +110,31 @@ ReadStatus readFloats(Spectrum& spectrum, std::string_view dataPath) {
 }
 
 }  // namespace
+
+ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
+                            const std::function<void(std::size_t, std::size_t, double*)>& fill) {
+    constexpr std::size_t kTransferBytes = kBlockSamples * Float64Host::kBytes;
+    if (!spectrum.hasRoomFor(kTransferBytes))
+        return ReadStatus::NoMemory;
+    auto values = HeapArray<double>::allocate(spectrum.heap(), kBlockSamples, false);
+    if (!values)
+        return ReadStatus::NoMemory;
+    // The reduction reads the values through their bytes.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+    spectrum.blockCount = 0;
+    FloatReduction reduction;
+    ReadStatus status = ReadStatus::Success;
+    for (std::size_t from = 0; from < count; from += kBlockSamples) {
+        const std::size_t samples = std::min(kBlockSamples, count - from);
+        fill(from, samples, values.data());
+        std::int16_t* block = spectrum.addBlock(samples, status);
+        if (block == nullptr)
+            return status;
+        reduction.widen(spectrum, largestMagnitude<Float64Host>(bytes, samples));
+        reduction.convert<Float64Host>(bytes, block, samples);
+    }
+    return status;
+}
 
 ReadStatus readFloat32Data(Spectrum& spectrum, std::string_view dataPath) {
     return readFloats<Float32Le>(spectrum, dataPath);

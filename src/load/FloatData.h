@@ -11,6 +11,8 @@
 // numbers or are infinite are stored as 0 and play no part in the largest magnitude.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "load/LoadReport.h"
@@ -23,5 +25,10 @@ namespace qolmar {
 // ignored. The blocks already stored are kept on failure; the caller empties the spectrum.
 ReadStatus readFloat32Data(Spectrum& spectrum, std::string_view dataPath);
 ReadStatus readFloat64Data(Spectrum& spectrum, std::string_view dataPath, ByteOrder order);
+
+// Samples decoded elsewhere (a text file's values), count of them, through the same reduction,
+// one block at a time: fill(first, n, out) writes the n values from first on to out.
+ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
+                            const std::function<void(std::size_t, std::size_t, double*)>& fill);
 
 }  // namespace qolmar

@@ -11,6 +11,17 @@ namespace qolmar {
 
 namespace {
 
+// A decay is stored in whole blocks of 256 values (its last block filled up), a processed
+// spectrum exactly: the most values a data file of that size holds.
+constexpr std::int64_t kDecayBlockValues = 256;
+
+std::int64_t longestMatch(const SpectrumHeader& h) {
+    const std::int64_t size = h.size;
+    if (h.ftDone != 0)
+        return size;
+    return (size + kDecayBlockValues - 1) / kDecayBlockValues * kDecayBlockValues;
+}
+
 std::string number(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.10g", v);
@@ -110,10 +121,31 @@ ReadStatus LoadFrame::invalidHeader(std::string_view file, const SpectrumHeader&
     return fail(ReadStatus::InvalidFile, std::move(p));
 }
 
+void LoadFrame::noteTooManySamples() {
+    // Only a data file without a header of its own tells its samples by its size alone.
+    if (report_->sizeSource.empty())
+        return;
+    HostFile file;
+    if (!file.open(report_->dataFile))
+        return;
+    const std::int64_t samples =
+        file.size() / static_cast<std::int64_t>(sampleBytes(report_->samples.type));
+    if (samples <= static_cast<std::int64_t>(kMaxSamples))
+        return;
+    LoadProblem p;
+    p.kind = ProblemKind::TooManySamples;
+    p.file = resolveCase(report_->dataFile);
+    p.samplesRead = samples;
+    p.samplesAnnounced = static_cast<std::int64_t>(kMaxSamples);
+    report_->problem = std::move(p);
+}
+
 ReadStatus LoadFrame::finish(ReadStatus status, FileFormat format, SampleLayout layout) {
     spectrum_.fileName = path_;
     if (status == ReadStatus::IoError && !report_->problem)
         cannotRead(report_->dataFile);
+    if (status == ReadStatus::NoMemory && !report_->problem)
+        noteTooManySamples();
     if (status != ReadStatus::Success) {
         spectrum_.clearData();
         return status;
@@ -126,6 +158,16 @@ ReadStatus LoadFrame::finish(ReadStatus status, FileFormat format, SampleLayout 
         LoadProblem p;
         p.kind = ProblemKind::ShortData;
         p.file = resolveCase(report_->dataFile);
+        p.samplesRead = stored;
+        p.samplesAnnounced = spectrum_.header.size;
+        report_->problem = std::move(p);
+    } else if (!report_->sizeSource.empty() && stored > longestMatch(spectrum_.header)) {
+        // A data file without a header of its own holds what its size parameter says; more
+        // means that the parameter and the data disagree, and the rest is never shown.
+        LoadProblem p;
+        p.kind = ProblemKind::LongData;
+        p.file = resolveCase(report_->dataFile);
+        p.parameter = report_->sizeSource;
         p.samplesRead = stored;
         p.samplesAnnounced = spectrum_.header.size;
         report_->problem = std::move(p);

@@ -71,6 +71,10 @@ class LoadFrame {
     ReadStatus finish(ReadStatus status, FileFormat format, SampleLayout layout);
 
   private:
+    // After a load that ran out of room: when the data file holds more samples than a spectrum
+    // can, the report says so with both numbers (it is no shortage of memory).
+    void noteTooManySamples();
+
     Spectrum& spectrum_;
     std::string path_;
     LoadReport own_;

@@ -22,6 +22,21 @@ std::string_view sampleTypeName(SampleType type) {
     return "int32";
 }
 
+std::size_t sampleBytes(SampleType type) {
+    switch (type) {
+        case SampleType::Int16:
+            return 2;
+        case SampleType::Int24:
+            return 3;
+        case SampleType::Int32:
+        case SampleType::Float32:
+            return 4;
+        case SampleType::Float64:
+            return 8;
+    }
+    return 4;
+}
+
 std::string describe(const LoadProblem& p) {
     switch (p.kind) {
         case ProblemKind::None:
@@ -45,6 +60,15 @@ std::string describe(const LoadProblem& p) {
             return p.file + " holds " + std::to_string(p.samplesRead) + " samples of the " +
                    std::to_string(p.samplesAnnounced) +
                    " its parameters announce; the rest of the spectrum is zero";
+        case ProblemKind::InvalidContent:
+            return p.file + ": " + p.reason;
+        case ProblemKind::TooManySamples:
+            return p.file + " holds " + std::to_string(p.samplesRead) + " samples, more than the " +
+                   std::to_string(p.samplesAnnounced) + " a spectrum holds";
+        case ProblemKind::LongData:
+            return p.file + " holds " + std::to_string(p.samplesRead) + " samples, more than the " +
+                   std::to_string(p.samplesAnnounced) + " of the parameter " + p.parameter +
+                   "; only those are shown";
     }
     return {};
 }

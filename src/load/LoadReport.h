@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qolmar {
 
@@ -31,7 +32,13 @@ enum class ProblemKind : std::uint8_t {
     ParameterMissing,  // parameter is not in file
     ParameterInvalid,  // parameter in file has a value the reader cannot take (value, reason)
     ShortData,         // a load that succeeded: file holds samplesRead of samplesAnnounced
+    InvalidContent,    // a text file's contents cannot be read; reason says what and where
+    LongData,          // a load that succeeded: file holds samplesRead, more than parameter says
+    TooManySamples,    // file holds samplesRead, more than the samplesAnnounced a spectrum holds
 };
+
+// The bytes of one sample of the type.
+std::size_t sampleBytes(SampleType type);
 
 struct LoadProblem {
     ProblemKind kind = ProblemKind::None;
@@ -58,6 +65,11 @@ struct LoadReport {
     // The parameter the ppm axis frequency came from ("$SF", "SF"); "header" for the families
     // that keep it in a binary header.
     std::string frequencySource = "header";
+    // What a load that succeeded found amiss and took its own way (a text file's check values,
+    // a point count that disagrees with the data), one line each.
+    std::vector<std::string> warnings;
+    // The parameter the size came from ("$SI", "$TD"), where the reader reads it by name.
+    std::string sizeSource;
 };
 
 }  // namespace qolmar

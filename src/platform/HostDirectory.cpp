@@ -2,7 +2,9 @@
 #include "platform/HostDirectory.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #ifndef _WIN32
 #include <unistd.h>
@@ -21,6 +23,50 @@
 
 namespace qolmar {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Where scratch folders go: TMPDIR when the user names one; else, on hosts that have one, the
+// user's runtime folder or the shared memory file system, since a scratch set that lives for
+// one run need never reach a disk (and removing it from one costs more than writing it); else
+// the system's folder for temporary files.
+fs::path scratchBase(std::error_code& ec) {
+    if (const char* named = std::getenv("TMPDIR"); named != nullptr && *named != '\0')
+        return fs::path(named);
+#ifndef _WIN32
+    const char* const memories[] = {std::getenv("XDG_RUNTIME_DIR"), "/dev/shm"};
+    for (const char* memory : memories) {
+        if (memory != nullptr && *memory != '\0' && access(memory, W_OK | X_OK) == 0 &&
+            fs::is_directory(memory, ec)) {
+            return fs::path(memory);
+        }
+    }
+#endif
+    return fs::temp_directory_path(ec);
+}
+
+}  // namespace
+
+std::string createTemporaryDirectory() {
+    std::error_code ec;
+    const fs::path base = scratchBase(ec);
+    if (ec || base.empty())
+        return {};
+#ifdef _WIN32
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const fs::path dir = base / ("qolmar-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                     std::to_string(GetTickCount64() + attempt));
+        if (fs::create_directory(dir, ec))
+            return dir.string() + kPathSeparator;
+    }
+    return {};
+#else
+    std::string pattern = (base / "qolmar-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern + kPathSeparator;
+#endif
+}
 
 bool createDirectory(std::string_view path) {
     if (path.empty() || path.size() > kMaxPathLength)

@@ -34,6 +34,12 @@ bool createDirectory(std::string_view path);
 // Removes the directory path if it is empty; false otherwise.
 bool removeEmptyDirectory(std::string_view path);
 
+// Creates a new, empty directory of the program's own for scratch files, that no other run
+// shares: under TMPDIR when it is set, else in memory where the host offers it (the user's
+// runtime folder, /dev/shm), else under the system's folder for temporary files. Its path ends
+// in the separator; empty when none can be made. The caller removes it when done.
+std::string createTemporaryDirectory();
+
 // True when the process's standard error stream is a terminal (progress is shown there only).
 bool standardErrorIsTerminal();
 

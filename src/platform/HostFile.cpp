@@ -8,9 +8,11 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -134,6 +136,13 @@ bool directoryExists(std::string_view path) {
     return fs::is_directory(resolveCase(path), ec);
 }
 
+bool entryExists(std::string_view path) {
+    if (tooLong(path))
+        return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(resolveCase(path), ec));
+}
+
 bool eraseFile(std::string_view path) {
     if (tooLong(path))
         return false;
@@ -185,6 +194,21 @@ bool HostFile::open(std::string_view path, bool writable) {
         return false;
     path_ = resolved;
     return true;
+}
+
+std::string lastSystemError() {
+    const int code = errno;
+    return code == 0 ? std::string() : std::generic_category().message(code);
+}
+
+void clearSystemError() {
+    errno = 0;
+}
+
+PreservedSystemError::PreservedSystemError() : code_(errno) {}
+
+PreservedSystemError::~PreservedSystemError() {
+    errno = code_;
 }
 
 bool HostFile::create(std::string_view path) {
@@ -261,6 +285,23 @@ bool HostFile::startSync() {
     sync_file_range(fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     return true;
+}
+
+bool HostFile::tryLock() {
+    if (file_ == nullptr)
+        return false;
+#ifdef _WIN32
+    return true;  // an open file there cannot be removed by another run anyway
+#else
+    const int fd = fileno(file_);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Locked, but still under its name? Another run may have removed it meanwhile.
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && stat(path_.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+#endif
 }
 
 bool HostFile::seek(std::int64_t offset) {

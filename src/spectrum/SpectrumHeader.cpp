@@ -55,7 +55,7 @@ HeaderFault headerFault(const SpectrumHeader& h) {
     // Width and step are handed on as singles (window ends, cursor read-out).
     if (!fitsFloat32(h.widthHz))
         return HeaderFault::Width;
-    if (!fitsFloat32(h.hzPerPoint) || !(std::fabs(h.hzPerPoint) > 0.0001))
+    if (!fitsFloat32(h.hzPerPoint) || !(std::fabs(h.hzPerPoint) > kMinHzPerPoint))
         return HeaderFault::Step;
     return stepMatchesSize(h) ? HeaderFault::None : HeaderFault::Width;
 }
@@ -65,7 +65,7 @@ bool headerPasses(const SpectrumHeader& h) {
 }
 
 bool stepMatchesSize(const SpectrumHeader& h) {
-    if (!(std::fabs(h.hzPerPoint) > 0.0001))
+    if (!(std::fabs(h.hzPerPoint) > kMinHzPerPoint))
         return false;
     const auto points = nearestInt32(h.widthHz / h.hzPerPoint);
     if (!points)

@@ -65,6 +65,9 @@ struct SpectrumHeader {
     std::array<std::uint8_t, kBytes> bytes() const;
 };
 
+// The step between points (Hz) that a header's step must exceed in magnitude.
+inline constexpr double kMinHzPerPoint = 0.0001;
+
 // The field that fails the header check, the first in this order: a size that is not positive,
 // a spectrometer frequency or offset that is not a finite number, a width or step beyond single
 // precision, a step of at most 0.0001 Hz, a width that is not (size - 1) or size steps.

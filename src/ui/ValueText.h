@@ -27,7 +27,7 @@ namespace qolmar {
 
 inline constexpr std::size_t kMaxValueText = 80;
 inline constexpr int kColorCount = 16;
-inline constexpr int kExportStandardCount = kFileFormatCount;
+inline constexpr int kExportStandardCount = kStandardFormatCount;
 
 // "Black" .. "White" for 0..15, the registry's names of the FileFormat codes 0..8. An
 // index outside its table (a settings file can hold any byte) gives the index in decimal, so

@@ -3,13 +3,18 @@
 #include "ConvertCommand.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
+#include "InputLoad.h"
+
 #include "formats/ExportFixture.h"
 #include "shell/ViewSession.h"
+#include "support/ChildProcess.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
@@ -81,6 +86,14 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
     const std::string decay =
         test::writeSpectrumSet(dir, "decay", {.processed = false, .points = 400});
     dir.write("taken.aqs", "old");
+    // A CALM header announcing more points than a spectrum holds, over 100 values.
+    const std::string huge = dir.write(
+        "huge.cal", test::calmFile({.size = 2000000, .widthHz = 5000.0, .hzPerPoint = 0.0025},
+                                   std::vector<std::int16_t>(100, 7)));
+    // A negative spectral width, which loading raises to its least, 0.1 Hz over 32768 points.
+    const std::string negative =
+        test::writeUxnmrText(dir, std::vector<std::int32_t>(32768, 1),
+                             {.widthHz = 9000.0, .td = 32768}, {.si = 32768, .swP = -9014.42});
     struct Case {
         ConvertRequest request;
         const char* message;
@@ -94,7 +107,8 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{in, out}, "winnmr", "5"}, "--points takes FIRST:LAST"},
         {{{in, out}, "winnmr", "9:3"}, "--points takes FIRST:LAST"},
         {{{in, out}, "winnmr", "0:400"}, "points 0:400 outside the spectrum (0:399)"},
-        {{{in, dir.file("taken")}, "winnmr"}, "an output file exists (--force replaces it)"},
+        {{{in, dir.file("taken")}, "winnmr"},
+         "taken.aqs: the output file exists (--force replaces it)"},
         {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
         {{{in, dir.file("none/deeper")}, "topspin"}, "the directory cannot be created"},
         {{{in, dir.file("taken.aqs")}, "topspin"}, "is a file, not a directory"},
@@ -102,7 +116,16 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
          "a free induction decay: this target writes processed spectra only"},
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
-        {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
+        {{{in}, "winnmr", "", dir.file("taken.aqs")}, "is not a directory and cannot be created"},
+        // Sets qolmar would not recognise again: a headerless data file under 128 bytes, or more
+        // values than a spectrum holds.
+        {{{in, out}, "winnmr", "0:15"}, "too few points for this family"},
+        {{{in, out}, "uxnmr-binary", "0:15"}, "too few points for this family"},
+        {{{in, out}, "topspin", "100:115"}, "too few points for this family"},
+        {{{huge, out}, "uxnmr-binary"}, "more than 1048576 values in a data file"},
+        {{{huge, out}, "pcnmr"}, "more than 1048576 values in a data file"},
+        {{{negative, out}, "uxnmr-ascii"}, "the step between points is not above 0.0001 Hz"},
+        {{{negative, dir.file("n.cal")}, "calm"}, "the step between points is not above 0.0001 Hz"},
     };
     const auto before = entries();
     for (const Case& c : cases) {
@@ -113,6 +136,158 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(entries(), before) << c.message;
     }
+}
+
+// A write that fails names the output file (not the input) and the host's reason, for every way
+// of writing: CALM from memory, a file set, a folder. A full disk ("No space left on device") is
+// reported by the same path as these.
+TEST_F(ConvertCommand, AFailedWriteNamesTheOutputAndTheReason) {
+    const std::string in = processedSet("in");
+    dir.write("plain", "a file");
+    struct Case {
+        const char* family;
+        std::string output;
+        std::string message;
+    };
+    const std::string through = dir.file("plain") + "/x";
+    const Case cases[] = {
+        {"calm", through + ".cal",
+         through + ".cal: output file cannot be created: Not a directory"},
+        {"winnmr", through, through + ".aqs: output file cannot be created: Not a directory"},
+        {"uxnmr-ascii", through, through + ": the directory cannot be created: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run({{in, c.output}, c.family});
+        EXPECT_EQ(r.code, 2) << c.family;
+        EXPECT_EQ(r.err, "qolmar-cli: " + c.message + "\n") << c.family;
+    }
+
+    // A folder the user may not write in (a read-only mount answers alike); the superuser writes
+    // everywhere, so the check runs as an ordinary user.
+    const std::string locked = dir.file("locked");
+    fs::create_directory(locked);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(dir.file("in"), fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const auto check = [&]() -> bool {
+        const Run r = run({{in, locked + "/s.pcn"}, "pcnmr"});
+        return r.code == 2 &&
+               r.err == "qolmar-cli: " + locked +
+                            "/s.pcn: output file cannot be created: Permission denied\n";
+    };
+    EXPECT_EQ(test::runInChild(check, {.asOrdinaryUser = true}), test::ChildOutcome::Passed);
+}
+
+// A CALM file whose header announces 1000 points and holds 100: the set written holds 1000
+// points in 1r and in 1i alike, as its parameters say, and reads back.
+TEST_F(ConvertCommand, AShortInputIsPaddedInEveryDataFileOfTheSet) {
+    std::vector<std::int16_t> samples(100);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i * 50);
+    const std::string in = dir.write(
+        "short.cal", test::calmFile({.size = 1000, .widthHz = 999.0, .offsetHz = 10.0}, samples));
+    for (const char* family : {"uxnmr-binary", "winnmr", "topspin"}) {
+        const std::string out = dir.file(std::string("out-") + family);
+        const Run r = run({{in, out}, family});
+        ASSERT_EQ(r.code, 0) << family << ": " << r.err;
+        EXPECT_EQ(r.err, "qolmar-cli: warning: " + in +
+                             " holds 100 samples of the 1000 its parameters announce; the rest of "
+                             "the spectrum is zero\n");
+        std::vector<std::string> data;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string name = fs::path(line).filename().string();
+            if (name == "1r" || name == "1i" || name.ends_with(".1r") || name.ends_with(".1i")) {
+                data.push_back(line);
+                EXPECT_EQ(fs::file_size(line), 4000u) << line;
+            }
+        }
+        EXPECT_EQ(data.size(), std::string(family) == "topspin" ? 1u : 2u) << r.out;
+        HeapBudget heap;
+        Spectrum back(heap);
+        const InputLoad load = loadInput(back, data.front());
+        ASSERT_EQ(load.status, ReadStatus::Success) << family;
+        EXPECT_EQ(back.header.size, 1000) << family;
+        EXPECT_FALSE(load.report.problem) << family << ": " << describe(load.report.problem);
+    }
+}
+
+// An experiment as a spectrometer keeps it: its status files hold parameters that no writer of
+// these families sets (the pulse program, the intensity scale NC_proc). Converting it onto its
+// own folders would lose them and change how the data beside them read, so it is refused before
+// anything is written, naming the file; a set whose files hold only what the writer sets is
+// replaced as before.
+TEST_F(ConvertCommand, ConvertingOntoItsOwnExperimentKeepsEveryParameterOrIsRefused) {
+    const auto withExtra = [](std::string text, const std::string& lines) {
+        text.insert(text.find("##END="), lines);
+        return text;
+    };
+    dir.write("e/acqus", withExtra(test::jcampText({.widthHz = 5000.0, .td = 800, .freq = 400.0}),
+                                   "##$PULPROG= <zg30>\r\n##$D= (0..1)\r\n0 2\r\n"));
+    dir.write("e/pdata/1/procs",
+              withExtra(test::jcampText({.si = 400, .offsetPpm = 10.0, .sf = 400.0, .swP = 5000.0}),
+                        "##$NC_proc= -6\r\n"));
+    dir.write("e/pdata/1/1r", test::int32Bytes(std::vector<std::int32_t>(400, 1000)));
+    dir.write("e/fid", test::int32Bytes(std::vector<std::int32_t>(800, 7)));
+    const std::string e = dir.file("e");
+    const auto before = entries();
+    const auto bytes = [&] {
+        std::vector<std::string> all;
+        for (const std::string& name : entries()) {
+            if (!fs::is_regular_file(dir.path() / name))
+                continue;
+            all.push_back(name);
+            const auto content = test::readAll(dir.file(name));
+            all.emplace_back(content.begin(), content.end());
+        }
+        return all;
+    };
+    const auto contents = bytes();
+    const std::string own = ": the input's own parameter file, holding parameters this family";
+    struct Case {
+        const char* family;
+        std::string output;
+        std::string message;  // the start of the line
+    };
+    const Case cases[] = {
+        {"uxnmr-ascii", e, e + "/acqus" + own},
+        {"uxnmr-binary", e, e + "/acqus" + own},
+        {"uxnmr-ascii", e + "/pdata/1", e + "/pdata/1/procs" + own},
+        // The fid would stay beside a new processed spectrum.
+        {"topspin", e, e + ": the output folder holds data of another spectrum"},
+    };
+    for (const Case& c : cases) {
+        const Run r = run({{e, c.output}, c.family, "", "", true});
+        EXPECT_EQ(r.code, 2) << c.family << " into " << c.output;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("qolmar-cli: " + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(entries(), before) << c.family;
+        EXPECT_EQ(bytes(), contents) << c.family;
+    }
+}
+
+// A full disk: a small file system of its own, where the host lets the test mount one (as root);
+// the reason is the host's whether the write or the final flush finds the disk full.
+TEST_F(ConvertCommand, AFullDiskIsNamedAsSuch) {
+    const std::string full = dir.file("full");
+    fs::create_directory(full);
+    if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{full};
+    const std::string in = test::writeSpectrumSet(dir, "in", {.points = 40000});
+    for (const char* family : {"calm", "pcnmr", "winnmr", "uxnmr-binary"}) {
+        const Run r = run({{in, full + "/" + family}, family});
+        EXPECT_EQ(r.code, 2) << family;
+        EXPECT_NE(r.err.find(": output file cannot be written: No space left on device\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.rfind("qolmar-cli: " + full + "/" + family, 0), 0u) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(full));
 }
 
 TEST_F(ConvertCommand, ConvertsAndPrintsThePathsWritten) {
@@ -402,10 +577,15 @@ TEST_F(ViewerAndCommandLine, WriteTheSameCalmFile) {
     clickAt(test::kZoomInButton);
     const test::Window shown = window();
     ASSERT_NE(shown, (test::Window{0, 3999}));
+    // The program runs dry as the dialog closes (a nudge goes on), then at the note of what it
+    // wrote (a key ends it).
+    whenIdle(
+        {[](HeadlessBackend& s) { test::nudge(s); }, [](HeadlessBackend& s) { s.pushChar(' '); }});
     script().pushChar('e');
     script().pushText("viewer.cal");
     script().pushChar(kKeyEnter);
     passUntilDry();
+    script().setIdleHook(nullptr);
     ASSERT_TRUE(fs::exists(dir.path() / "viewer.cal"));
 
     std::ostringstream out, err;
@@ -446,6 +626,70 @@ TEST_F(ConvertTable, EveryFamilyConvertsIntoEveryFamilyAndBack) {
             }
         }
     }
+}
+
+TEST_F(ConvertCommand, TheBatchChecksEveryFileTheWritersWillWrite) {
+    // x/s and y/s.v2 are two names: y's set keeps its second dot (out/s.v2.aqs ...) and
+    // neither overwrites the other.
+    const std::string x = processedSet("x/s", FileFormat::Winnmr);
+    const std::string v2 = processedSet("y/s.v2", FileFormat::Winnmr);
+    const std::string outDir = dir.file("made/out");
+    fs::create_directory(dir.path() / "made");
+    const Run two = run({{x, v2}, "winnmr", "", outDir});
+    EXPECT_EQ(two.code, 0) << two.err;
+    EXPECT_EQ(two.out, x + "\t" + outDir + "/s\n" + v2 + "\t" + outDir + "/s.v2\n");
+    for (const char* f : {"s.aqs", "s.1r", "s.v2.aqs", "s.v2.fqs", "s.v2.1r", "s.v2.1i"})
+        EXPECT_TRUE(fs::exists(dir.path() / "made" / "out" / f)) << f;
+
+    // z/s.1r names the set s, as x/s does: refused before anything is written, naming the file.
+    const std::string z = processedSet("z/s.1r", FileFormat::Winnmr);
+    fs::remove_all(dir.path() / "made" / "out");
+    const auto before = entries();
+    const Run clash = run({{x, z}, "winnmr", "", outDir, true});
+    EXPECT_EQ(clash.code, 2);
+    EXPECT_NE(clash.err.find(x + " and " + z + " would both be written to " + outDir + "/s.aqs"),
+              std::string::npos)
+        << clash.err;
+    EXPECT_EQ(entries(), before);
+
+    // The single-file families take their extensions, so two batches of one input into one
+    // directory do not collide; the directory is created when missing.
+    const std::string single = dir.file("made/single");
+    for (const char* family : {"calm", "pcnmr", "disnmr", "jcamp"})
+        EXPECT_EQ(run({{x}, family, "", single}).code, 0) << family;
+    for (const char* f : {"s.cal", "s.pcn", "s.dis", "s.jdx"})
+        EXPECT_TRUE(fs::exists(dir.path() / "made" / "single" / f)) << f;
+}
+
+TEST_F(ConvertCommand, OnlyRegularFilesAreReplacedForceOrNot) {
+    const std::string in = processedSet("in", FileFormat::Winnmr);
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.file("w.aqs").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder.cal");
+    struct Case {
+        std::string output;
+        const char* family;
+    };
+    const Case cases[] = {
+        {dir.file("pipe"), "calm"},
+        {dir.file("pipe"), "pcnmr"},
+        {dir.file("folder.cal"), "calm"},
+        {dir.file("folder.cal"), "jcamp"},
+        // One file of a set is a pipe: none of the set is written.
+        {dir.file("w"), "winnmr"},
+        {"/dev/null", "disnmr"},
+    };
+    const auto before = entries();
+    for (const Case& c : cases) {
+        for (const bool force : {false, true}) {
+            const Run r = run({{in, c.output}, c.family, "", "", force});
+            EXPECT_EQ(r.code, 2) << c.output << " " << c.family;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     test::TempDir dir;
     // More words than the parameters announce: detection needs 128 bytes, and the extra zeros
-    // change neither the maximum nor the peak.
+    // change neither the maximum nor the peak; the last line names the disagreement.
     std::vector<std::int32_t> samples(32, 0);
     samples[3] = -40;
     samples[7] = 40;
@@ -33,34 +33,39 @@ TEST(InfoCommand, DescribesALoadedSpectrumLineByLine) {
     std::ostringstream out, err;
     EXPECT_EQ(runInfo(out, err, path, heap), 0);
     EXPECT_EQ(out.str(), "file: " + path +
-                             "\nformat: 7 UXNMR ASCII\nstatus: 0\nsize: 11\nftDone: 1\nlayout: 2\n"
+                             "\nformat: 7 UXNMR ASCII\nstatus: 0\nsize: 11\npoints: 11\nftDone: 1\n"
+                             "layout: 2\n"
                              "specFreq: 100.000000\nwidthHz: 10.000000\noffsetHz: 90.000000\n"
                              "hzPerPoint: 1.000000\nacquiredPoints: 11\nleftHz: 100.000000\n"
                              "rightHz: 90.000000\nleftPpm: 1.000000\nrightPpm: 0.900000\n"
                              "maxAbs: 40\npeakIndex: 3\npeakPpm: 0.970000\n"
                              "scaleReference: 40.000000\nblocks: 1\nbyteOrder: little-endian\n"
-                             "sampleType: int32\nreferenceFreq: 100.000000 ($SFO1)\n");
+                             "sampleType: int32\nreferenceFreq: 100.000000 ($SFO1)\nwarning: " +
+                             path +
+                             " holds 32 samples, more than the 11 of the parameter $SI; only those "
+                             "are shown\n");
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(InfoCommand, AFailedLoadStopsAtTheStatusAndSaysWhy) {
+// A failed load writes nothing on standard output, so that a script reads no description of a
+// file that did not load; the reason goes to standard error.
+TEST(InfoCommand, AFailedLoadWritesNothingOnStandardOutputAndSaysWhy) {
     test::TempDir dir;
     struct Case {
         std::string path;
-        const char* lines;
         const char* message;
     };
     dir.write("acqus", test::jcampText({.widthHz = 10.0, .td = 11}));
     const Case cases[] = {
-        {dir.write("1r", test::int32Bytes(std::vector<std::int32_t>(32, 1))),
-         "format: 7 UXNMR ASCII\nstatus: 1\n", "input/output error"},
-        {dir.write("notes.txt", "hello"), "format: 0 default\nstatus: 5\n", "no format"},
+        {dir.write("1r", test::int32Bytes(std::vector<std::int32_t>(32, 1))), "input/output error"},
+        {dir.write("notes.txt", "hello"), "no format"},
+        {dir.file("missing.1r"), "does not exist"},
     };
     for (const Case& c : cases) {
         HeapBudget heap;
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, c.path, heap), 2) << c.path;
-        EXPECT_EQ(out.str(), "file: " + c.path + "\n" + c.lines);
+        EXPECT_EQ(out.str(), "") << c.path;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
 }
@@ -129,7 +134,7 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
         std::string message;  // the whole error line
     };
     const std::string noProc = dir.file("noproc/1r");
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a file that does not exist", dir.file("missing.1r"), 5,
          "qolmar-cli: " + dir.file("missing.1r") + ": the file does not exist"},
         {"a directory that is no experiment", dir.path().string(), 1,
@@ -164,12 +169,50 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
              ": the parameter $DTYPP is invalid: 1 (the sample type is 0 (32-bit integer) or 2 "
              "(64-bit float))"},
     };
+    // A data file beyond the sample limit says so with both numbers, also a sparse one of
+    // 4 GB whose parameters announce 64 points; it is no shortage of memory.
+    for (const std::uintmax_t bytes : {std::uintmax_t{1100000} * 4, std::uintmax_t{1} << 32}) {
+        const std::string sub = "big-" + std::to_string(bytes);
+        dir.write(sub + "/acqus", test::jcampText(acq));
+        dir.write(sub + "/procs", test::jcampText({.si = 64}));
+        const std::string path = dir.write(sub + "/1r", "");
+        std::filesystem::resize_file(path, bytes);
+        cases.push_back({"a data file beyond the limit", path, 2,
+                         "qolmar-cli: " + path + " holds " + std::to_string(bytes / 4) +
+                             " samples, more than the 1048576 a spectrum holds"});
+    }
+    // A size that is there but no number is named as such, not taken for a missing one; a size
+    // beyond what a spectrum holds is named itself, not the width its step makes too fine; two
+    // different sizes leave the size in doubt.
+    struct Size {
+        const char* text;
+        const char* reason;
+        const char* named = nullptr;  // the value named, where it is not the text
+    };
+    const Size sizes[] = {
+        {"lots", "not a whole number"},
+        {"32768.5", "not a whole number"},
+        {"4294967296", "beyond the 32-bit range of a size"},
+        {"2147483647", "more points than a spectrum holds (1048576)"},
+        {"64\r\n##$SI= 32", "given twice with different values", "64 and 32"},
+    };
+    for (const Size& size : sizes) {
+        const std::string sub = "si-" + std::to_string(&size - sizes);
+        dir.write(sub + "/acqus", test::jcampText({.widthHz = 9000.0, .td = 64, .freq = 400.0}));
+        std::string procs = test::jcampText({.swP = 9000.0});
+        procs.insert(procs.find("##END="), std::string("##$SI= ") + size.text + "\r\n");
+        dir.write(sub + "/procs", procs);
+        const std::string path = dir.write(sub + "/1r", test::int32Bytes(samples));
+        cases.push_back({size.text, path, 3,
+                         "qolmar-cli: " + path + ": not a valid file of this format: " +
+                             dir.file(sub + "/procs") + ": the parameter $SI is invalid: " +
+                             (size.named ? size.named : size.text) + " (" + size.reason + ")"});
+    }
     for (const Case& c : cases) {
         HeapBudget heap;
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, c.path, heap), 2) << c.what;
-        EXPECT_EQ(linesOf(out.str(), "status"), std::vector<std::string>{std::to_string(c.status)})
-            << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
         EXPECT_EQ(err.str(), c.message + "\n") << c.what;
     }
 }
@@ -293,10 +336,25 @@ TEST(InfoCommand, ANamedPipeInAnyRoleIsAnInputOutputErrorAtOnce) {
         HeapBudget heap;
         std::ostringstream out, err;
         EXPECT_EQ(runInfo(out, err, path, heap), 2) << c.role;
-        EXPECT_EQ(valueOf(out.str(), "status"), "1") << c.role << '\n' << out.str();
+        EXPECT_EQ(out.str(), "") << c.role;
         EXPECT_NE(err.str().find("cannot be read"), std::string::npos)
             << c.role << ": " << err.str();
     }
+}
+
+// The size counts stored words; a processed DISNMR or PCNMR spectrum stores each point as a pair
+// of words, and the points line says how many points there are.
+TEST(InfoCommand, PointsCountThePairsOfAWordPairLayout) {
+    test::TempDir dir;
+    const std::string path =
+        dir.write("s.dis", test::disnmrFile({.size = 64, .widthHz = 63.0, .specFreq = 100.0},
+                                            std::vector<std::int32_t>(64, 9)));
+    HeapBudget heap;
+    std::ostringstream out, err;
+    ASSERT_EQ(runInfo(out, err, path, heap), 0) << err.str();
+    EXPECT_EQ(linesOf(out.str(), "layout"), std::vector<std::string>{"0"});
+    EXPECT_EQ(linesOf(out.str(), "size"), std::vector<std::string>{"64"});
+    EXPECT_EQ(linesOf(out.str(), "points"), std::vector<std::string>{"32"});
 }
 
 }  // namespace

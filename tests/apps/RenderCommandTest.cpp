@@ -14,9 +14,9 @@
 #include "platform/PngFile.h"
 #include "shell/GoldenImage.h"
 #include "support/FamilyFixtures.h"
+#include "support/HangGuard.h"
 #include "support/ScopedVariable.h"
 #include "support/SettingsFixture.h"
-#include "support/HangGuard.h"
 #include "support/TempDir.h"
 
 namespace qolmar {
@@ -136,22 +136,36 @@ TEST_F(RenderCommand, TheSettingsFileIsTheViewers) {
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
-TEST_F(RenderCommand, APictureThatCannotBeWrittenFails) {
+// Every refusal comes before a picture is written, and a failed write names the file and the
+// host's reason. A name that promises another kind of picture is refused: the file would be a
+// PNG whatever it is called.
+TEST_F(RenderCommand, APictureThatCannotBeWrittenOrIsNoPngFails) {
     struct Case {
         RenderRequest request;
         std::string message;
     };
+    const std::string missing = (dir.path() / "no" / "such" / "x.png").string();
     const Case cases[] = {
-        {{"", (dir.path() / "no" / "such" / "x.png").string(), 1, QOLMAR_PROGRAM_DIR},
-         "qolmar-cli render: cannot write "},
-        {{"", (dir.path() / "x.png").string(), 9, QOLMAR_PROGRAM_DIR},
-         "qolmar-cli render: the scale must be 1 to 8"},
+        {{"", missing, 1, QOLMAR_PROGRAM_DIR},
+         "qolmar-cli render: " + missing + ": cannot be written: No such file or directory\n"},
+        {{"", outDir.file("x.png"), 9, QOLMAR_PROGRAM_DIR},
+         "qolmar-cli render: the scale must be 1 to 8\n"},
+        {{"", outDir.file("x.jpg"), 1, QOLMAR_PROGRAM_DIR},
+         "qolmar-cli render: " + outDir.file("x.jpg") +
+             ": the picture is written as PNG; name it *.png\n"},
+        {{"", outDir.file("x"), 1, QOLMAR_PROGRAM_DIR},
+         "qolmar-cli render: " + outDir.file("x") +
+             ": the picture is written as PNG; name it *.png\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream err;
-        EXPECT_EQ(runRender(err, c.request), 1);
-        EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << err.str();
+        EXPECT_EQ(runRender(err, c.request), 2) << c.request.output;
+        EXPECT_EQ(err.str(), c.message);
+        EXPECT_TRUE(fs::is_empty(outDir.path())) << c.request.output;
     }
+    // The extension in any letter case.
+    std::ostringstream err;
+    EXPECT_EQ(runRender(err, {"", outDir.file("x.PNG"), 1, QOLMAR_PROGRAM_DIR}), 0) << err.str();
 }
 
 }  // namespace

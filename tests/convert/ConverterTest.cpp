@@ -33,10 +33,10 @@ TEST_F(ConverterTest, StartAndCountAreRoundedDownToEven) {
         dir, "in", {.format = FileFormat::Winnmr, .processed = false, .points = 100, .td = 100});
     const auto values = test::floatValues(in);
     ASSERT_EQ(converter.RunExport(request(in, FileFormat::Winnmr, dir.file("out"),
-                                          FileFormat::Winnmr, 7, 7, false)),
+                                          FileFormat::Winnmr, 7, 71, false)),
               ExportStatus::Success);
     const auto out = test::floatValues(dir.file("out.fid"));
-    ASSERT_EQ(out.size(), 6u);
+    ASSERT_EQ(out.size(), 70u);
     for (std::size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(out[i], values[6 + i]) << i;
 }

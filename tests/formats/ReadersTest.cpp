@@ -7,6 +7,7 @@
 
 #include "formats/DetectFormat.h"
 #include "formats/FormatRegistry.h"
+#include "platform/HostFile.h"
 #include "support/FamilyFixtures.h"
 #include "support/ReaderFixture.h"
 
@@ -144,12 +145,66 @@ TEST_F(ReadersTest, ADataFileShorterThanItsSizeLoadsWithAWarning) {
         EXPECT_EQ(report.problem.samplesRead, c.samplesRead);
         EXPECT_EQ(report.problem.samplesAnnounced, 1000);
     }
-    // Data that fill the size, or more, load without one.
+    // Data that fill the size load without one.
     LoadReport report;
     const std::string full =
-        test::writeUxnmrText(dir, std::vector<std::int32_t>(1200, 7), acq, proc);
+        test::writeUxnmrText(dir, std::vector<std::int32_t>(1000, 7), acq, proc);
     ASSERT_EQ(readSpectrum(s, full, FileFormat::UxnmrAscii, &report), ReadStatus::Success);
     EXPECT_FALSE(report.problem);
+}
+
+// A headerless data file holding more values than its size parameter says (SI 1000 over 1200
+// values) is named with the parameter and both numbers; a decay's last block of 256 values may
+// be filled up, so a fid of TD 1000 holds up to 1024 without a word.
+TEST_F(ReadersTest, ADataFileLongerThanItsSizeParameterLoadsWithAWarning) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const test::TempDir&)> make;
+        FileFormat format;
+        std::optional<std::string> warning;  // the parameter named
+    };
+    const Params acq{.widthHz = 999.0, .td = 1000, .freq = 400.0};
+    const Params proc{.si = 1000};
+    const Case cases[] = {
+        {"uxnmr 1r",
+         [&](const test::TempDir& d) {
+             return test::writeUxnmrText(d, std::vector<std::int32_t>(1200, 7), acq, proc);
+         },
+         FileFormat::UxnmrAscii, "$SI"},
+        {"winnmr 1r",
+         [&](const test::TempDir& d) {
+             return test::writeWinnmr(d, "s.1r", std::vector<float>(1200, 7.0f), acq, proc, true);
+         },
+         FileFormat::WinnmrAscii, "$SI"},
+        {"winnmr fid, one block over",
+         [&](const test::TempDir& d) {
+             return test::writeWinnmr(d, "s.fid", std::vector<float>(1200, 7.0f), acq, std::nullopt,
+                                      true);
+         },
+         FileFormat::WinnmrAscii, "$TD"},
+        {"winnmr fid, its last block filled",
+         [&](const test::TempDir& d) {
+             return test::writeWinnmr(d, "s.fid", std::vector<float>(1024, 7.0f), acq, std::nullopt,
+                                      true);
+         },
+         FileFormat::WinnmrAscii, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        test::TempDir d;
+        LoadReport report;
+        const std::string path = c.make(d);
+        ASSERT_EQ(readSpectrum(s, path, c.format, &report), ReadStatus::Success) << c.what;
+        EXPECT_EQ(s.header.size, 1000) << c.what;
+        if (!c.warning) {
+            EXPECT_FALSE(report.problem) << c.what << ": " << describe(report.problem);
+            continue;
+        }
+        EXPECT_EQ(report.problem.kind, ProblemKind::LongData) << c.what;
+        EXPECT_EQ(describe(report.problem),
+                  resolveCase(path) + " holds 1200 samples, more than the 1000 of the parameter " +
+                      *c.warning + "; only those are shown")
+            << c.what;
+    }
 }
 
 }  // namespace

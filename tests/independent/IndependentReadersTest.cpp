@@ -17,6 +17,7 @@
 #include "convert/Converter.h"
 #include "formats/FormatRegistry.h"
 #include "formats/SpectrumExport.h"
+#include "formats/jcamp/JcampFile.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
@@ -50,6 +51,63 @@ Reading readWithNode(const std::string& kind, const std::string& path, std::stri
     if (pclose(pipe) != 0)
         r.clear();
     return r;
+}
+
+// Runs tests/independent/jcamp-values.js with arguments; its output, empty when it failed.
+std::string jcampValues(const std::string& arguments) {
+    const std::string command = "NODE_PATH='" + (kReaders / "node_modules").string() +
+                                "' node '" QOLMAR_JCAMP_VALUES_JS "' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        output += line;
+    return pclose(pipe) == 0 ? output : "failed: " + output;
+}
+
+// What jcampconverter read from a file: "points", "firstX", "lastX" and every "y".
+struct NodeValues {
+    std::map<std::string, double> labels;
+    std::vector<double> y;
+};
+
+NodeValues parseValues(const std::string& output) {
+    NodeValues v;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos)
+            continue;
+        const double value = std::strtod(line.c_str() + colon + 2, nullptr);
+        if (line.compare(0, colon, "y") == 0)
+            v.y.push_back(value);
+        else
+            v.labels[line.substr(0, colon)] = value;
+    }
+    return v;
+}
+
+// qolmar and jcampconverter read file alike: the number of points, the first and last X (Hz)
+// and every Y value, exactly.
+void expectSameReading(const std::string& what, const std::string& file) {
+    const NodeValues node = parseValues(jcampValues("read '" + file + "'"));
+    HeapBudget heap;
+    JcampContent c(heap);
+    const JcampProblem problem = readJcampFile(file, c);
+    ASSERT_FALSE(problem) << what << ": " << problem.message;
+    ASSERT_EQ(node.y.size(), c.real.size()) << what;
+    EXPECT_EQ(node.labels.at("points"), static_cast<double>(c.real.size())) << what;
+    EXPECT_DOUBLE_EQ(node.labels.at("firstX"), c.firstAxis) << what;
+    EXPECT_DOUBLE_EQ(node.labels.at("lastX"), c.lastAxis) << what;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < node.y.size(); ++i) {
+        if (node.y[i] != c.realValue(i) && differing++ < 5)
+            ADD_FAILURE() << what << ": y[" << i << "] " << node.y[i] << " vs " << c.realValue(i);
+    }
+    std::printf("%-28s %zu points, X %g .. %g, every Y equal: %s\n", what.c_str(), c.real.size(),
+                c.firstAxis, c.lastAxis, differing == 0 ? "yes" : "no");
 }
 
 // qolmar's axis and tallest peak of a loaded spectrum, as "qolmar-cli info" gives them.
@@ -158,6 +216,47 @@ TEST_F(IndependentReaders, OpenLegacySpectraConverted) {
                                               .widthHz = 6000.0,
                                               .freq = 400.13,
                                               .offsetPpm = 12.0}));
+}
+
+TEST_F(IndependentReaders, JcampconverterAgreesOnTheFilesOfAnIndependentWriter) {
+    // convert-to-jcamp writes the same 5000 points in each of its encodings.
+    for (const std::string encoding : {"FIX", "SQZ", "DIF", "DIFDUP", "PAC"}) {
+        const std::string file = dir.file("c-" + encoding + ".jdx");
+        ASSERT_EQ(jcampValues("write " + encoding + " '" + file + "'"), "") << encoding;
+        expectSameReading("convert-to-jcamp " + encoding, file);
+    }
+    // Its CSV form (commas between the ordinates) is read to the same values, which
+    // jcampconverter does not manage.
+    HeapBudget heap;
+    JcampContent csv(heap), difdup(heap);
+    const std::string file = dir.file("c-CSV.jdx");
+    ASSERT_EQ(jcampValues("write CSV '" + file + "'"), "");
+    ASSERT_FALSE(readJcampFile(file, csv));
+    ASSERT_FALSE(readJcampFile(dir.file("c-DIFDUP.jdx"), difdup));
+    ASSERT_EQ(csv.real.size(), difdup.real.size());
+    for (std::size_t i = 0; i < csv.real.size(); ++i)
+        ASSERT_EQ(csv.realValue(i), difdup.realValue(i)) << i;
+}
+
+TEST_F(IndependentReaders, JcampconverterAgreesOnTheJcampFilesQolmarWrites) {
+    const std::string input = test::writeSpectrumSet(
+        dir, "w",
+        {.format = FileFormat::Winnmr, .points = 4096, .widthHz = 6000.0, .freq = 400.13});
+    HeapBudget heap;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, input).status, ReadStatus::Success);
+    Converter converter(heap, registeredFormats());
+    ASSERT_EQ(ExportSpectrum(converter, s, dir.file("w.jdx"), ModernTarget::Jcamp, false).status,
+              ExportStatus::Success);
+    // jcampconverter gives the abscissa in ppm where the file names the observe frequency.
+    const NodeValues node = parseValues(jcampValues("read '" + dir.file("w.jdx") + "'"));
+    JcampContent c(heap);
+    ASSERT_FALSE(readJcampFile(dir.file("w.jdx"), c));
+    ASSERT_EQ(node.y.size(), c.real.size());
+    EXPECT_NEAR(node.labels.at("firstX") * c.frequency, c.firstAxis, 1e-6);
+    EXPECT_NEAR(node.labels.at("lastX") * c.frequency, c.lastAxis, 1e-6);
+    for (std::size_t i = 0; i < node.y.size(); ++i)
+        ASSERT_EQ(node.y[i], c.realValue(i)) << i;
 }
 
 }  // namespace

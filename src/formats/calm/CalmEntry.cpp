@@ -37,6 +37,7 @@ const Family kCalmFamily{
             return WriteCalmFile(s, path, CalmRange::Shown, replaceExisting);
         },
     .holdsInMemoryHeader = true,
+    .fileExtension = ".cal",
 };
 
 }  // namespace qolmar

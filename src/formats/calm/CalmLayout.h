@@ -1,5 +1,5 @@
-// The CALM file, as import/calm/CalmReader reads it and export/calm/CalmWriter writes it (and
-// export/calm/CalmOperations reads it again as a conversion's input): the program's own
+// The CALM file, as formats/calm/CalmReader reads it and formats/calm/CalmWriter writes it (and
+// formats/calm/CalmOperations reads it again as a conversion's input): the program's own
 // parameter block, zero bytes up to 512, then the values. All numbers are little-endian.
 //
 //   offset  bytes     content

@@ -31,6 +31,7 @@ const Family kDisnmrFamily{
     .sniff = sniffDisnmr,
     .read = readOfOneFormat<readDisnmr>,
     .operations = &kOperations,
+    .fileExtension = ".dis",
 };
 
 }  // namespace qolmar

@@ -1,4 +1,4 @@
-// The DISNMR file, as export/disnmr/ writes it and as import/disnmr/ and the converter read it:
+// The DISNMR file, as formats/disnmr/ writes it and as formats/disnmr/ and the converter read it:
 // a 768-byte header of fields at fixed places, then the values as signed 24-bit integers, most
 // significant byte first. The numbers are the 24-bit word forms of common/NumberForms.h:
 // 24-bit integers, 48-bit floats of two words and 24-bit decimal-exponent numbers, always most

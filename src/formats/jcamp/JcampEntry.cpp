@@ -1,6 +1,7 @@
 #include "formats/jcamp/JcampEntry.h"
 
 #include "formats/jcamp/JcampOperations.h"
+#include "formats/jcamp/JcampReader.h"
 
 namespace qolmar {
 
@@ -8,11 +9,14 @@ namespace {
 const JcampOperations kOperations;
 }  // namespace
 
-const Family kJcampTarget{
-    .code = ModernTarget::Jcamp,
+const Family kJcampFamily{
+    .code = FileFormat::Jcamp,
     .name = "JCAMP-DX",
+    .tag = "  JCAMP",
     .cliName = "jcamp",
     .setForm = SetForm::File,
+    .sniffPath = isJcampFile,
+    .read = readOfOneFormat<readJcamp>,
     .operations = &kOperations,
     .fileExtension = ".jdx",
 };

@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "common/ByteOrder.h"
 #include "convert/ConversionState.h"
+#include "formats/jcamp/JcampFile.h"
+#include "formats/jcamp/JcampLabels.h"
+#include "formats/jcamp/JcampReader.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 #include "spectrum/ParamNames.h"
@@ -136,7 +140,69 @@ class Line {
     std::size_t repeats_ = 0;
 };
 
+float transferValue(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
 }  // namespace
+
+ExportStatus JcampOperations::ReadHeader(ConversionState& c) const {
+    c.headerBytes = 0;
+    JcampContent content(c.heap());
+    if (const JcampProblem p = readJcampFile(c.inputParameterName, content)) {
+        return p.fault == JcampFault::NoMemory ? ExportStatus::NoMemory
+                                               : ExportStatus::InputParametersUnreadable;
+    }
+    for (const JcampParam& p : content.params) {
+        if (const auto v = leadingNumber(p.value))
+            c.params.SetNumber(p.name, *v);
+    }
+    const SpectrumHeader h = jcampHeader(content);
+    c.params.SetNumber("size", h.size, ValueType::LongInt);
+    c.params.SetNumber("spectrometer freq", h.specFreq);
+    c.params.SetNumber("width Hz", h.widthHz);
+    c.params.SetNumber("offset Hz", h.offsetHz);
+    c.nucleus = content.nucleus;
+
+    // The transfer's order: a processed spectrum as pairs of real and imaginary values.
+    const std::size_t n = content.real.size();
+    const bool pairs = c.processed == 1;
+    c.decodedInput = HeapArray<float>::allocate(c.heap(), pairs ? 2 * n : n);
+    if (!c.decodedInput)
+        return ExportStatus::NoMemory;
+    c.decodedImaginary = pairs && !content.imaginary.empty();
+    float* out = c.decodedInput.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pairs) {
+            out[2 * i] = transferValue(content.realValue(i));
+            out[2 * i + 1] = transferValue(content.imaginaryValue(i));
+        } else {
+            out[i] = transferValue(content.realValue(i));
+        }
+    }
+    return ExportStatus::Success;
+}
+
+ExportStatus JcampOperations::ReadBlock(ConversionState& c) const {
+    const std::size_t held = c.decodedInput.size();
+    const std::size_t at = static_cast<std::size_t>(c.start) + static_cast<std::size_t>(c.counter);
+    const std::size_t n = at < held ? std::min(ConversionState::kBufferValues, held - at) : 0;
+    std::fill_n(c.values(), ConversionState::kBufferValues, 0.0f);
+    if (n > 0)
+        std::copy_n(c.decodedInput.data() + at, n, c.values());
+    c.zeroBeyondTimeDomain(n);
+    c.countBlock(n);
+    return ExportStatus::Success;
+}
+
+bool JcampOperations::SizeCountsPairs(const ConversionState& c) const {
+    return c.processed == 1;
+}
+
+bool JcampOperations::HasImaginaryPart(const ConversionState& c) const {
+    return c.decodedImaginary;
+}
 
 std::size_t JcampOperations::HeaderSize() const {
     return kLabelBytes + kMaxPathLength;

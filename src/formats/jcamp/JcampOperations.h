@@ -1,6 +1,8 @@
-// A JCAMP-DX 5.01 NMR SPECTRUM file of the real part of a processed spectrum, an export target
-// without a family code (spectrum/ExportTarget.h). One file of labelled records, lines ending
-// in LF:
+// The JCAMP-DX format for the converter. As an input, the file is decoded whole when its
+// parameters are read (formats/jcamp/JcampFile.h): its values pass at the precision of the
+// transfer, its axis and frequency become the parameters, and so does every numeric "##$"
+// parameter, under its own name. As an output, a JCAMP-DX 5.01 NMR SPECTRUM file of the real
+// part of a processed spectrum. One file of labelled records, lines ending in LF:
 //
 //   label                  value
 //   ##TITLE=               the input's name (control characters as blanks)
@@ -38,8 +40,11 @@ namespace qolmar {
 
 class JcampOperations final : public FormatOperations {
   public:
-    // No family reads this file: the format code of "no family".
-    FileFormat Format() const override { return FileFormat::Default; }
+    FileFormat Format() const override { return FileFormat::Jcamp; }
+    ExportStatus ReadHeader(ConversionState& c) const override;
+    ExportStatus ReadBlock(ConversionState& c) const override;
+    bool SizeCountsPairs(const ConversionState& c) const override;
+    bool HasImaginaryPart(const ConversionState& c) const override;
     ExportStatus WriteBlock(ConversionState& c) const override;
     ExportStatus WriteHeader(ConversionState& c) const override;
     // Text: there is no stored value of a fixed size.

@@ -24,6 +24,7 @@ const Family kPcnmrFamily{
     .sniff = sniffPcnmr,
     .read = readOfOneFormat<readPcnmr>,
     .operations = &kOperations,
+    .fileExtension = ".pcn",
 };
 
 }  // namespace qolmar

@@ -1,4 +1,4 @@
-// The PCNMR file, as export/pcnmr/ writes it and as import/pcnmr/ and the converter read it: a
+// The PCNMR file, as formats/pcnmr/ writes it and as formats/pcnmr/ and the converter read it: a
 // keyword header of five 512-byte blocks, then the values.
 //
 //   offset  bytes  content

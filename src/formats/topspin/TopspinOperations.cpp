@@ -34,7 +34,7 @@ constexpr double kLastAcquisitionMode = 3.0;
 constexpr std::size_t kAcquisitionRows = 18;
 
 // The rows of both files, in the order current software writes them (alphabetical): the
-// ParamList entry, the label, the type the value is written as (export/uxnmr/UxnmrParamFiles.cpp)
+// ParamList entry, the label, the type the value is written as (formats/uxnmr/UxnmrParamFiles.cpp)
 // and the value written when the list has no such entry, the one current software writes.
 // clang-format off
 constexpr std::array<ParamDef, kAcquisitionRows + 15> kRows = {{

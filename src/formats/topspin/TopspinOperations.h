@@ -1,5 +1,5 @@
 // The experiment folder of today's spectrometer software, an export target without a family
-// code (spectrum/ExportTarget.h). The readers take it back through the experiment layout
+// code (spectrum/FileFormat.h). The readers take it back through the experiment layout
 // (formats/uxnmr/UxnmrFiles.h) as UXNMR ASCII:
 //
 //   file, in the folder the run names   content
@@ -12,7 +12,7 @@
 // The data files are UXNMR ASCII's (formats/uxnmr/UxnmrOperations.h): signed 32-bit
 // little-endian integers scaled so that the maximum amplitude becomes about 2^30, which the
 // parameters state ($BYTORDA, $BYTORDP 0; $DTYPA, $DTYPP 0). The parameter text is the UXNMR
-// family's (export/uxnmr/UxnmrParamFiles.cpp) with the rows of TopspinOperations.cpp, today's
+// family's (formats/uxnmr/UxnmrParamFiles.cpp) with the rows of TopspinOperations.cpp, today's
 // title lines and LF line ends.
 //
 // Frequencies: the ParamList's "spectrometer freq" is the frequency of the axis: $SF of a

@@ -15,6 +15,7 @@
 #include "common/TextCase.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
+#include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
@@ -78,6 +79,7 @@ class RecordFile {
         return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(loadLe32(v->data())))
                  : std::nullopt;
     }
+    std::optional<MalformedValue> malformedI32(std::string_view) const { return std::nullopt; }
     std::optional<float> f32(std::string_view key) const {
         const auto v = find(key, 4);
         return v ? std::optional<float>(loadLeF32(v->data())) : std::nullopt;
@@ -105,6 +107,29 @@ class TextFile {
             return std::nullopt;
         return static_cast<std::int32_t>(v);
     }
+    // The value of key when the file has one that is no 32-bit whole number ("lots",
+    // "32768.5", "4294967296"), with what is wrong with it; nothing otherwise.
+    std::optional<MalformedValue> malformedI32(std::string_view key) const {
+        const auto found = valuePosition(key);
+        if (!found)
+            return std::nullopt;
+        // A second record of the key with another value leaves the size in doubt.
+        if (const auto again = valuePosition(key, *found)) {
+            const std::string one = lineValue(*found), two = lineValue(*again);
+            if (one != two)
+                return MalformedValue{one + " and " + two, "given twice with different values"};
+        }
+        if (i32(key))
+            return std::nullopt;
+        MalformedValue bad{rawText(key), "not a whole number"};
+        const std::string_view digits(bad.text);
+        const std::size_t first = digits.starts_with('-') ? 1 : 0;
+        if (digits.size() > first &&
+            digits.find_first_not_of("0123456789", first) == std::string_view::npos) {
+            bad.reason = "beyond the 32-bit range of a size";
+        }
+        return bad;
+    }
     std::optional<float> f32(std::string_view key) const {
         const auto v = f64(key);
         if (!v || !fitsFloat32(*v))
@@ -115,34 +140,61 @@ class TextFile {
   private:
     char at(std::size_t i) const { return static_cast<char>(bytes_.data()[i]); }
 
+    // The value of the first record labelled key as it stands, up to the end of its line
+    // without surrounding blanks; "" when there is none.
+    std::string rawText(std::string_view key, std::size_t start = 0) const {
+        const auto p = valuePosition(key, start);
+        if (!p)
+            return {};
+        return lineValue(*p);
+    }
+
+    // The value that begins at p, up to the end of its line without surrounding blanks.
+    std::string lineValue(std::size_t p) const {
+        std::size_t from = p, to = p;
+        while (from < bytes_.size() && (at(from) == '=' || at(from) == ' '))
+            ++from;
+        to = from;
+        while (to < bytes_.size() && at(to) != '\r' && at(to) != '\n')
+            ++to;
+        while (to > from && at(to - 1) == ' ')
+            --to;
+        return std::string(reinterpret_cast<const char*>(bytes_.data()) + from, to - from);
+    }
+
     // The number text of the first record labelled key, or "" when there is none.
     std::string valueText(std::string_view key) const {
+        const auto p = valuePosition(key);
+        return p ? numberAt(*p) : std::string();
+    }
+
+    // Where the value of the first record labelled key, from start on, begins.
+    std::optional<std::size_t> valuePosition(std::string_view key, std::size_t start = 0) const {
         const std::size_t size = bytes_.size();
         if (size < 4)
             return {};
         const std::size_t stop = size - 3;
-        std::size_t pos = 0;
+        const std::string_view text(reinterpret_cast<const char*>(bytes_.data()), size);
+        std::size_t pos = start;
         while (pos < stop) {
             // The label: after the '#'s, up to the first '=' or blank; only 12 characters count.
             std::size_t p = pos;
             while (p < size && at(p) == '#')
                 ++p;
-            std::string label;
-            while (p < size && at(p) != '=' && at(p) != ' ') {
-                if (label.size() < kLabelChars)
-                    label += at(p);
+            const std::size_t labelStart = p;
+            while (p < size && at(p) != '=' && at(p) != ' ')
                 ++p;
-            }
+            const std::string_view label =
+                text.substr(labelStart, std::min(p - labelStart, kLabelChars));
             while (p < size && at(p) == ' ')
                 ++p;
             if (label == key)
-                return numberAt(p);
+                return p;
             // On to the next "##", always moving forward.
             pos = p > pos ? p : pos + 1;
-            while (pos < stop && !(at(pos) == '#' && at(pos + 1) == '#'))
-                ++pos;
+            pos = std::min(text.find("##", pos), stop);
         }
-        return {};
+        return std::nullopt;
     }
 
     std::string numberAt(std::size_t p) const { return jcampNumberText(bytes_, p); }
@@ -229,6 +281,15 @@ void applyKeys(const Source& source, const Keys& keys, std::string_view file,
         h.size = *v;
         noteSource(found.size, keys.size);
     }
+    // A size that is there but no number is named, not taken for a missing one.
+    for (const std::string_view k : {keys.points, keys.size}) {
+        if (found.malformed.key.empty()) {
+            if (const auto bad = source.malformedI32(k)) {
+                noteSource(found.malformed, k);
+                found.malformedValue = *bad;
+            }
+        }
+    }
     if (const auto v = firstOf<double>(keys.axisFreq, keys.freq, key, f64)) {
         h.specFreq = *v;
         noteSource(found.freq, key);
@@ -303,6 +364,15 @@ ReadStatus readParamText(Spectrum& spectrum, std::string_view paramPath, std::st
 }
 
 ReadStatus checkParamHeader(LoadFrame& load, const SpectrumHeader& h, const ParamFindings& found) {
+    if (!found.malformed.key.empty()) {
+        LoadProblem bad;
+        bad.kind = ProblemKind::ParameterInvalid;
+        bad.parameter = found.malformed.key;
+        bad.file = found.malformed.file;
+        bad.value = found.malformedValue.text;
+        bad.reason = found.malformedValue.reason;
+        return load.fail(ReadStatus::InvalidFile, std::move(bad));
+    }
     if (headerPasses(h))
         return ReadStatus::Success;
     LoadProblem missing;
@@ -317,9 +387,19 @@ ReadStatus checkParamHeader(LoadFrame& load, const SpectrumHeader& h, const Para
         missing.file = found.sizeLookedFor.file;
         return load.fail(ReadStatus::InvalidFile, std::move(missing));
     }
+    const HeaderFault fault = headerFault(h);
+    if (fault == HeaderFault::Step && h.size > static_cast<std::int64_t>(kMaxSamples)) {
+        // The width is not at fault: so many points leave any width too fine a step.
+        LoadProblem big;
+        big.kind = ProblemKind::ParameterInvalid;
+        big.parameter = found.size.key;
+        big.file = found.size.file;
+        big.value = std::to_string(h.size);
+        big.reason = "more points than a spectrum holds (" + std::to_string(kMaxSamples) + ")";
+        return load.fail(ReadStatus::InvalidFile, std::move(big));
+    }
     const HeaderNames names{found.size.key,  found.freq.key,  found.offset.key,
                             found.width.key, found.width.key, true};
-    const HeaderFault fault = headerFault(h);
     const ParamSource& culprit = fault == HeaderFault::Size || h.size == 1 ? found.size
                                  : fault == HeaderFault::SpecFreq          ? found.freq
                                  : fault == HeaderFault::Offset            ? found.offset

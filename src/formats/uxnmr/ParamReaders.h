@@ -58,8 +58,17 @@ struct ParamSource {
 
 // What the parameter files of one data file gave, gathered over the files read for it, for the
 // checks that follow.
+// A parameter value that is there but cannot be taken, and why.
+struct MalformedValue {
+    std::string text;
+    std::string reason;
+};
+
 struct ParamFindings {
     ParamSource width, size, freq, offset;
+    // The first size (TD, SI) that a file holds but that is no 32-bit whole number.
+    ParamSource malformed;
+    MalformedValue malformedValue;
     ParamSource byteOrderSource, sampleTypeSource;
     std::int32_t byteOrder = 0;
     std::int32_t sampleType = 0;

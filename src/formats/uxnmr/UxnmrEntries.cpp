@@ -41,6 +41,17 @@ std::string acquisitionFileBeside(std::string_view base) {
     return std::string(base) + std::string(kAcquisitionExtension);
 }
 
+// An OUTPUT that ends in one of the set's extensions names its base.
+std::string winnmrBaseOf(std::string_view output) {
+    const PathParts parts = splitPath(output);
+    for (const std::string_view known : {kAcquisitionExtension, kProcessingExtension, kFidExtension,
+                                         kRealExtension, kImaginaryExtension}) {
+        if (equalsIgnoreCase(parts.ext, known))
+            return parts.dir + parts.name;
+    }
+    return std::string(output);
+}
+
 }  // namespace
 
 bool startsWithTitle(std::string_view path) {
@@ -87,6 +98,8 @@ const Family kUxnmrBinaryFamily{
     .listName = shownName,
     .derivedName = experimentSetName,
     .dataFileOf = experimentDataFile,
+    .decayFileOf = experimentDecayFile,
+    .decayParameterFiles = decayParameterFiles,
 };
 
 const Family kUxnmrAsciiFamily{
@@ -106,12 +119,12 @@ const Family kWinnmrFamily{
     .name = "WINNMR",
     .tag = " WINNMR",
     .cliName = "winnmr",
-    .setForm = SetForm::BasePath,
+    .setForm = SetForm::Base,
     .sniff = sniffWinnmr,
     .read = readWinnmr,
     .operations = &kWinnmrOperations,
     .listName = shownName,
-    .setProbe = acquisitionFileBeside,
+    .baseOf = winnmrBaseOf,
 };
 
 const Family kWinnmrAsciiFamily{
@@ -119,11 +132,11 @@ const Family kWinnmrAsciiFamily{
     .name = "WINNMR ASCII",
     .tag = " WINNMR",
     .cliName = "winnmr-ascii",
-    .setForm = SetForm::BasePath,
+    .setForm = SetForm::Base,
     .read = readWinnmr,
     .operations = &kWinnmrAsciiOperations,
     .listName = shownName,
-    .setProbe = acquisitionFileBeside,
+    .baseOf = winnmrBaseOf,
 };
 
 }  // namespace qolmar

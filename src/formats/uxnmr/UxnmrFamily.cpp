@@ -53,8 +53,31 @@ ExportStatus UxnmrFamilyOperations::OpenOutputData(ConversionState& c,
     return status != ExportStatus::Success ? status : c.createOutput(Slot::Second, names.imaginary);
 }
 
+std::vector<std::string> UxnmrFamilyOperations::OutputFiles(std::string_view name,
+                                                            bool processed) const {
+    const FileNames names = Names(name);
+    const ParamFiles copies = ParamFileCopies(name);
+    std::vector<std::string> files{names.writtenAcquisition};
+    if (!copies.acquisition.empty())
+        files.push_back(copies.acquisition);
+    files.push_back(names.writtenProcessing);
+    if (processed && !copies.processing.empty())
+        files.push_back(copies.processing);
+    if (processed) {
+        files.push_back(names.real);
+        files.push_back(names.imaginary);
+    } else {
+        files.push_back(names.fid);
+    }
+    return files;
+}
+
 bool UxnmrFamilyOperations::HasImaginaryPart(const ConversionState& c) const {
     return c.processed == 1 && c.input(Slot::Second).isOpen();
+}
+
+std::int64_t UxnmrFamilyOperations::DataFileValues(const ConversionState& c) const {
+    return c.processed == 1 ? c.count / 2 : c.count;
 }
 
 ExportStatus UxnmrFamilyOperations::SeekData(ConversionState& c) const {
@@ -106,10 +129,15 @@ ExportStatus UxnmrFamilyOperations::WriteBlock(ConversionState& c) const {
         n /= 2;  // points
     EncodeValues(c, c.values(), c.raw(), n);
     if (n == 0) {
-        // The input delivered nothing more: zero values up to count, in the first file only.
-        n = c.countPadding(BlockPoints(c));
-        std::memset(c.raw(), 0, n * kDataValueBytes);
-        return c.writeOutput(Slot::First, c.raw(), n * kDataValueBytes);
+        // The input delivered nothing more: zero values up to count, split between the files as
+        // the values are, so that 1r and 1i both hold as many points as the parameters say.
+        const std::size_t values = c.countPadding(BlockPoints(c) * (c.processed + 1u));
+        const std::size_t bytes = (c.processed == 1 ? values / 2 : values) * kDataValueBytes;
+        std::memset(c.raw(), 0, bytes);
+        ExportStatus status = c.writeOutput(Slot::First, c.raw(), bytes);
+        if (status == ExportStatus::Success && c.processed == 1 && c.hasOutput(Slot::Second))
+            status = c.writeOutput(Slot::Second, c.raw(), bytes);
+        return status;
     }
     ExportStatus status = c.writeOutput(Slot::First, c.raw(), n * kDataValueBytes);
     // A set without an imaginary part (TopSpin's, of an input without one) writes no 1i.

@@ -55,6 +55,13 @@ class UxnmrFamilyOperations : public FormatOperations {
     // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS").
     void AdjustForInput(ConversionState& c, ByteView header) const override;
     void AdjustForOutput(ConversionState& c) const override;
+    // A processed spectrum's values are split between 1r and 1i.
+    std::int64_t DataFileValues(const ConversionState& c) const override;
+    std::int64_t MinimumDataFileValues() const override { return kMinimumDataValues; }
+    // The 128 bytes detection reads of a headerless data file, in 4-byte values.
+    static constexpr std::int64_t kMinimumDataValues = 32;
+    // The written parameter files, the status copies the writer adds, and the data files.
+    std::vector<std::string> OutputFiles(std::string_view name, bool processed) const override;
 
     Encoding encoding() const { return twin_.encoding; }
 

@@ -111,9 +111,23 @@ PathParts namedOnDisk(std::string_view path, SetForm form) {
     PathParts parts = splitPath(path);
     if (form == SetForm::Folder && equalsIgnoreCase(parts.name, kShownRealName))
         parts.name = upper(kRealFile);
-    if (form == SetForm::BasePath && equalsIgnoreCase(parts.ext, kShownRealExtension))
+    if (form == SetForm::Base && equalsIgnoreCase(parts.ext, kShownRealExtension))
         parts.ext = upper(kRealExtension);
     return parts;
+}
+
+std::string experimentDecayFile(std::string_view path) {
+    if (directoryExists(path) && !acquisitionFile(std::string(path) + kPathSeparator).empty())
+        return std::string(path) + kPathSeparator + std::string(kFidFile);
+    return std::string(path);
+}
+
+ParameterFiles decayParameterFiles(std::string_view dataPath) {
+    const PathParts parts = splitPath(dataPath);
+    const std::string firstProcessing = parts.dir + std::string(kProcessedFolder) +
+                                        kPathSeparator + std::string(kFirstProcessing) +
+                                        kPathSeparator;
+    return ParameterFiles{acquisitionFileOf(dataPath).path, processingFile(firstProcessing)};
 }
 
 std::string experimentSetName(std::string_view dataFile) {

@@ -49,6 +49,14 @@ bool isProcessedDataName(std::string_view fileName);
 // "NAME.FT". Any other name as it stands.
 PathParts namedOnDisk(std::string_view path, SetForm form);
 
+// The decay a command-line argument stands for: for an experiment directory its fid, any other
+// path as it stands.
+std::string experimentDecayFile(std::string_view path);
+
+// The parameter files of the experiment of the decay at dataPath: its acquisition file and the
+// processing file of the experiment's first processed set (pdata/1), empty where there is none.
+ParameterFiles decayParameterFiles(std::string_view dataPath);
+
 // The name a set written from dataFile into a directory takes: the folders above a data file
 // joined with "-" (DATASET-EXPNO for a decay, DATASET-EXPNO-PROCNO for a processed spectrum in
 // EXPNO/pdata/PROCNO, "spectrum" when there are none); empty for a file that is not named as a

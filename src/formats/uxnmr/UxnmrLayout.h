@@ -1,5 +1,5 @@
 // The file layouts of the UXNMR family, shared by its readers (import/ParamReaders, uxnmr/,
-// winnmr/) and its writers (export/uxnmr/, export/winnmr/). WIN-NMR uses the same parameter
+// winnmr/) and its writers (formats/uxnmr/, formats/uxnmr/). WIN-NMR uses the same parameter
 // files and differs only in names and in the form of the data values.
 //
 // File names. UXNMR keeps a set in one directory, WIN-NMR beside a base path:

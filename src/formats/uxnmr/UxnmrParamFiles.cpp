@@ -31,6 +31,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/Numeric.h"
 #include "common/TextCase.h"
@@ -117,8 +119,79 @@ ExportStatus readInto(HostFile& file, std::span<std::uint8_t> to, std::size_t& g
     return ExportStatus::Success;
 }
 
+// The parameter names of a parameter file, text ("##$SW_h=", "##ORIGIN=") or records (the
+// 8-byte keys), without their "#" and "$" marks; the labels that only frame a JCAMP-DX file are
+// left out.
+std::vector<std::string> parameterNames(ByteView bytes) {
+    constexpr std::string_view kFraming[] = {"TITLE", "JCAMPDX", "JCAMP-DX", "END"};
+    std::vector<std::string> names;
+    const auto at = [&](std::size_t i) { return static_cast<char>(bytes.data()[i]); };
+    const auto add = [&](std::string name) {
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+            name.pop_back();
+        if (!name.empty() &&
+            std::find(std::begin(kFraming), std::end(kFraming), name) == std::end(kFraming)) {
+            names.push_back(std::move(name));
+        }
+    };
+    if (bytes.size() >= 2 && at(0) == '#' && at(1) == '#') {
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+            if (at(i) != '#' || at(i + 1) != '#' || (i > 0 && at(i - 1) != '\n'))
+                continue;
+            std::size_t p = i;
+            while (p < bytes.size() && (at(p) == '#' || at(p) == '$'))
+                ++p;
+            std::string name;
+            while (p < bytes.size() && at(p) != '=' && at(p) != '\r' && at(p) != '\n')
+                name += at(p++);
+            add(std::move(name));
+        }
+    } else {
+        for (std::size_t at28 = 0; bytes.has(at28, kRecordBytes); at28 += kRecordBytes)
+            add(std::string(reinterpret_cast<const char*>(bytes.data()) + at28, kRecordKeyBytes));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// Parameters a written set accounts for without a line of its own: the byte order and value type
+// of the data (absent, they name the little-endian 32-bit integers written) and the frequency,
+// which a processing file names "SF" or "SFO1".
+constexpr std::string_view kAccountedFor[] = {"BYTORDA", "BYTORDP", "DTYPA", "DTYPP", "SF", "SFO1"};
+
+// Whether writing bytes over path would replace one of the input's own parameter files and lose
+// parameters of it that the bytes do not hold: the data beside it would then read otherwise (a
+// spectrometer's acqus of 129 parameters cut to the 20 this family writes).
+bool losesInputParameters(ConversionState& c, const std::string& path, ByteView bytes) {
+    const auto own = std::find_if(c.inputParameterFiles.begin(), c.inputParameterFiles.end(),
+                                  [&](const std::string& in) { return sameFile(in, path); });
+    if (own == c.inputParameterFiles.end())
+        return false;
+    HostFile old;
+    const std::int64_t size = old.open(path) ? old.size() : -1;
+    if (size <= 0 || static_cast<std::uint64_t>(size) > c.heap().budget())
+        return false;
+    auto oldBytes = HeapArray<std::uint8_t>::allocate(c.heap(), static_cast<std::size_t>(size));
+    if (!oldBytes || old.read(oldBytes.data(), oldBytes.size()) != size)
+        return false;
+    const std::vector<std::string> kept = parameterNames(bytes);
+    for (const std::string& name : parameterNames(ByteView(oldBytes.data(), oldBytes.size()))) {
+        if (!std::binary_search(kept.begin(), kept.end(), name) &&
+            std::find(std::begin(kAccountedFor), std::end(kAccountedFor), name) ==
+                std::end(kAccountedFor)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ExportStatus writeFile(ConversionState& c, const std::string& path, const std::uint8_t* bytes,
                        std::size_t n) {
+    if (losesInputParameters(c, path, ByteView(bytes, n))) {
+        clearSystemError();
+        return c.outputFailed(ExportStatus::InputParametersLost, path);
+    }
     const ExportStatus status = c.createOutput(ConversionState::Slot::First, path);
     return status != ExportStatus::Success ? status
                                            : c.writeOutput(ConversionState::Slot::First, bytes, n);
@@ -356,8 +429,11 @@ ExportStatus UxnmrFamilyOperations::ReadHeader(ConversionState& c) const {
     ExportStatus status = openSized(acquisition, files.acquisition, acquisitionSize);
     if (status != ExportStatus::Success)
         return status;
+    c.inputParameterFiles.push_back(files.acquisition);
     if (c.processed == 1 || twin_.readsProcessingOfDecay) {
         status = openSized(processing, files.processing, processingSize);
+        if (status == ExportStatus::Success)
+            c.inputParameterFiles.push_back(files.processing);
         if (status != ExportStatus::Success) {
             // A decay does without its processing parameters; a processed spectrum does not.
             if (c.processed == 1)
@@ -463,12 +539,47 @@ bool UxnmrFamilyOperations::SizeCountsPairs(const ConversionState& c) const {
     return c.processed == 1;
 }
 
+namespace {
+
+// A part of a processed spectrum is a whole spectrum of its own: the plot strip covers all of
+// it, and the region of the automatic baseline correction ("ABSF1" the left end, "ABSF2" the
+// right end, PPM) is cut to it, or is all of it where the old region lies outside.
+void fitProcessingToPart(ParamList& p) {
+    constexpr ValueType kInt = ValueType::LongInt;
+    if (const auto size = p.Number("size", kInt))
+        p.UpdateNumber("STSI", *size, kInt);
+    p.UpdateNumber("STSR", 0.0, kInt);
+    const auto freq = p.Number("spectrometer freq");
+    const auto right = p.Number(param::kOffsetHz);
+    const auto width = p.Number("width Hz");
+    if (!freq || !right || !width || !(std::fabs(*freq) > 0.0))
+        return;
+    const double rightPpm = *right / *freq;
+    const double leftPpm = (*right + *width) / *freq;
+    const auto absf1 = p.Number("ABSF1", ValueType::Single);
+    const auto absf2 = p.Number("ABSF2", ValueType::Single);
+    if (!absf1 || !absf2)
+        return;
+    double left = std::min(*absf1, leftPpm);
+    double rightEnd = std::max(*absf2, rightPpm);
+    if (!(left > rightEnd)) {
+        left = leftPpm;
+        rightEnd = rightPpm;
+    }
+    p.UpdateNumber("ABSF1", left, ValueType::Single);
+    p.UpdateNumber("ABSF2", rightEnd, ValueType::Single);
+}
+
+}  // namespace
+
 void UxnmrFamilyOperations::AdjustForOutput(ConversionState& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     // The list counts values; the files count points.
-    if (const auto size = c.params.Number(param::kSize, kInt))
-        c.params.UpdateNumber(param::kSize, std::trunc(*size / 2.0), kInt);
-    c.params.UpdateNumber(param::kAcquisitionMode, twin_.outputAcquisitionMode, kInt);
+    if (const auto size = c.params.Number("size", kInt))
+        c.params.UpdateNumber("size", std::trunc(*size / 2.0), kInt);
+    c.params.UpdateNumber("acquisition mode", twin_.outputAcquisitionMode, kInt);
+    if (c.rangeIsPart)
+        fitProcessingToPart(c.params);
 }
 
 }  // namespace qolmar

@@ -105,6 +105,7 @@ ReadStatus readUxnmr(Spectrum& spectrum, std::string_view path, FileFormat varia
         spectrum.header = h;
         load.report().samples = form;
         load.report().frequencySource = found.freq ? found.freq.key : "none";
+        load.report().sizeSource = found.size.key;
         status = form.type == SampleType::Float64
                      ? readFloat64Data(spectrum, dataPath, form.order)
                      : readInt32Data(spectrum, dataPath, 0, form.order);

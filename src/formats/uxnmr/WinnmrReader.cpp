@@ -19,7 +19,7 @@ constexpr std::size_t kTransferBytes = 32768;
 ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat variant,
                       LoadReport* report) {
     LoadFrame load(spectrum, path, report);
-    const PathParts parts = namedOnDisk(path, SetForm::BasePath);
+    const PathParts parts = namedOnDisk(path, SetForm::Base);
     ReadStatus status = load.reserve(kTransferBytes);
     const bool text = variant == FileFormat::WinnmrAscii;
     const std::string base = parts.dir + parts.name;
@@ -45,6 +45,7 @@ ReadStatus readWinnmr(Spectrum& spectrum, std::string_view path, FileFormat vari
         spectrum.header = h;
         load.report().samples = {ByteOrder::Little, SampleType::Float32};
         load.report().frequencySource = found.freq ? found.freq.key : "none";
+        load.report().sizeSource = found.size.key;
         status = readFloat32Data(spectrum, base + parts.ext);
     }
     return load.finish(status, variant, OneWordPerPoint);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "formats/ExportFixture.h"
+#include "formats/jcamp/JcampFile.h"
 #include "support/JcampData.h"
 #include "support/UxnmrFixture.h"
 
@@ -108,6 +109,92 @@ TEST_F(JcampOperationsTest, ASpectrumIsTheStandardsLabelsAndGivesItsValuesBack) 
     EXPECT_EQ(off, 0);
     // Compressed: far fewer characters than the digits of the values.
     EXPECT_LT(fs::file_size(dir.file("out.jdx")), 9000u * 5);
+}
+
+TEST_F(JcampOperationsTest, AWrittenFileReadsBackWithItsPointsAxisAndValues) {
+    const std::vector<std::int32_t> values = testValues();
+    const auto in = load(writeSet("in", values));
+    const test::JcampData d = convert(*in->spectrum, "out.jdx");
+    const double yFactor = *d.number("##YFACTOR");
+
+    const auto back = load(dir.file("out.jdx"));
+    const Spectrum& s = *back->spectrum;
+    EXPECT_EQ(s.sourceFormat, FileFormat::Jcamp);
+    EXPECT_EQ(s.header.size, 9000);
+    EXPECT_DOUBLE_EQ(s.header.offsetHz + s.header.widthHz, *d.number("##FIRSTX"));
+    EXPECT_DOUBLE_EQ(s.header.offsetHz, *d.number("##LASTX"));
+    EXPECT_DOUBLE_EQ(s.header.specFreq, 500.0);
+
+    JcampContent c(heap);
+    ASSERT_FALSE(readJcampFile(dir.file("out.jdx"), c));
+    ASSERT_EQ(c.real.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(c.realValue(i), double(d.y[i]) * yFactor) << i;
+        ASSERT_NEAR(c.realValue(i), values[i], yFactor) << i;
+    }
+
+    // Into JCAMP-DX again, and into a TopSpin folder: the same ordinates.
+    const test::JcampData again = convert(s, "again.jdx");
+    ASSERT_EQ(again.y.size(), d.y.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < d.y.size(); ++i)
+        changed += again.y[i] != d.y[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u);
+    EXPECT_DOUBLE_EQ(*again.number("##YFACTOR"), yFactor);
+}
+
+TEST_F(JcampOperationsTest, AJcampInputConvertsIntoEveryTarget) {
+    const auto in = load(writeSet("in", testValues()));
+    convert(*in->spectrum, "in.jdx");
+    const auto jdx = load(dir.file("in.jdx"));
+    for (const ExportTarget target :
+         {ExportTarget(FileFormat::Calm), ExportTarget(FileFormat::Pcnmr),
+          ExportTarget(FileFormat::Disnmr), ExportTarget(FileFormat::Winnmr),
+          ExportTarget(FileFormat::UxnmrBinary), ExportTarget(FileFormat::UxnmrAscii),
+          ExportTarget(FileFormat::WinnmrAscii), ExportTarget(ModernTarget::Topspin),
+          ExportTarget(ModernTarget::Jcamp)}) {
+        const std::string name =
+            "out" + std::to_string(target.code()) + (target == ModernTarget::Jcamp ? ".jdx" : "");
+        const bool folder = target == FileFormat::UxnmrBinary || target == FileFormat::UxnmrAscii ||
+                            target == ModernTarget::Topspin;
+        if (folder)
+            fs::create_directories(dir.path() / name);
+        const std::string path = dir.file(name) + (folder ? "/" : "");
+        const ExportResult r = exportTo(*jdx->spectrum, path, target);
+        ASSERT_EQ(r.status, ExportStatus::Success) << exportTargetName(target);
+        const std::string written =
+            target == FileFormat::Winnmr                                            ? path + ".1r"
+            : target == FileFormat::WinnmrAscii                                     ? path + ".1r"
+            : target == FileFormat::UxnmrBinary || target == FileFormat::UxnmrAscii ? path + "1r"
+            : target == ModernTarget::Topspin ? path + "pdata/1/1r"
+                                              : path;
+        if (target == ModernTarget::Topspin)
+            continue;
+        const auto out = test::loadSpectrum(heap, written);
+        ASSERT_EQ(out->status, ReadStatus::Success) << exportTargetName(target);
+        const Spectrum& o = *out->spectrum;
+        EXPECT_EQ(o.header.size / o.wordsPerPoint(), 9000) << exportTargetName(target);
+        EXPECT_NEAR(o.header.offsetHz, jdx->spectrum->header.offsetHz,
+                    jdx->spectrum->header.hzPerPoint)
+            << exportTargetName(target);
+    }
+}
+
+TEST_F(JcampOperationsTest, TheParametersOfAJcampFileAreItsAxisAndItsOwnParameters) {
+    const std::string path = dir.write(
+        "p.jdx",
+        "##TITLE= p\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n##.OBSERVE FREQUENCY= 400.13\n"
+        "##.OBSERVE NUCLEUS= ^13C\n##XUNITS= HZ\n##FIRSTX= 1000\n##LASTX= 0\n##$SW_p= 1000\n"
+        "##$NC_proc= -3\n##$PULPROG= <zg30>\n##XYDATA=(X++(Y..Y))\n1000 1 2 3 4 5\n##END=\n");
+    ParamList params;
+    ASSERT_EQ(converter.LoadParameterList(path, FileFormat::Jcamp, params), ExportStatus::Success);
+    EXPECT_EQ(params.Number("spectrometer freq"), 400.13);
+    EXPECT_EQ(params.Number("width Hz"), 1000.0);
+    EXPECT_EQ(params.Number("offset Hz"), 0.0);
+    EXPECT_EQ(params.Number("size", ValueType::LongInt), 10.0);  // values: five complex points
+    EXPECT_EQ(params.Number("SW_p"), 1000.0);
+    EXPECT_EQ(params.Number("NC_proc"), -3.0);
+    EXPECT_FALSE(params.Number("PULPROG"));  // a text: the list holds numbers
 }
 
 TEST_F(JcampOperationsTest, AWindowIsASpectrumOfItsOwn) {

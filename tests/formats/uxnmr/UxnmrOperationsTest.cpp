@@ -502,6 +502,51 @@ TEST_F(UxnmrInputTest, TheProcessedAxisIsTheReadersSfAndSwP) {
     }
 }
 
+// A part written from a processed spectrum describes the part: the width in PPM is that of the
+// points written, the plot strip covers them, and the baseline region is cut to them (or, where
+// the old one lies outside, is all of them). The whole spectrum keeps what it had.
+TEST_F(UxnmrInputTest, APartDescribesThePointsWritten) {
+    const test::Params acqus{.widthHz = 5000.0, .td = 2048, .freq = 400.0};
+    std::string procs =
+        test::jcampText({.si = 1024, .offsetPpm = 10.0, .sf = 400.0, .swP = 4000.0});
+    const std::string extra = "##$STSI= 1024\r\n##$STSR= 0\r\n##$ABSF1= 9\r\n##$ABSF2= -1\r\n";
+    procs.insert(procs.find("##END="), extra);
+    dir.write("in/acqus", test::paramFile(acqus, true));
+    dir.write("in/procs", procs);
+    const std::string data = dir.write("in/1r", test::int32Bytes(samples(1024, 1)));
+    struct Case {
+        std::int32_t start, count;  // values: two a point
+        double absf1, absf2;        // PPM
+        double stsi;
+    };
+    // Point k lies at 10 - k x 4000 / 1023 / 400 PPM.
+    const double step = 4000.0 / 1023.0 / 400.0;
+    const Case cases[] = {
+        {0, 2048, 9.0, -1.0, 1024.0},
+        {200, 400, 9.0, 10.0 - 299.0 * step, 200.0},                   // the right end cut
+        {1600, 400, 10.0 - 800.0 * step, 10.0 - 999.0 * step, 200.0},  // both ends cut
+        {0, 100, 10.0, 10.0 - 49.0 * step, 50.0},                      // outside: all of the part
+    };
+    for (const Case& c : cases) {
+        const std::string name = "out-" + std::to_string(c.start);
+        const auto written =
+            convert(data, FileFormat::UxnmrAscii, target(name, FileFormat::UxnmrAscii),
+                    FileFormat::UxnmrAscii, c.start, c.count, true);
+        ASSERT_FALSE(written.empty()) << name;
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(dir.file(name) + "/", FileFormat::UxnmrAscii, list),
+                  ExportStatus::Success);
+        const double width = *list.Number("width Hz");
+        EXPECT_NEAR(width, (c.count / 2 - 1) * step * 400.0, 1e-3) << name;
+        EXPECT_NEAR(*list.Number("width PPM"), width / 400.0, 1e-6) << name;
+        EXPECT_EQ(list.Number("STSI", ValueType::LongInt), c.stsi) << name;
+        EXPECT_EQ(list.Number("STSR", ValueType::LongInt), 0.0) << name;
+        // Written with one decimal.
+        EXPECT_NEAR(*list.Number("ABSF1", ValueType::Single), c.absf1, 0.051) << name;
+        EXPECT_NEAR(*list.Number("ABSF2", ValueType::Single), c.absf2, 0.051) << name;
+    }
+}
+
 TEST_F(UxnmrInputTest, ABigEndianSetConvertedOntoItselfReadsBackAsTheNewData) {
     for (const FileFormat to : {FileFormat::UxnmrAscii, FileFormat::UxnmrBinary}) {
         const std::string sub = "set" + std::to_string(static_cast<int>(to)) + "/";

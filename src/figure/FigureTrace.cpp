@@ -1,0 +1,19 @@
+#include "figure/FigureTrace.h"
+
+#include <algorithm>
+
+namespace qolmar {
+
+double FigureTrace::lowestPosition() const {
+    if (values.empty())
+        return 0.0;
+    return std::min(position(0), position(values.size() - 1));
+}
+
+double FigureTrace::highestPosition() const {
+    if (values.empty())
+        return 0.0;
+    return std::max(position(0), position(values.size() - 1));
+}
+
+}  // namespace qolmar

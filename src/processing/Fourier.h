@@ -1,0 +1,19 @@
+// The complex discrete Fourier transform, forward, X[j] = sum_k x[k] exp(-2 pi i j k / n), for
+// any n >= 1, from KissFFT (Debian's libkissfft, single precision: the spectra it makes are
+// stored as 32-bit integers, whose resolution single precision exceeds over these lengths).
+#pragma once
+
+#include <span>
+
+#include "processing/SpectrumPoint.h"
+
+namespace qolmar {
+
+class Fourier {
+  public:
+    // Transforms data in place; false when the library cannot set up a transform of that length
+    // (no memory).
+    static bool forward(std::span<SpectrumPoint> data);
+};
+
+}  // namespace qolmar

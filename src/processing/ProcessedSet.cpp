@@ -1,0 +1,141 @@
+#include "processing/ProcessedSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/ByteOrder.h"
+#include "platform/HostDirectory.h"
+#include "platform/HostFile.h"
+
+namespace qolmar {
+
+namespace {
+
+constexpr int kTopBit = 28;  // the largest stored magnitude lies in [2^28, 2^29)
+constexpr std::size_t kChunkValues = 8192;
+
+std::string number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", v);
+    return text;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    HostFile file;
+    return file.createNew(path) && file.write(text.data(), text.size()) && file.flush();
+}
+
+bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points, bool imaginary,
+               double scale) {
+    HostFile file;
+    if (!file.createNew(path))
+        return false;
+    std::vector<std::uint8_t> bytes(kChunkValues * 4);
+    for (std::size_t first = 0; first < points.size(); first += kChunkValues) {
+        const std::size_t n = std::min(kChunkValues, points.size() - first);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto& p = points[first + k];
+            const double v = (imaginary ? p.imag() : p.real()) * scale;
+            storeLe32(&bytes[4 * k],
+                      static_cast<std::uint32_t>(static_cast<std::int32_t>(std::nearbyint(v))));
+        }
+        if (!file.write(bytes.data(), 4 * n))
+            return false;
+    }
+    return file.flush();
+}
+
+}  // namespace
+
+std::int32_t ncProcFor(double largest) {
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return 0;
+    return static_cast<std::int32_t>(std::floor(std::log2(largest))) - kTopBit;
+}
+
+ProcessedSet& ProcessedSet::operator=(ProcessedSet&& other) noexcept {
+    if (this != &other) {
+        remove();
+        directory_ = std::move(other.directory_);
+        realFile_ = std::move(other.realFile_);
+        files_ = std::move(other.files_);
+        ncProc_ = other.ncProc_;
+        other.directory_.clear();
+        other.files_.clear();
+    }
+    return *this;
+}
+
+void ProcessedSet::remove() {
+    for (const std::string& f : files_)
+        eraseFile(f);
+    files_.clear();
+    if (!directory_.empty())
+        removeEmptyDirectory(directory_);
+    directory_.clear();
+    realFile_.clear();
+}
+
+std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectrum,
+                                                const ProcessingSettings& s,
+                                                const std::string& acquisitionText,
+                                                std::string& error) {
+    ProcessedSet set;
+    set.directory_ = createTemporaryDirectory();
+    if (set.directory_.empty()) {
+        error = "no folder for the processed spectrum can be made";
+        return std::nullopt;
+    }
+    double largest = 0.0;
+    for (const auto& p : spectrum.points)
+        largest = std::max({largest, double(std::abs(p.real())), double(std::abs(p.imag()))});
+    set.ncProc_ = ncProcFor(largest);
+    const double scale = std::ldexp(1.0, -set.ncProc_);
+
+    std::string acqus = acquisitionText;
+    if (acqus.empty()) {
+        acqus = "##TITLE= acquisition parameters\n##JCAMP-DX= 5.0\n##$SW_h= " + number(s.swh) +
+                "\n##$TD= " + std::to_string(s.words) + "\n##$SFO1= " + number(s.sfo1) +
+                "\n##$BF1= " + number(s.bf1) + "\n##$O1= " + number(s.o1) + "\n##END=\n";
+    }
+    const std::string procs =
+        "##TITLE= processing parameters\n##JCAMP-DX= 5.0\n##$BYTORDP= 0\n##$DTYPP= 0\n"
+        "##$FT_mod= 6\n##$GB= " +
+        number(s.gb) + "\n##$LB= " + number(s.lb) + "\n##$NC_proc= " + std::to_string(set.ncProc_) +
+        "\n##$OFFSET= " + number(spectrum.offsetPpm) + "\n##$PHC0= " + number(spectrum.phase.phc0) +
+        "\n##$PHC1= " + number(spectrum.phase.phc1) + "\n##$SF= " + number(spectrum.sf) +
+        "\n##$SI= " + std::to_string(spectrum.points.size()) +
+        "\n##$SR= " + number((spectrum.sf - s.bf1) * 1e6) + "\n##$SSB= " + number(s.ssb) +
+        "\n##$SW_p= " + number(spectrum.swp) + "\n##$TDeff= " + std::to_string(s.words) +
+        "\n##$WDW= " + std::to_string(static_cast<int>(s.window)) + "\n##END=\n";
+
+    const struct {
+        const char* name;
+        int part;  // 0 text acqus, 1 text procs, 2 real, 3 imaginary
+    } files[] = {{"acqus", 0}, {"procs", 1}, {"1r", 2}, {"1i", 3}};
+    for (const auto& f : files) {
+        const std::string path = set.directory_ + f.name;
+        bool ok = false;
+        switch (f.part) {
+            case 0:
+                ok = writeText(path, acqus);
+                break;
+            case 1:
+                ok = writeText(path, procs);
+                break;
+            default:
+                ok = writePart(path, spectrum.points, f.part == 3, scale);
+                break;
+        }
+        set.files_.push_back(path);
+        if (!ok) {
+            error = "the processed spectrum cannot be written (" + path + ")";
+            return std::nullopt;  // the destructor removes what was written
+        }
+    }
+    set.realFile_ = set.directory_ + "1r";
+    return set;
+}
+
+}  // namespace qolmar
