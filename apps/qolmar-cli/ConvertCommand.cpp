@@ -101,7 +101,8 @@ class Conversion {
         ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
         if (result.status != ExportStatus::Success) {
             if (result.status == ExportStatus::OutputExists) {
-                const std::string& file = result.failedOutput.empty() ? output : result.failedOutput;
+                const std::string& file =
+                    result.failedOutput.empty() ? output : result.failedOutput;
                 return fail(file, "the output file exists (--force replaces it)");
             }
             if (result.status == ExportStatus::OutputNotFolder)

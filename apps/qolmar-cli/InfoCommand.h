@@ -22,8 +22,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
               ReadStatus status, const Spectrum& spectrum, const LoadReport& report = LoadReport{});
 
 // Detects, loads and describes path: the whole command. An experiment directory stands for its
-// processed spectrum or its fid (dataFileOf, formats/FormatRegistry.h). A file of no known family gives
-// status 5.
+// processed spectrum or its fid (dataFileOf, formats/FormatRegistry.h). A file of no known family
+// gives status 5.
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap);
 
 }  // namespace qolmar

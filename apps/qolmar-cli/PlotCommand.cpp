@@ -12,11 +12,11 @@
 #include "InputLoad.h"
 #include "convert/Converter.h"
 #include "convert/ParamList.h"
-#include "formats/SpectrumExport.h"
 #include "figure/Figure.h"
 #include "figure/SpectrumTrace.h"
-#include "platform/ReplacementFile.h"
 #include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
+#include "platform/ReplacementFile.h"
 
 namespace qolmar {
 

@@ -8,8 +8,8 @@
 
 #include "ConvertCommand.h"
 #include "InputLoad.h"
-#include "formats/SpectrumExport.h"
 #include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "platform/HostFile.h"
 #include "processing/DecayProcessing.h"
 
@@ -102,7 +102,6 @@ bool parseChoices(const ProcessRequest& r, ProcessingChoices& c, std::string& wh
     }
     return true;
 }
-
 
 }  // namespace
 

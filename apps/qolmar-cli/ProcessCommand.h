@@ -22,8 +22,8 @@ namespace qolmar {
 
 struct ProcessRequest {
     std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
-    std::string family = std::string(kDefaultProcessTarget);  // --to
-    std::string window = {};              // --window; empty: stored WDW
+    std::string family = std::string(kDefaultProcessTarget);        // --to
+    std::string window = {};                                        // --window; empty: stored WDW
     std::string lb = {}, gb = {}, ssb = {}, size = {}, phase = {};  // as typed; empty: stored
     std::string outDir = {};
     bool force = false;

@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     process->footer(qolmar::kProcessHelp);
     process->add_option("PATHS", processRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir")
         ->required();
-    process->add_option("--to", processRequest.family,
-                        "the target to write (default " + std::string(qolmar::kDefaultProcessTarget) +
-                            ")");
+    process->add_option(
+        "--to", processRequest.family,
+        "the target to write (default " + std::string(qolmar::kDefaultProcessTarget) + ")");
     process->add_option("--window", processRequest.window, "em, gm, sine, qsine or none");
     process->add_option("--lb", processRequest.lb, "line broadening, Hz");
     process->add_option("--gb", processRequest.gb, "Gaussian top, fraction of the acquisition");

@@ -93,8 +93,8 @@ ExportStatus ConversionState::commitOutputs(std::vector<std::string>& written) {
             return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
     // The set is put in place as a whole (platform/ReplacementSet.h), recorded in the directory
-    // that holds all of it: the shortest of its files' directories (a TopSpin folder, not its
-    // pdata/1).
+    // that holds all of it: the shortest of its files' directories (an experiment folder, not
+    // the folder of its processed data).
     std::vector<ReplacementFile*> files;
     std::string root;
     for (Output& o : outputs_) {

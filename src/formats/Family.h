@@ -30,9 +30,9 @@ struct SniffInput {
 // How one name stands for a family's file set (the Export dialog's name, the command line's
 // OUTPUT, the names a Converter run is given).
 enum class SetForm : std::uint8_t {
-    File,      // one file: the parameter name is the path, the data share it
-    Base,      // files beside a base path: directory + name, the extension dropped
-    Folder,    // a directory: the directory, ending in the separator
+    File,    // one file: the parameter name is the path, the data share it
+    Base,    // files beside a base path: directory + name, the extension dropped
+    Folder,  // a directory: the directory, ending in the separator
 };
 
 // A reader of a family with one format code, as an entry's read.

@@ -30,9 +30,9 @@ const Family kXl100{
 //   5  UXNMR         a "1R" or "FID" (or an experiment's "1I") with its acquisition file
 //                    (ASCII: that starts "##TITLE")
 constexpr std::array<const Family*, 11> kFamilies = {
-    &kJcampFamily,       &kPcnmrFamily, &kDisnmrFamily,      &kWinnmrFamily,
-    &kWinnmrAsciiFamily, &kCalmFamily,  &kUxnmrBinaryFamily, &kUxnmrAsciiFamily,
-    &kTopspinTarget,     &kNoFamily,    &kXl100,
+    &kJcampFamily, &kPcnmrFamily,       &kDisnmrFamily,     &kWinnmrFamily,  &kWinnmrAsciiFamily,
+    &kCalmFamily,  &kUxnmrBinaryFamily, &kUxnmrAsciiFamily, &kTopspinTarget, &kNoFamily,
+    &kXl100,
 };
 
 class Catalog final : public FormatCatalog {

@@ -32,7 +32,8 @@ const FormatOperations* formatOperations(ExportTarget target);
 std::string_view formatName(FileFormat format);
 // The name shown for a target: its entry's name; "default" for a code outside the table.
 std::string_view exportTargetName(ExportTarget target);
-// The file list's tag for a recognised file, at most 7 characters with leading blanks; empty for code 0 and codes outside the table.
+// The file list's tag for a recognised file, at most 7 characters with leading blanks; empty for
+// code 0 and codes outside the table.
 std::string_view formatTag(FileFormat format);
 // The name the file list shows for a file of format (the processed spectrum's "FT").
 std::string listName(FileFormat format, std::string_view fileName);

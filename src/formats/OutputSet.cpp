@@ -56,7 +56,8 @@ std::vector<std::string> outputFiles(ExportTarget target, std::string_view outpu
 }
 
 std::string spectrumName(std::string_view dataFile, FileFormat format) {
-    if (const Family* family = familyOf(format); family != nullptr && family->derivedName != nullptr) {
+    if (const Family* family = familyOf(format);
+        family != nullptr && family->derivedName != nullptr) {
         if (std::string name = family->derivedName(dataFile); !name.empty())
             return name;
     }

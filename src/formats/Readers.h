@@ -10,10 +10,10 @@
 
 namespace qolmar {
 
-// Calls the reader of the family of format (codes 1, 3 to 8 and 10). For Default, Xl100, Topspin or any other
-// code no reader runs: NoFormat, and the spectrum is left as it was, a loaded one stays loaded;
-// when the file cannot be read at all, the report says why (it does not exist, it is a directory,
-// ...). report may be null.
+// Calls the reader of the family of format, through the registry. For a code whose family has no
+// reader (Default, Xl100, the targets only written) or any other code no reader runs: NoFormat,
+// and the spectrum is left as it was, a loaded one stays loaded; when the file cannot be read at
+// all, the report says why (it does not exist, it is a directory, ...). report may be null.
 ReadStatus readSpectrum(Spectrum& spectrum, std::string_view path, FileFormat format,
                         LoadReport* report = nullptr);
 

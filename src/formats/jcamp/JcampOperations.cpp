@@ -159,10 +159,10 @@ ExportStatus JcampOperations::ReadHeader(ConversionState& c) const {
             c.params.SetNumber(p.name, *v);
     }
     const SpectrumHeader h = jcampHeader(content);
-    c.params.SetNumber("size", h.size, ValueType::LongInt);
-    c.params.SetNumber("spectrometer freq", h.specFreq);
-    c.params.SetNumber("width Hz", h.widthHz);
-    c.params.SetNumber("offset Hz", h.offsetHz);
+    c.params.SetNumber(param::kSize, h.size, ValueType::LongInt);
+    c.params.SetNumber(param::kSpecFreq, h.specFreq);
+    c.params.SetNumber(param::kWidthHz, h.widthHz);
+    c.params.SetNumber(param::kOffsetHz, h.offsetHz);
     c.nucleus = content.nucleus;
 
     // The transfer's order: a processed spectrum as pairs of real and imaginary values.

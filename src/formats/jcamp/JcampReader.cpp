@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/TextCase.h"
+#include "formats/jcamp/JcampFile.h"
 #include "load/FloatData.h"
 #include "load/LoadFrame.h"
-#include "formats/jcamp/JcampFile.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {

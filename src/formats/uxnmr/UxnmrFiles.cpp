@@ -124,9 +124,8 @@ std::string experimentDecayFile(std::string_view path) {
 
 ParameterFiles decayParameterFiles(std::string_view dataPath) {
     const PathParts parts = splitPath(dataPath);
-    const std::string firstProcessing = parts.dir + std::string(kProcessedFolder) +
-                                        kPathSeparator + std::string(kFirstProcessing) +
-                                        kPathSeparator;
+    const std::string firstProcessing = parts.dir + std::string(kProcessedFolder) + kPathSeparator +
+                                        std::string(kFirstProcessing) + kPathSeparator;
     return ParameterFiles{acquisitionFileOf(dataPath).path, processingFile(firstProcessing)};
 }
 

@@ -546,12 +546,12 @@ namespace {
 // right end, PPM) is cut to it, or is all of it where the old region lies outside.
 void fitProcessingToPart(ParamList& p) {
     constexpr ValueType kInt = ValueType::LongInt;
-    if (const auto size = p.Number("size", kInt))
+    if (const auto size = p.Number(param::kSize, kInt))
         p.UpdateNumber("STSI", *size, kInt);
     p.UpdateNumber("STSR", 0.0, kInt);
-    const auto freq = p.Number("spectrometer freq");
+    const auto freq = p.Number(param::kSpecFreq);
     const auto right = p.Number(param::kOffsetHz);
-    const auto width = p.Number("width Hz");
+    const auto width = p.Number(param::kWidthHz);
     if (!freq || !right || !width || !(std::fabs(*freq) > 0.0))
         return;
     const double rightPpm = *right / *freq;
@@ -575,9 +575,9 @@ void fitProcessingToPart(ParamList& p) {
 void UxnmrFamilyOperations::AdjustForOutput(ConversionState& c) const {
     constexpr ValueType kInt = ValueType::LongInt;
     // The list counts values; the files count points.
-    if (const auto size = c.params.Number("size", kInt))
-        c.params.UpdateNumber("size", std::trunc(*size / 2.0), kInt);
-    c.params.UpdateNumber("acquisition mode", twin_.outputAcquisitionMode, kInt);
+    if (const auto size = c.params.Number(param::kSize, kInt))
+        c.params.UpdateNumber(param::kSize, std::trunc(*size / 2.0), kInt);
+    c.params.UpdateNumber(param::kAcquisitionMode, twin_.outputAcquisitionMode, kInt);
     if (c.rangeIsPart)
         fitProcessingToPart(c.params);
 }
