@@ -43,6 +43,18 @@ class Catalog final : public FormatCatalog {
 };
 const Catalog kCatalog;
 
+// The first file a family's hook finds for the data set path names; path itself when none does.
+std::string fileOfDataSet(std::string_view path,
+                          std::string (*const Family::*hook)(std::string_view)) {
+    for (const Family* f : kFamilies) {
+        if (f->*hook == nullptr)
+            continue;
+        if (std::string file = (f->*hook)(path); file != path)
+            return file;
+    }
+    return std::string(path);
+}
+
 }  // namespace
 
 const char* const kConversionHelp =
@@ -121,23 +133,11 @@ std::string listName(FileFormat format, std::string_view fileName) {
 }
 
 std::string dataFileOf(std::string_view path) {
-    for (const Family* f : kFamilies) {
-        if (f->dataFileOf == nullptr)
-            continue;
-        if (std::string file = f->dataFileOf(path); file != path)
-            return file;
-    }
-    return std::string(path);
+    return fileOfDataSet(path, &Family::dataFileOf);
 }
 
 std::string decayFileOf(std::string_view path) {
-    for (const Family* f : kFamilies) {
-        if (f->decayFileOf == nullptr)
-            continue;
-        if (std::string file = f->decayFileOf(path); file != path)
-            return file;
-    }
-    return std::string(path);
+    return fileOfDataSet(path, &Family::decayFileOf);
 }
 
 ParameterFiles decayParameterFilesOf(std::string_view dataPath) {
