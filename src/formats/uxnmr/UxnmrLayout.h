@@ -1,6 +1,7 @@
-// The file layouts of the UXNMR family, shared by its readers (import/ParamReaders, uxnmr/,
-// winnmr/) and its writers (formats/uxnmr/, formats/uxnmr/). WIN-NMR uses the same parameter
-// files and differs only in names and in the form of the data values.
+// The file layouts of the UXNMR family, shared by its readers (ParamReaders, UxnmrReader,
+// WinnmrReader) and its writers (UxnmrFamily and the twins' operations, the TopSpin target).
+// WIN-NMR uses the same parameter files and differs only in names and in the form of the data
+// values.
 //
 // File names. UXNMR keeps a set in one directory, WIN-NMR beside a base path:
 //
