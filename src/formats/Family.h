@@ -49,6 +49,17 @@ struct ParameterFiles {
     std::string processing;
 };
 
+// How a processed spectrum is kept on disk so that the readers and the export take it as a
+// spectrometer's own: the names of its files in one folder, and the parameter text a file of
+// title and records ("##$SI= 32768\n" lines) becomes.
+struct ProcessedSetLayout {
+    std::string_view acquisitionFile = {};
+    std::string_view processingFile = {};
+    std::string_view realFile = {};
+    std::string_view imaginaryFile = {};
+    std::string (*parameterText)(std::string_view title, std::string_view records) = nullptr;
+};
+
 struct Family {
     ExportTarget code = FileFormat::Default;
     std::string_view name = {};     // shown in the user interface, at most 12 characters
@@ -96,6 +107,8 @@ struct Family {
     // The parameter files the processing of the decay at dataPath takes its stored parameters
     // from (those of the experiment it belongs to); null: none.
     ParameterFiles (*decayParameterFiles)(std::string_view dataPath) = nullptr;
+    // The layout a processed spectrum is written in by the processing; null: none.
+    const ProcessedSetLayout* processedSet = nullptr;
 };
 
 }  // namespace qolmar

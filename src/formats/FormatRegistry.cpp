@@ -148,6 +148,14 @@ ParameterFiles decayParameterFilesOf(std::string_view dataPath) {
     return {};
 }
 
+const ProcessedSetLayout* processedSetLayout() {
+    for (const Family* f : kFamilies) {
+        if (f->processedSet != nullptr)
+            return f->processedSet;
+    }
+    return nullptr;
+}
+
 const std::string_view kDefaultProcessTarget = "topspin";
 const char* const kProcessTargetsHelp =
     "  --to         topspin; any target of convert (calm, pcnmr, disnmr, winnmr, uxnmr-binary,\n"

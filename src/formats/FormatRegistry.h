@@ -45,6 +45,10 @@ std::string decayFileOf(std::string_view path);
 // The parameter files the processing of the decay at dataPath takes its stored parameters from.
 ParameterFiles decayParameterFilesOf(std::string_view dataPath);
 
+// The layout a processed spectrum is kept in on disk (formats/Family.h); null when no family has
+// one.
+const ProcessedSetLayout* processedSetLayout();
+
 // The target "qolmar-cli process" writes when none is named, and the lines of its --help that
 // name its targets.
 extern const std::string_view kDefaultProcessTarget;

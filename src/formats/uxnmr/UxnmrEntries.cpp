@@ -52,6 +52,18 @@ std::string winnmrBaseOf(std::string_view output) {
     return std::string(output);
 }
 
+// A text parameter file as the spectrometer writes it: the title, the format's version, the
+// records, the end.
+std::string parameterText(std::string_view title, std::string_view records) {
+    return "##TITLE= " + std::string(title) + "\n##JCAMP-DX= 5.0\n" + std::string(records) +
+           "##END=\n";
+}
+
+// A processed spectrum in the layout of an experiment's processed data, its acquisition file
+// beside it.
+const ProcessedSetLayout kProcessedSet{kAcquisitionFiles[0], kProcessingFiles[0], kRealFile,
+                                       kImaginaryFile, parameterText};
+
 }  // namespace
 
 bool startsWithTitle(std::string_view path) {
@@ -100,6 +112,7 @@ const Family kUxnmrBinaryFamily{
     .dataFileOf = experimentDataFile,
     .decayFileOf = experimentDecayFile,
     .decayParameterFiles = decayParameterFiles,
+    .processedSet = &kProcessedSet,
 };
 
 const Family kUxnmrAsciiFamily{
