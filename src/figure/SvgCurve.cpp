@@ -65,12 +65,17 @@ void appendNumber(std::string& out, std::int32_t fixed) {
     // The fraction in millionths: (magnitude & 255) / 256 * 10^6 = f * 15625 / 4.
     const std::int64_t quarters = (magnitude & 255) * 15625;
     std::int64_t millionths = quarters / 4;
-    const std::int64_t rest = quarters % 4;
-    if (rest == 3 || (rest == 2 && millionths % 2 == 1))
+    const std::int64_t quarter = quarters % 4;
+    if (quarter == 3 || (quarter == 2 && millionths % 2 == 1))
         ++millionths;
-    char digits[32];
-    int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(whole));
-    out.append(digits, static_cast<std::size_t>(length));
+    char digits[24];
+    char* start = digits + sizeof digits;
+    std::int64_t rest = whole;
+    do {
+        *--start = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    out.append(start, digits + sizeof digits);
     if (millionths == 0)
         return;
     char fraction[8];
@@ -78,7 +83,7 @@ void appendNumber(std::string& out, std::int32_t fixed) {
         fraction[k] = static_cast<char>('0' + millionths % 10);
         millionths /= 10;
     }
-    length = 6;
+    int length = 6;
     while (fraction[length - 1] == '0')
         --length;
     out += '.';
