@@ -95,7 +95,7 @@ void singleFile(std::uint8_t flags, const qolmar::fuzz::Part& file) {
             const ExportResult result =
                 ExportSpectrum(converter, spectrum, dir + "out.x", to, true);
             require(static_cast<int>(result.status) <=
-                    static_cast<int>(ExportStatus::InvalidRange));
+                    static_cast<int>(ExportStatus::InputParametersLost));
             require(fs::exists(dir + "out.x", ec) == (result.status == ExportStatus::Success));
         }
     }
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ExportStatus status = converter.RunExport(request);
     require(heap.held() == 0);
-    require(static_cast<int>(status) <= static_cast<int>(ExportStatus::OtherDataInOutput));
+    require(static_cast<int>(status) <= static_cast<int>(ExportStatus::InputParametersLost));
     if (status == ExportStatus::Success) {
         require(!converter.writtenFiles().empty());
         for (const std::string& name : converter.writtenFiles())

@@ -52,17 +52,40 @@ std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double wind
             std::floor((trace.position(static_cast<std::size_t>(i)) - windowStart) * perColumn);
         return static_cast<std::int64_t>(std::clamp(c, -1.0, static_cast<double>(columns)));
     };
+    // columnOf is monotonic in the index (the positions are), so each column's points are one
+    // run: its end is found by galloping and halving instead of placing every point.
+    const auto runEnd = [&](std::int64_t start, std::int64_t column) {
+        std::int64_t inside = start;  // the last index known to be in the column
+        std::int64_t stride = 1;
+        std::int64_t beyond = range.last + 1;  // the first index known to be past it
+        while (inside + stride <= range.last) {
+            if (columnOf(inside + stride) != column) {
+                beyond = inside + stride;
+                break;
+            }
+            inside += stride;
+            stride *= 2;
+        }
+        while (beyond - inside > 1) {
+            const std::int64_t middle = inside + (beyond - inside) / 2;
+            if (columnOf(middle) == column)
+                inside = middle;
+            else
+                beyond = middle;
+        }
+        return beyond;
+    };
+    const float* values = trace.values.data();
     std::int64_t i = range.first;
     while (i <= range.last) {
-        const std::int64_t column = columnOf(i);
+        const std::int64_t end = runEnd(i, columnOf(i));
         std::int64_t lowest = i;
         std::int64_t highest = i;
-        std::int64_t j = i + 1;
-        for (; j <= range.last && columnOf(j) == column; ++j) {
-            const float v = trace.values[static_cast<std::size_t>(j)];
-            if (v < trace.values[static_cast<std::size_t>(lowest)])
+        for (std::int64_t j = i + 1; j < end; ++j) {
+            const float v = values[j];
+            if (v < values[lowest])
                 lowest = j;
-            if (v > trace.values[static_cast<std::size_t>(highest)])
+            if (v > values[highest])
                 highest = j;
         }
         const auto add = [&](std::int64_t k) {
@@ -72,7 +95,7 @@ std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double wind
         add(std::min(lowest, highest));
         if (lowest != highest)
             add(std::max(lowest, highest));
-        i = j;
+        i = end;
     }
     return curve;
 }

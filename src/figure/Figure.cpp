@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "figure/AxisTicks.h"
 #include "figure/CairoLibrary.h"
 #include "figure/ColumnDecimation.h"
 #include "figure/FigureFonts.h"
+#include "figure/SvgCurve.h"
 
 namespace qolmar {
 
@@ -205,9 +208,21 @@ struct Placement {
 
 class FigureDrawing {
   public:
+    // With standIns, each curve of two points or more goes to cairo as a stand-in of three points
+    // and its whole path is kept in curvePaths() for the caller to put in their place.
     FigureDrawing(const std::vector<FigureTrace>& traces, const FigureRequest& request,
-                  const Layout& layout, Window window)
-        : traces_(traces), request_(request), layout_(layout), window_(window) {}
+                  const Layout& layout, Window window, bool standIns)
+        : traces_(traces),
+          request_(request),
+          layout_(layout),
+          window_(window),
+          standIns_(standIns) {}
+
+    // Per curve drawn through a stand-in: the stand-in's path, then the whole curve's.
+    const std::vector<std::pair<std::vector<PathPoint>, std::vector<PathPoint>>>& curvePaths()
+        const {
+        return curvePaths_;
+    }
 
     PlotFrame draw(cairo_t* cr) {
         Painter p(cr);
@@ -421,16 +436,29 @@ class FigureDrawing {
             if (curves[k].empty())
                 continue;
             p.colour(traceColour(k));
-            bool first = true;
-            for (const CurvePoint& c : curves[k]) {
-                const double x = xOf(c.position);
-                const double y =
-                    place_.plotBottom - (c.value * gain[k] + lift[k] - bottom) / span * height;
-                if (first)
-                    cairo_move_to(cr, x, y);
-                else
-                    cairo_line_to(cr, x, y);
-                first = false;
+            std::vector<PathPoint> path;
+            path.reserve(curves[k].size());
+            for (const CurvePoint& c : curves[k])
+                path.push_back(
+                    {xOf(c.position),
+                     place_.plotBottom - (c.value * gain[k] + lift[k] - bottom) / span * height});
+            if (standIns_ && path.size() >= 2) {
+                // cairo narrows the clip to the extents of what it strokes, so the stand-in spans
+                // the curve's bounding box: the first point, then two opposite corners.
+                PathPoint low = path.front(), high = path.front();
+                for (const PathPoint& q : path) {
+                    low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+                    high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+                }
+                std::vector<PathPoint> standIn = {path.front(), low, high};
+                cairo_move_to(cr, standIn[0].x, standIn[0].y);
+                for (std::size_t i = 1; i < standIn.size(); ++i)
+                    cairo_line_to(cr, standIn[i].x, standIn[i].y);
+                curvePaths_.emplace_back(std::move(standIn), std::move(path));
+            } else {
+                cairo_move_to(cr, path.front().x, path.front().y);
+                for (std::size_t i = 1; i < path.size(); ++i)
+                    cairo_line_to(cr, path[i].x, path[i].y);
             }
             cairo_stroke(cr);
         }
@@ -444,7 +472,82 @@ class FigureDrawing {
     Placement place_;
     TickPlan ticks_;
     std::string caption_;
+    bool standIns_ = false;
+    std::vector<std::pair<std::vector<PathPoint>, std::vector<PathPoint>>> curvePaths_;
 };
+
+// Puts each curve's whole path data where cairo wrote its stand-in's; false, the bytes as they
+// were, when a stand-in is not found (a cairo that writes paths otherwise).
+bool replaceStandIns(
+    std::vector<std::uint8_t>& bytes,
+    const std::vector<std::pair<std::vector<PathPoint>, std::vector<PathPoint>>>& curvePaths) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The curves are the clipped paths, drawn after the frame and the text.
+    std::size_t from = text.find("clip-path=");
+    if (from == std::string_view::npos)
+        return curvePaths.empty();
+    std::string out(text.substr(0, from));
+    for (const auto& [standIn, whole] : curvePaths) {
+        const std::string quoted = "d=\"" + svgPathData(standIn) + '"';
+        const std::size_t at = text.find(quoted, from);
+        if (at == std::string_view::npos)
+            return false;
+        out += text.substr(from, at - from);
+        out += "d=\"" + svgPathData(whole) + '"';
+        from = at + quoted.size();
+    }
+    out += text.substr(from);
+    bytes.assign(out.begin(), out.end());
+    return true;
+}
+
+// Draws the figure into result's bytes and frame; false when cairo fails (the status is then
+// DrawingFailed) or a stand-in curve could not be replaced.
+bool renderFigure(const std::vector<FigureTrace>& traces, const FigureRequest& request,
+                  FigureSize size, Window window, bool standIns, FigureResult& result) {
+    result.status = FigureStatus::Success;
+    result.bytes.clear();
+    Layout layout;
+    cairo_surface_t* surface = nullptr;
+    if (request.format == FigureFormat::Png) {
+        const auto w = static_cast<int>(std::lround(size.width));
+        const auto h = static_cast<int>(std::lround(size.height));
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        layout = {w / kPngPixelsPerPoint, h / kPngPixelsPerPoint, kPngPixelsPerPoint,
+                  kPngPixelsPerPoint};
+    } else {
+        layout = {size.width * kPointsPerMm, size.height * kPointsPerMm, 1.0,
+                  kVectorColumnsPerPoint};
+        if (request.format == FigureFormat::Svg) {
+            surface = cairo_svg_surface_create_for_stream(appendBytes, &result.bytes, layout.width,
+                                                          layout.height);
+            cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
+        } else {
+            surface = cairo_pdf_surface_create_for_stream(appendBytes, &result.bytes, layout.width,
+                                                          layout.height);
+            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "qolmar-cli");
+            if (!request.title.empty())
+                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                               request.title.c_str());
+        }
+    }
+    cairo_t* cr = cairo_create(surface);
+    FigureDrawing drawing(traces, request, layout, window, standIns);
+    result.frame = drawing.draw(cr);
+    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (ok && request.format == FigureFormat::Png)
+        ok = cairo_surface_write_to_png_stream(surface, appendBytes, &result.bytes) ==
+             CAIRO_STATUS_SUCCESS;
+    cairo_surface_finish(surface);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) {
+        result.status = FigureStatus::DrawingFailed;
+        result.bytes.clear();
+    }
+    return ok && (!standIns || replaceStandIns(result.bytes, drawing.curvePaths()));
+}
 
 }  // namespace
 
@@ -481,45 +584,11 @@ FigureResult drawFigure(const std::vector<FigureTrace>& traces, const FigureRequ
         return result;
     }
 
-    Layout layout;
-    cairo_surface_t* surface = nullptr;
-    if (request.format == FigureFormat::Png) {
-        const auto w = static_cast<int>(std::lround(size.width));
-        const auto h = static_cast<int>(std::lround(size.height));
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        layout = {w / kPngPixelsPerPoint, h / kPngPixelsPerPoint, kPngPixelsPerPoint,
-                  kPngPixelsPerPoint};
-    } else {
-        layout = {size.width * kPointsPerMm, size.height * kPointsPerMm, 1.0,
-                  kVectorColumnsPerPoint};
-        if (request.format == FigureFormat::Svg) {
-            surface = cairo_svg_surface_create_for_stream(appendBytes, &result.bytes, layout.width,
-                                                          layout.height);
-            cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
-        } else {
-            surface = cairo_pdf_surface_create_for_stream(appendBytes, &result.bytes, layout.width,
-                                                          layout.height);
-            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "qolmar-cli");
-            if (!request.title.empty())
-                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                               request.title.c_str());
-        }
-    }
-    cairo_t* cr = cairo_create(surface);
-    FigureDrawing drawing(traces, request, layout, *window);
-    result.frame = drawing.draw(cr);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    if (ok && request.format == FigureFormat::Png)
-        ok = cairo_surface_write_to_png_stream(surface, appendBytes, &result.bytes) ==
-             CAIRO_STATUS_SUCCESS;
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!ok) {
-        result.status = FigureStatus::DrawingFailed;
-        result.bytes.clear();
-    }
+    // An SVG is drawn with stand-ins for its curves, whose paths are then written here; should
+    // that fail, it is drawn again with the curves through cairo.
+    const bool standIns = request.format == FigureFormat::Svg;
+    if (!renderFigure(traces, request, size, *window, standIns, result) && standIns)
+        renderFigure(traces, request, size, *window, false, result);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "figure/SpectrumTrace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace qolmar {
@@ -31,9 +32,15 @@ FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string
     const double unit = spectrum.maxAbs > 0 && spectrum.scaleReference > 0
                             ? static_cast<double>(spectrum.scaleReference) / spectrum.maxAbs
                             : 1.0;
-    trace.values.reserve(words / wordsPerPoint + 1);
-    for (std::size_t k = 0; k < words; k += wordsPerPoint)
-        trace.values.push_back(static_cast<float>(spectrum.sample(k) * unit));
+    // Block by block: a block holds a whole number of points (kBlockSamples is even).
+    trace.values.resize((words + wordsPerPoint - 1) / wordsPerPoint);
+    float* point = trace.values.data();
+    for (std::size_t first = 0; first < words; first += kBlockSamples) {
+        const std::int16_t* data = &spectrum.blocks[first / kBlockSamples].data[0];
+        const std::size_t end = std::min(words - first, kBlockSamples);
+        for (std::size_t k = 0; k < end; k += wordsPerPoint)
+            *point++ = static_cast<float>(data[k] * unit);
+    }
     return trace;
 }
 

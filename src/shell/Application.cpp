@@ -31,8 +31,6 @@ constexpr int kParameterDialogY = 100;
 constexpr char kExportTitle[] = "Enter Export File Name";
 constexpr int kExportDialogX = 150;
 constexpr int kExportDialogY = 100;
-constexpr std::uint8_t kWrittenTitleColour = 2;   // green
-constexpr std::uint8_t kRefusedTitleColour = 12;  // red, as the warnings
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -82,8 +80,6 @@ Application::Application(Platform& platform, StartOptions options)
       configuration_(toolkit_, settingsFile_.configuration()),
       quit_(toolkit_, "Quit Program", kQuitCancelKeys),
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
-      exportWritten_(toolkit_, "Export", kWrittenTitleColour),
-      exportRefused_(toolkit_, "Warning", kRefusedTitleColour),
       buttonBar_(toolkit_, spectrum_, commands()),
       parameters_(toolkit_),
       directory_(platform.drives(), platform.heap()),
@@ -389,8 +385,7 @@ void Application::ExportCommand() {
     for (const std::string& f : files) {
         const PathParts parts = splitPath(f);
         if (!parts.name.empty() && parts.name[0] == '.') {
-            exportRefused_.Show("A file name may not begin with a dot: " + parts.name + parts.ext,
-                                true);
+            messages_.Warning(kHiddenOutputItem, f);
             return;
         }
         if (fileExists(f)) {
@@ -421,13 +416,25 @@ void Application::ExportCommand() {
             return;
         result = ExportSpectrum(converter_, spectrum_, target, standard, true);
     }
-    if (result.status == ExportStatus::OutputNotRegular ||
-        result.status == ExportStatus::OutputNotFolder) {
-        exportRefused_.Show(name + ": " + std::string(exportStatusText(result.status)), true);
-    } else if (result.status != ExportStatus::Success) {
-        messages_.Warning(kExportFailedItem);
-    } else {
-        exportWritten_.Show("Written: " + namesBelow(shownFrom, result.written), false);
+    // The file that failed (the whole set's name where the writer named none) and why.
+    const std::string& failed = result.failedOutput.empty() ? target : result.failedOutput;
+    switch (result.status) {
+        case ExportStatus::Success:
+            messages_.Done(kExportWrittenItem, namesBelow(shownFrom, result.written));
+            break;
+        case ExportStatus::OutputNotRegular:
+            messages_.Warning(kOutputNotRegularItem, failed);
+            break;
+        case ExportStatus::OutputNotFolder:
+            messages_.Warning(kOutputNotFolderItem, failed);
+            break;
+        default:
+            messages_.Warning(
+                kExportFailedItem,
+                failed + ": " +
+                    (result.reason.empty() ? std::string(exportStatusText(result.status))
+                                           : result.reason));
+            break;
     }
     directory_.Rescan();
     fileList_.Refresh();

@@ -40,7 +40,6 @@
 #include "shell/ConfirmWindow.h"
 #include "shell/EntryDialogs.h"
 #include "shell/Messages.h"
-#include "shell/NoticeWindow.h"
 #include "shell/ParametersWindow.h"
 #include "shell/PlotView.h"
 #include "shell/Settings.h"
@@ -166,8 +165,6 @@ class Application {
     FileListWindow& fileList() { return fileList_; }
     ConfirmWindow& quitWindow() { return quit_; }
     ConfirmWindow& confirmWindow() { return confirm_; }
-    NoticeWindow& exportWrittenWindow() { return exportWritten_; }
-    NoticeWindow& exportRefusedWindow() { return exportRefused_; }
     ConfigurationWindow& configurationWindow() { return configuration_; }
     ParametersWindow& parametersWindow() { return parameters_; }
     HelpWindow& helpWindow() { return helpWindow_; }
@@ -220,8 +217,6 @@ class Application {
     bool configurationSaved_ = false;
     ConfirmWindow quit_;
     ConfirmWindow confirm_;
-    NoticeWindow exportWritten_;  // what a successful Export wrote
-    NoticeWindow exportRefused_;  // why an Export wrote nothing, naming the file
     ButtonBar buttonBar_;
     ParametersWindow parameters_;
     DirectoryList directory_;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/NoticeWindow.h"
+#include "ui/MessageWindow.h"
 #include "ui/Toolkit.h"
 
 namespace qolmar {
@@ -53,8 +53,8 @@ bool ConfirmWindow::Ask(HelpFile& text, int item) {
 }
 
 bool ConfirmWindow::Ask(std::string_view first, std::string_view second) {
-    first_.caption = FitLine(toolkit_, first, kFirstLine.w);
-    second_.caption = FitLine(toolkit_, second, kSecondLine.w);
+    first_.caption = FitLine(toolkit_, first, kFirstLine.w, CutAt::End);
+    second_.caption = FitLine(toolkit_, second, kSecondLine.w, CutAt::End);
     answer_ = false;
     toolkit_.RunModal(window_);
     return answer_;

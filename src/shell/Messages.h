@@ -41,6 +41,10 @@ inline constexpr int kNotADecayItem = 200;
 inline constexpr int kTransformFailedItem = 201;
 inline constexpr int kSettingsWrittenItem = 202;
 inline constexpr int kSizeNotReducedItem = 203;
+inline constexpr int kExportWrittenItem = 204;
+inline constexpr int kHiddenOutputItem = 205;
+inline constexpr int kOutputNotRegularItem = 206;
+inline constexpr int kOutputNotFolderItem = 207;
 
 // Where messages that report a failure go as one line each; empty for nowhere.
 using MessageReport = std::function<void(const std::string& line)>;

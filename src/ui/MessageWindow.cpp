@@ -9,21 +9,22 @@
 
 namespace qolmar {
 
-namespace {
-
-// The text of a subject line as it fits into room pixels: whole, or "..." and as much of its end
-// as fits (a path's end names the file).
-std::string fittedFromTheEnd(Graphics& g, std::string_view subject, int room) {
-    std::string shown = displayForm(subject);
+std::string FitLine(Toolkit& toolkit, std::string_view text, int room, CutAt cut) {
+    Graphics& g = toolkit.graphics();
+    ApplyStyle(g, TitleStyle, 0);
+    std::string shown = displayForm(text);
     if (g.textWidth(shown) <= room)
         return shown;
-    constexpr std::string_view kEllipsis = "...";
-    while (!shown.empty() && g.textWidth(std::string(kEllipsis) + shown) > room)
-        shown.erase(0, 1);
-    return std::string(kEllipsis) + shown;
+    const std::string ellipsis = "...";
+    const auto marked = [&] { return cut == CutAt::Front ? ellipsis + shown : shown + ellipsis; };
+    while (!shown.empty() && g.textWidth(marked()) > room) {
+        if (cut == CutAt::Front)
+            shown.erase(0, 1);
+        else
+            shown.pop_back();
+    }
+    return marked();
 }
-
-}  // namespace
 
 std::uint8_t ShowMessage(Toolkit& toolkit, Group& window, HelpFile& text, int first, int count,
                          bool silent, int waitMs, int beepMs, std::string_view subject) {
@@ -33,11 +34,10 @@ std::uint8_t ShowMessage(Toolkit& toolkit, Group& window, HelpFile& text, int fi
     if (View* body = window.Child(0))
         text.Show(*body, 0, 0, first, count);
     if (View* body = window.Child(0); body != nullptr && !subject.empty()) {
-        Graphics& g = toolkit.graphics();
-        ApplyStyle(g, TitleStyle, 0);
-        g.outTextXY(body->AbsoluteX() + MessageWindow::kSubjectX,
-                    body->AbsoluteY() + MessageWindow::kSubjectY,
-                    fittedFromTheEnd(g, subject, MessageWindow::kSubjectRoom));
+        const std::string line =
+            FitLine(toolkit, subject, MessageWindow::kSubjectRoom, CutAt::Front);
+        toolkit.graphics().outTextXY(body->AbsoluteX() + MessageWindow::kSubjectX,
+                                     body->AbsoluteY() + MessageWindow::kSubjectY, line);
     }
     if (!silent)
         toolkit.Beep(kMessageBeepHz, beepMs);

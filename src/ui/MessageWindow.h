@@ -20,6 +20,14 @@ inline constexpr int kMessageShowMs = 700;
 // The wait of ShowMessage that ends with a key or a click (Toolkit::WaitForKeyOrClick).
 inline constexpr int kUntilKeyOrClick = -1;
 
+// Where a line too wide for its room loses characters: at its front (a path's end names the
+// file) or at its end.
+enum class CutAt : std::uint8_t { Front, End };
+
+// text in the form the font draws (common/DisplayText.h) in the title style: whole when it is at
+// most room pixels wide, else cut at one end to fit with "..." marking the cut.
+std::string FitLine(Toolkit& toolkit, std::string_view text, int room, CutAt cut);
+
 // Shows window with the items first .. first + count - 1 of text drawn into its body (child 0)
 // at offset (0, 0): draws it with its background saved, beeps at 440 Hz for beepMs unless silent,
 // then waits waitMs milliseconds, or for waitMs 0 empties the keyboard and waits for a key, or for

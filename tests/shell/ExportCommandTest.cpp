@@ -1,11 +1,15 @@
 // Sessions of the Export command through the real main loop: a zoomed spectrum exported under a
 // typed name, the proposal from the Files List's current entry, the overwrite question answered
 // with OK and with Cancel, the standards without a writer, a path over the limit, a write that
-// fails, and the new file in the list, loaded from there.
+// fails, the refusals, and the new file in the list, loaded from there. What an export did is a
+// message naming the files; a failure names the file and the reason, on the screen and on stderr.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 
@@ -28,13 +32,11 @@ std::string textOf(const std::string& path) {
 }
 
 // Screen pixels at both ends of the confirmation window's title bar (it opens at 150, 150 over
-// the plot); the note of what an export wrote has its bar in the same place.
+// the plot, where the message windows open too).
 constexpr int kConfirmTitleX = 160, kConfirmTitleY = 142;
 constexpr int kTitleEndX = 480, kTitleEndY = 145;
 // The colour of that bar.
 constexpr std::uint8_t kConfirmTitleColour = 12;
-// The title bar of the note of what an export wrote, in the same place.
-constexpr std::uint8_t kWrittenTitleColour = 2;
 // Nudges while an export runs on between its windows.
 constexpr int kNudges = 4;
 
@@ -64,28 +66,22 @@ class ExportSession : public ViewSession {
         passUntilDry();
         whenIdle({});
     }
-    // Whenever the script runs dry: the answer, once, to the confirmation window when it is up
-    // (confirmAsked tells whether it came); a space to the note that ends an export; otherwise,
-    // a few times, a nudge, so that the program goes on to the next window's loop.
+    // Whenever the script runs dry: a key to the message that reports the outcome; the answer,
+    // once, to the confirmation window when it is up (confirmAsked tells whether it came);
+    // otherwise, a few times, a nudge, so that the program goes on to the next window's loop.
     void answerWindows(std::optional<std::uint8_t> answer) {
-        script().setIdleHook([this, answer, answered = false, noted = false,
-                              nudges = 0](HeadlessBackend& s) mutable {
-            if (app->messages().showing()) {
-                s.pushChar(kKeyEsc);  // a message that reports the outcome
-                return;
-            }
-            const std::uint8_t title = titleBar();
-            if (title == kConfirmTitleColour && answer && !answered) {
-                confirmAsked = true;
-                answered = true;
-                s.pushChar(*answer);
-            } else if ((title == kConfirmTitleColour || title == kWrittenTitleColour) && !noted) {
-                noted = true;
-                s.pushChar(' ');
-            } else if (!noted && ++nudges <= kNudges) {
-                test::nudge(s);
-            }
-        });
+        script().setIdleHook(
+            [this, answer, answered = false, nudges = 0](HeadlessBackend& s) mutable {
+                if (app->messages().showing()) {
+                    s.pushChar(kKeyEsc);
+                } else if (titleBar() == kConfirmTitleColour && answer && !answered) {
+                    confirmAsked = true;
+                    answered = true;
+                    s.pushChar(*answer);
+                } else if (++nudges <= kNudges) {
+                    test::nudge(s);
+                }
+            });
     }
     // Export with the proposal extended at its end: End with Backspace first (a printable key
     // first would replace the proposal), then the proposal's last letter again and added. The
@@ -134,6 +130,22 @@ class ExportSession : public ViewSession {
         return h;
     }
     int lastMessage() { return app->messages().lastItem(); }
+    // The files the last message said an export wrote; empty unless it was that message.
+    std::string written() {
+        Messages& m = app->messages();
+        return m.lastWindow() == &m.doneWindow() && m.lastItem() == kExportWrittenItem
+                   ? m.lastSubject()
+                   : "";
+    }
+    // The last message a Warning of item about subject, and its line on stderr.
+    void expectWarning(int item, const std::string& subject, const std::string& text) {
+        Messages& m = app->messages();
+        EXPECT_EQ(m.lastWindow(), &m.warningWindow());
+        EXPECT_EQ(m.lastItem(), item);
+        EXPECT_EQ(m.lastSubject(), subject);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back(), "Warning: " + subject + ": " + text);
+    }
     // The colour of the title bar over the plot, 0 when there is none (a trace through one
     // pixel of it is not one).
     std::uint8_t titleBar() {
@@ -151,8 +163,8 @@ TEST_F(ExportSession, TheZoomedWindowIsWrittenUnderTheTypedNameAndAppearsInTheLi
     ASSERT_TRUE(fs::exists(out));
     EXPECT_EQ(fs::file_size(out), 512u + 2u * 512u);
     EXPECT_EQ(headerOf(out).size, 512);
-    EXPECT_EQ(app->messages().lastWindow(), nullptr);
-    EXPECT_EQ(app->exportWrittenWindow().lastText(), "Written: zoomed.cal");
+    EXPECT_EQ(written(), "zoomed.cal");
+    EXPECT_TRUE(reports.empty()) << reports.front();
     // Rescanned: the new file is a row of the list, the marker back on the first row.
     EXPECT_TRUE(listed("zoomed.cal"));
     EXPECT_EQ(app->fileList().list().CurrentItem(), 0);
@@ -210,19 +222,18 @@ TEST_F(ExportSession, TheProposalIsTheSpectrumsOwnNameInTheBrowsedDirectory) {
     markEntry(roomy);
     exportAppending('l', ".v2");
     EXPECT_TRUE(fs::exists(dir.path() / "spectrum.cal.v2"));
-    EXPECT_EQ(app->messages().lastWindow(), nullptr);
+    EXPECT_EQ(written(), "spectrum.cal.v2");
     // Entered, the list's highlighted row is "..": the proposal is the spectrum's name in it.
     choose(roomy);
     exportWith("");
     EXPECT_FALSE(confirmAsked);
     EXPECT_TRUE(fs::exists(dir.path() / roomy / "spectrum.cal"));
-    EXPECT_EQ(app->exportWrittenWindow().lastText(), "Written: spectrum.cal");
+    EXPECT_EQ(written(), "spectrum.cal");
 
     // A WIN-NMR set is proposed as the base, a UXNMR one as a folder of that name.
     app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::WinnmrAscii);
     exportWith("");
-    EXPECT_EQ(app->exportWrittenWindow().lastText(),
-              "Written: spectrum.aqs, spectrum.fqs, spectrum.1r, spectrum.1i");
+    EXPECT_EQ(written(), "spectrum.aqs, spectrum.fqs, spectrum.1r, spectrum.1i");
     app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::UxnmrBinary);
     exportWith("");
     EXPECT_TRUE(fs::exists(dir.path() / roomy / "spectrum" / "1r"));
@@ -233,8 +244,8 @@ TEST_F(ExportSession, TheProposalIsTheSpectrumsOwnNameInTheBrowsedDirectory) {
     // No file of an export is hidden: a base ".x" would write ".x.aqs".
     app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Winnmr);
     exportWith(".x");
-    EXPECT_EQ(app->exportRefusedWindow().lastText(),
-              "A file name may not begin with a dot: .x.aqs");
+    expectWarning(kHiddenOutputItem, dir.file(roomy + "/.x.aqs"),
+                  "Nothing written: a file name may not begin with a dot.");
     app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Calm);
 
     // In the directory that fills the path, a name that takes it over 255 characters is
@@ -248,18 +259,25 @@ TEST_F(ExportSession, TheProposalIsTheSpectrumsOwnNameInTheBrowsedDirectory) {
     finish();
 }
 
-TEST_F(ExportSession, OnlyARegularFileIsReplaced) {
+TEST_F(ExportSession, OnlyARegularFileIsReplacedAndOnlyAFolderWrittenInto) {
     loadAndZoom();
     ASSERT_EQ(::mkfifo(dir.file("pipe.cal").c_str(), 0600), 0);
     fs::create_directory(dir.path() / "folder.cal");
     for (const char* name : {"pipe.cal", "folder.cal"}) {
+        SCOPED_TRACE(name);
         exportWith(name, kKeyEnter);
-        EXPECT_NE(app->exportRefusedWindow().lastText().find("not a regular file"),
-                  std::string::npos)
-            << name;
+        expectWarning(kOutputNotRegularItem, dir.file(name),
+                      "Nothing written: only a regular file is ever replaced.");
     }
     EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe.cal"));
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder.cal"));
+    // A UXNMR set is a folder: a file of its name is not replaced by one.
+    const std::string plain = dir.write("plain", "a file");
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::UxnmrBinary);
+    exportWith("plain");
+    expectWarning(kOutputNotFolderItem, plain,
+                  "Nothing written: this name is a file, not a directory.");
+    EXPECT_EQ(textOf(plain), "a file");
     finish();
 }
 
@@ -304,12 +322,22 @@ TEST_F(ExportSession, AWriteIntoAReadOnlyDirectoryShowsTheMessageAndKeepsTheOldF
     for (const FileFormat standard : {FileFormat::Calm, FileFormat::Pcnmr}) {
         app->settings().exportStandard = static_cast<std::uint8_t>(standard);
         // The superuser may write anywhere: the session goes on as an ordinary user.
+        // The file as typed and the system's reason, on the screen and on stderr.
+        const std::string subject = std::string("ro/old.cal: ") + std::strerror(EACCES);
         const auto outcome = test::runInChild(
             [&] {
                 exportWith("ro/old.cal", kKeyEnter);
-                return confirmAsked && lastMessage() == kExportFailedItem &&
-                       app->messages().lastWindow() == &app->messages().warningWindow() &&
-                       textOf(old) == "the old file";
+                const Messages& m = app->messages();
+                const bool shown = m.lastItem() == kExportFailedItem &&
+                                   m.lastWindow() == &app->messages().warningWindow() &&
+                                   m.lastSubject() == subject && !reports.empty() &&
+                                   reports.back() == "Warning: " + subject +
+                                                         ": Export failed: the file could not "
+                                                         "be written.";
+                if (!shown)
+                    std::cerr << m.lastSubject() << " | " << (reports.empty() ? "" : reports.back())
+                              << '\n';
+                return confirmAsked && shown && textOf(old) == "the old file";
             },
             {.asOrdinaryUser = true});
         EXPECT_EQ(outcome, test::ChildOutcome::Passed) << static_cast<int>(standard);
@@ -349,15 +377,14 @@ TEST_F(ExportSession, StartedOnAnExperimentEveryStandardLeavesItsFilesAsTheyWere
           FileFormat::UxnmrBinary, FileFormat::UxnmrAscii, FileFormat::WinnmrAscii}) {
         const std::string what(formatName(standard));
         app->settings().exportStandard = static_cast<std::uint8_t>(standard);
-        // OK (Enter) to whatever comes: the question, when the set exists, and the note.
+        // OK (Enter) to whatever comes: the question, when the set exists, and the message.
         script().setIdleHook(
             [this, nudges = 0, asked = false, noted = false](HeadlessBackend& s) mutable {
-                const std::uint8_t title = titleBar();
-                if (title == kConfirmTitleColour && !asked) {
-                    asked = true;
-                    s.pushChar(kKeyEnter);
-                } else if (title == kWrittenTitleColour && !noted) {
+                if (app->messages().showing() && !noted) {
                     noted = true;
+                    s.pushChar(kKeyEnter);
+                } else if (titleBar() == kConfirmTitleColour && !asked && !noted) {
+                    asked = true;
                     s.pushChar(kKeyEnter);
                 } else if (!noted && ++nudges <= kNudges) {
                     test::nudge(s);
@@ -367,9 +394,8 @@ TEST_F(ExportSession, StartedOnAnExperimentEveryStandardLeavesItsFilesAsTheyWere
         script().pushChar(kKeyEnter);
         passUntilDry();
         script().setIdleHook(nullptr);
-        EXPECT_NE(titleBar(), kWrittenTitleColour) << what << ": the note is still on the screen";
-        EXPECT_EQ(app->exportWrittenWindow().lastText().rfind("Written: data-10-1", 0), 0u)
-            << what << ": " << app->exportWrittenWindow().lastText();
+        EXPECT_NE(titleBar(), kConfirmTitleColour) << what << ": a window is still on the screen";
+        EXPECT_EQ(written().rfind("data-10-1", 0), 0u) << what << ": " << written();
         for (const auto& [name, bytes] : before) {
             EXPECT_EQ(test::readAll(dir.file(name)), bytes) << what << ": " << name;
         }

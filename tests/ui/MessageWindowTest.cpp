@@ -155,5 +155,41 @@ TEST_F(Messages, AMessageStaysUntilAKeyOrAClickAndNamesItsFile) {
     }
 }
 
+TEST_F(Messages, ALineTooWideIsCutAtTheChosenEndToItsRoom) {
+    // A path keeps its end (the file's name), a sentence its start; either way the cut is marked
+    // and what is left fills the room as far as it goes.
+    const std::string path = "/" + std::string(80, 'd') + "/menthol-13c.1r";
+    const std::string sentence = "Replace these files, some of the loaded spectrum's own?";
+    struct Case {
+        std::string text;
+        int room;
+        CutAt cut;
+        std::string expectedStart, expectedEnd;
+    };
+    const Case cases[] = {
+        {"short.cal", 331, CutAt::Front, "short.cal", "short.cal"},
+        {path, 331, CutAt::Front, "...ddd", "/menthol-13c.1r"},
+        {sentence, 100, CutAt::End, "Replace th", "..."},
+        {path, 0, CutAt::End, "...", "..."},
+    };
+    Graphics& g = toolkit.graphics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.room));
+        const std::string line = FitLine(toolkit, c.text, c.room, c.cut);
+        EXPECT_EQ(line.rfind(c.expectedStart, 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.expectedEnd.size())),
+                  c.expectedEnd)
+            << line;
+        if (line != c.text) {
+            EXPECT_LE(g.textWidth(line), std::max(c.room, g.textWidth("...")));
+            // One character more would not have fitted.
+            const std::string wider = c.cut == CutAt::Front
+                                          ? "..." + c.text.substr(c.text.size() - line.size() + 2)
+                                          : c.text.substr(0, line.size() - 2) + "...";
+            EXPECT_GT(g.textWidth(wider), c.room);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qolmar

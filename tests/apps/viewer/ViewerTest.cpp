@@ -279,7 +279,7 @@ TEST_F(ViewerSession, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
 }
 
 // Export: a spectrum zoomed with two clicks, "e" opens "Enter Export File Name", the typed name
-// and Enter write the window as a CALM file into the start directory, a note says so until a
+// and Enter write the window as a CALM file into the start directory, a message says so until a
 // key, the Files List shows it, and a click on its row loads it: the zoomed picture again, now as a
 // whole spectrum.
 TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
@@ -306,8 +306,8 @@ TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
     const std::string written = start.file("zoomed.cal");
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(written); }))
         << "no " << written << ": " << slurp(work.file("viewer.err"));
-    // The note of what was written, green over the plot, until a key.
-    ASSERT_TRUE(await("6-written", [&] { return shown.pixel(160, 142) == 2; }));
+    // The message naming what was written, its title bar over the plot, until a key.
+    ASSERT_TRUE(await("6-written", [&] { return shown.pixel(160, 142) == 12; }));
     ASSERT_TRUE(key("space"));
     // The list read again: the new file on the third row (under ".." and spectrum.cal).
     const auto rowInk = [&](int top) {
