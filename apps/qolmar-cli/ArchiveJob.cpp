@@ -18,6 +18,7 @@
 #include "export/ExportTarget.h"
 #include "export/SpectrumExport.h"
 #include "import/DetectFormat.h"
+#include "import/UxnmrFiles.h"
 #include "platform/ChildPool.h"
 #include "platform/DirectoryListing.h"
 #include "platform/DirectorySearch.h"
@@ -45,8 +46,9 @@ std::optional<Shard> parseShard(std::string_view text) {
         const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
         return !s.empty() && ec == std::errc() && end == s.data() + s.size();
     };
-    if (!number(text.substr(0, slash), shard.index) || !number(text.substr(slash + 1), shard.count) ||
-        shard.count < 1 || shard.index < 1 || shard.index > shard.count) {
+    if (!number(text.substr(0, slash), shard.index) ||
+        !number(text.substr(slash + 1), shard.count) || shard.count < 1 || shard.index < 1 ||
+        shard.index > shard.count) {
         return std::nullopt;
     }
     return shard;
@@ -150,7 +152,7 @@ FolderContents listFolder(const std::string& path) {
             contents.folders.push_back(record.name);
         } else {
             const FileFormat format = detectFormat(path + record.name, record.size);
-            if (format != FileFormat::Default)
+            if (format != FileFormat::Default && !isImaginaryBesideReal(path + record.name))
                 contents.spectra.emplace_back(record.name, format);
         }
     }
@@ -227,8 +229,9 @@ std::string convertUnit(const Unit& unit, const ArchiveRequest& request, const s
     while (!target.empty() && (target.back() == '\n' || target.back() == '\r'))
         target.pop_back();
     line.status = ArchiveStatus::Done;
-    std::string outName = target.rfind(unit.outFolder, 0) == 0 ? target.substr(unit.outFolder.size())
-                                                               : splitPath(target).name;
+    std::string outName = target.rfind(unit.outFolder, 0) == 0
+                              ? target.substr(unit.outFolder.size())
+                              : splitPath(target).name;
     std::replace(outName.begin(), outName.end(), kPathSeparator, '/');
     line.output = unit.outRel + outName;
     line.checksum = outputChecksum(target);
@@ -300,9 +303,9 @@ class Job {
                 continue;
             below.id = identityOf(*stamp);
             // A link back up the tree, or into the output tree, is not followed.
-            const bool seen = below.id == dstId_ ||
-                              std::any_of(stack.begin(), stack.end(),
-                                          [&](const Frame& f) { return f.id == below.id; });
+            const bool seen =
+                below.id == dstId_ || std::any_of(stack.begin(), stack.end(),
+                                                  [&](const Frame& f) { return f.id == below.id; });
             if (seen)
                 continue;
             below.folders = visit(below.path, below.rel);
@@ -322,9 +325,8 @@ class Job {
 
   private:
     bool inShard(std::string_view rel) const {
-        return shard_.count == 1 ||
-               fnv1a64(rel) % static_cast<std::uint64_t>(shard_.count) ==
-                   static_cast<std::uint64_t>(shard_.index - 1);
+        return shard_.count == 1 || fnv1a64(rel) % static_cast<std::uint64_t>(shard_.count) ==
+                                        static_cast<std::uint64_t>(shard_.index - 1);
     }
 
     // Lists one folder, converts its spectra of this shard, and returns its folders.
@@ -478,8 +480,8 @@ class Job {
                               walkDone_ ? "" : "+", rate);
         if (walkDone_ && rate > 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text) {
             const auto left = static_cast<long long>(static_cast<double>(found_ - finished) / rate);
-            std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
-                          "  %lld:%02lld left", left / 60, left % 60);
+            std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "  %lld:%02lld left",
+                          left / 60, left % 60);
         }
         err_ << text << "\033[K" << (last ? "\n" : "") << std::flush;
         progressShown_ = !last;
@@ -519,8 +521,8 @@ int runArchive(std::ostream& out, std::ostream& err, const ArchiveRequest& reque
     if (!family)
         return refuseJob(err, "unknown family " + request.family);
     if (!canExport(*family))
-        return refuseJob(err, "the family " + std::string(exportTargetName(*family)) +
-                                  " has no writer");
+        return refuseJob(err,
+                         "the family " + std::string(exportTargetName(*family)) + " has no writer");
     const auto shard = parseShard(request.shard);
     if (!shard)
         return refuseJob(err, "--shard takes K/N with 1 <= K <= N");

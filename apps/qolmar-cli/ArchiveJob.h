@@ -4,7 +4,8 @@
 // and that shards of one archive join by concatenation.
 //
 // The walk finds what the Files List lists: in each folder, in order of name, the files format
-// detection recognises and the folders below, names starting with "." left out; a folder met
+// detection recognises (an imaginary part beside its real part being part of that spectrum) and
+// the folders below, names starting with "." left out; a folder met
 // again through a link (one of its own ancestors, or DST) is not entered twice. It holds one
 // folder's names at a time and the folders still to visit above it, never the whole tree.
 //

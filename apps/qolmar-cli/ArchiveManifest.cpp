@@ -90,7 +90,8 @@ class Scanner {
     }
     bool number(std::int64_t& value) {
         skipBlanks();
-        const auto [end, ec] = std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
+        const auto [end, ec] =
+            std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
         if (ec != std::errc())
             return false;
         at_ = static_cast<std::size_t>(end - text_.data());
@@ -103,7 +104,8 @@ class Scanner {
 
   private:
     void skipBlanks() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r'))
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r'))
             ++at_;
     }
     std::string_view text_;
@@ -248,9 +250,11 @@ std::string outputChecksum(const std::string& path) {
         const std::string base = parts.name + parts.ext + ".";
         DirectorySearch search;
         SearchRecord record;
-        for (SearchStatus s = search.findFirst(parts.dir + "*", kAttrArchive | kAttrReadOnly, record);
+        for (SearchStatus s =
+                 search.findFirst(parts.dir + "*", kAttrArchive | kAttrReadOnly, record);
              s == SearchStatus::Ok; s = search.findNext(record)) {
-            if (record.name.size() > base.size() && record.name.compare(0, base.size(), base) == 0 &&
+            if (record.name.size() > base.size() &&
+                record.name.compare(0, base.size(), base) == 0 &&
                 record.name.find('.', base.size()) == std::string::npos) {
                 files.emplace_back(record.name, parts.dir + record.name);
             }

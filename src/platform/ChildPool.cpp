@@ -130,10 +130,10 @@ bool ChildPool::next(ChildResult& result) {
     children_.erase(it);
     result.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!result.completed) {
-        result.text = WIFSIGNALED(status)
-                          ? "the conversion ended on signal " + std::to_string(WTERMSIG(status))
-                          : "the conversion ended with exit code " +
-                                std::to_string(WEXITSTATUS(status));
+        result.text =
+            WIFSIGNALED(status)
+                ? "the conversion ended on signal " + std::to_string(WTERMSIG(status))
+                : "the conversion ended with exit code " + std::to_string(WEXITSTATUS(status));
     }
     return true;
 }

@@ -15,7 +15,7 @@ namespace qolmar {
 int processorCount();
 
 struct ChildResult {
-    std::uint64_t tag = 0;  // what start was given
+    std::uint64_t tag = 0;   // what start was given
     bool completed = false;  // the child ran its work to the end and handed its text over
     std::string text;        // the work's answer when completed, else why the child ended
 };

@@ -1,8 +1,8 @@
 #include "platform/FileStamp.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 
 #ifdef _WIN32
 #include <io.h>
@@ -21,13 +21,13 @@ std::optional<FileStamp> fileStamp(std::string_view path) {
     stamp.regular = S_ISREG(st.st_mode);
     stamp.size = static_cast<std::int64_t>(st.st_size);
 #if defined(__APPLE__)
-    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtimespec.tv_sec) * 1000000000 +
-                       st.st_mtimespec.tv_nsec;
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
 #elif defined(_WIN32)
     stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtime) * 1000000000;
 #else
-    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                       st.st_mtim.tv_nsec;
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 #endif
     stamp.device = static_cast<std::uint64_t>(st.st_dev);
     stamp.inode = static_cast<std::uint64_t>(st.st_ino);
