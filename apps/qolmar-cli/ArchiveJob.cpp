@@ -281,6 +281,7 @@ class Job {
     LineLog log;
 
     void walk(const std::string& src, Identity srcId) {
+        srcId_ = srcId;
         struct Frame {
             std::string path, rel;
             Identity id;
@@ -374,6 +375,12 @@ class Job {
                 }
                 refuse(unit, "the name " + rel + names[i] + " in the output is taken by " + others +
                                  " as well; neither is written");
+                continue;
+            }
+            // With SRC inside DST, DST/rel can be a folder of SRC (SRC = DST/p, rel = p/...):
+            // nothing is written into the tree being read.
+            if (!outFolderMade && liesWithin(outFolder, srcId_)) {
+                refuse(unit, "its output folder " + outFolder + " lies inside the source tree");
                 continue;
             }
             // Made with exactly this spelling, so that a folder of another letter case that is
@@ -493,6 +500,7 @@ class Job {
     ChildPool pool_;
     std::string dst_;
     Identity dstId_;
+    Identity srcId_;
     std::unordered_map<std::uint64_t, Unit> running_;
     std::uint64_t nextTag_ = 0;
     std::int64_t found_ = 0, done_ = 0, failed_ = 0, skipped_ = 0;

@@ -13,10 +13,18 @@ namespace qolmar {
 
 namespace {
 
-void appendString(std::string& out, std::string_view key, std::string_view value) {
+// Appends "key": to the object begun in out, after a comma unless it is the first member.
+void appendKey(std::string& out, std::string_view key) {
+    if (out.size() > 1)
+        out += ',';
     out += '"';
     out += key;
-    out += "\":\"";
+    out += "\":";
+}
+
+void appendString(std::string& out, std::string_view key, std::string_view value) {
+    appendKey(out, key);
+    out += '"';
     for (const char c : value) {
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -33,9 +41,7 @@ void appendString(std::string& out, std::string_view key, std::string_view value
 }
 
 void appendNumber(std::string& out, std::string_view key, std::int64_t value) {
-    out += '"';
-    out += key;
-    out += "\":";
+    appendKey(out, key);
     out += std::to_string(value);
 }
 
@@ -156,21 +162,13 @@ std::string_view archiveStatusName(ArchiveStatus status) {
 std::string formatManifestLine(const ManifestLine& line) {
     std::string out = "{";
     appendString(out, "input", line.input);
-    out += ',';
     appendString(out, "family", line.family);
-    out += ',';
     appendString(out, "output", line.output);
-    out += ',';
     appendNumber(out, "points", line.points);
-    out += ',';
     appendString(out, "status", archiveStatusName(line.status));
-    out += ',';
     appendString(out, "message", line.message);
-    out += ',';
     appendNumber(out, "size", line.size);
-    out += ',';
     appendNumber(out, "mtime", line.modifiedNs);
-    out += ',';
     appendString(out, "checksum", line.checksum);
     out += '}';
     return out;

@@ -297,6 +297,26 @@ TEST(ArchiveJob, RefusesBeforeWritingAnything) {
     }
 }
 
+// SRC may lie inside DST, but no output may land in SRC: with SRC = DST/src, the outputs of
+// SRC/src/ would go into SRC itself.
+TEST(ArchiveJob, NothingIsWrittenIntoTheSourceTree) {
+    test::TempDir dir;
+    const fs::path src = dir.path() / "src";
+    const std::string data =
+        test::writeSpectrumSet(dir, "src/ok", {.format = FileFormat::UxnmrBinary, .points = 256});
+    fs::create_directories(src / "src");
+    convertOne(data, src / "src" / "x.cal", "calm");
+    const auto before = outputs(src);
+    const JobRun run = archive(request(src, dir.path()));
+    EXPECT_EQ(run.code, 2);
+    const auto m = manifest(dir.path() / "manifest.jsonl");
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m.at("ok/1r").status, ArchiveStatus::Done);
+    EXPECT_EQ(m.at("src/x.cal").status, ArchiveStatus::Failed);
+    EXPECT_NE(m.at("src/x.cal").message.find("inside the source"), std::string::npos);
+    EXPECT_EQ(outputs(src), before);
+}
+
 TEST(ArchiveManifest, LinesReadBackAndDamagedOnesAreNone) {
     ManifestLine line;
     line.input = "a \"b\"\\c\td/1r";
