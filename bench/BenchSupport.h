@@ -15,6 +15,10 @@ struct Ratio {
 
 // Returns the process exit code: 1 when a benchmark of a ratio did not run.
 int runAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
+// Runs program with the arguments (argv[0] is program), its standard output to /dev/null, and
+// waits for it: true when it ends with exit code 0.
+bool runProcess(const std::string& program, const std::vector<std::string>& arguments);
+
 inline int runAndPrintRatio(int argc, char** argv, const std::string& numerator,
                             const std::string& denominator, const std::string& label) {
     return runAndPrintRatios(argc, argv, {{numerator, denominator, label}});

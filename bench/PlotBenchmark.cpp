@@ -4,10 +4,6 @@
 // the curve to its columns and draws and writes the figure. Goal: plot takes at most 3 times as
 // long as info.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,8 +15,6 @@
 #include "BenchSupport.h"
 #include "common/ByteOrder.h"
 #include "spectrum/SpectrumHeader.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,8 +44,8 @@ const fs::path& spectrumFile() {
                 v += 30000.0 / (1.0 + d * d);
             }
             qolmar::storeLe16(&bytes[kCalmDataOffset + 2 * static_cast<std::size_t>(i)],
-                              static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                                  std::lround(std::min(v, 32767.0)))));
+                              static_cast<std::uint16_t>(
+                                  static_cast<std::int16_t>(std::lround(std::min(v, 32767.0)))));
         }
         const fs::path file = dir / "spectrum.clm";
         std::ofstream(file, std::ios::binary)
@@ -63,21 +57,8 @@ const fs::path& spectrumFile() {
 }
 
 // Runs qolmar-cli with the arguments, its output to /dev/null; false unless it ends with 0.
-bool runCli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), QOLMAR_CLI);
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+bool runCli(const std::vector<std::string>& arguments) {
+    return qolmar::bench::runProcess(QOLMAR_CLI, arguments);
 }
 
 void InfoProcess(benchmark::State& state) {

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cstdint>
 #include <ostream>
+#include <unordered_map>
+#include <utility>
 
 #include "ArchiveJob.h"
 #include "DetectCommand.h"
 #include "InputLoad.h"
 #include "common/TextCase.h"
 #include "export/Converter.h"
+#include "export/OutputSet.h"
 #include "export/SpectrumExport.h"
 #include "import/UxnmrFiles.h"
 #include "platform/HostDirectory.h"
@@ -25,8 +28,9 @@ const char* const kConvertHelp =
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
     "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
     "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
-    "base path for winnmr and winnmr-ascii (its extension is dropped; the set is BASE.aqs,\n"
-    "BASE.fqs and BASE.fid or BASE.1r and BASE.1i); a directory for uxnmr-binary and\n"
+    "base path for winnmr and winnmr-ascii (the set is BASE.aqs, BASE.fqs and BASE.fid or\n"
+    "BASE.1r and BASE.1i; an OUTPUT ending in one of these names its base); a directory for\n"
+    "uxnmr-binary and\n"
     "uxnmr-ascii (created when missing, its parent must exist; acqu and proc are written, and\n"
     "acqus and procs too where the directory holds them already, since readers take those\n"
     "first). topspin writes an experiment directory (created when missing, its parent must\n"
@@ -36,15 +40,19 @@ const char* const kConvertHelp =
     "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
     "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
     "read INPUT again at full precision. An existing output file is refused unless --force is\n"
-    "given, and then replaced only once the whole new set is written. The written paths are\n"
-    "printed one per line.\n"
-    "With --out-dir each INPUT is written into DIR under a name derived from it: a UXNMR\n"
+    "given, and then replaced only once the whole new set is written, as a whole: a run\n"
+    "killed at any moment leaves the old set or the new one, never a mix. Only regular files\n"
+    "are replaced: a directory, named pipe, device or socket at an output name is refused,\n"
+    "--force or not. The written paths are printed one per line.\n"
+    "With --out-dir each INPUT is written into DIR (created when missing) under a name\n"
+    "derived from it: a UXNMR\n"
     "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
     "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
     "directory DATASET/EXPNO is named after the file it stands for), any other\n"
     "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
-    "families and topspin, DIR/NAME.jdx for jcamp and DIR/NAME otherwise. Two inputs whose\n"
-    "names differ only in letter case or not at all are refused before anything is written.\n"
+    "families and topspin, DIR/NAME.cal, .pcn, .dis and .jdx for calm, pcnmr, disnmr and\n"
+    "jcamp, and the base DIR/NAME for the winnmr families. When two inputs would write a file\n"
+    "of the same name (in any letter case), the batch is refused before anything is written.\n"
     "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
     "on standard error; the exit code is 2 when any failed.\n"
     "With --recursive every spectrum the Files List would show anywhere under SRC is written\n"
@@ -75,21 +83,6 @@ constexpr FamilyName kFamilies[] = {
     {"jcamp", ModernTarget::Jcamp},
 };
 
-constexpr std::string_view kJcampExtension = ".jdx";
-
-bool isUxnmr(ExportTarget f) {
-    return f == FileFormat::UxnmrBinary || f == FileFormat::UxnmrAscii;
-}
-
-// The targets whose OUTPUT is a directory.
-bool isFolder(ExportTarget f) {
-    return isUxnmr(f) || f == ModernTarget::Topspin;
-}
-
-bool isWinnmr(ExportTarget f) {
-    return f == FileFormat::Winnmr || f == FileFormat::WinnmrAscii;
-}
-
 bool endsInSeparator(std::string_view path) {
     return !path.empty() && (path.back() == '/' || path.back() == kPathSeparator);
 }
@@ -98,30 +91,6 @@ std::string withSeparator(std::string path) {
     if (!endsInSeparator(path))
         path += kPathSeparator;
     return path;
-}
-
-// The folders of path, absolute, with "." and ".." taken out.
-std::vector<std::string> foldersOf(const std::string& path) {
-    const bool absolute = !path.empty() && (path[0] == '/' || path[0] == kPathSeparator);
-    const std::string whole = absolute ? path : withSeparator(currentDirectory()) + path;
-    std::vector<std::string> parts;
-    std::string part;
-    for (std::size_t i = 0; i <= whole.size(); ++i) {
-        if (i == whole.size() || whole[i] == '/' || whole[i] == kPathSeparator) {
-            if (part == "..") {
-                if (!parts.empty())
-                    parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += whole[i];
-        }
-    }
-    if (!parts.empty())
-        parts.pop_back();  // the file itself
-    return parts;
 }
 
 struct Points {
@@ -142,22 +111,6 @@ std::optional<Points> parsePoints(std::string_view text) {
         return std::nullopt;
     }
     return p;
-}
-
-// The file that stands for an output set when telling whether two sets are one: the UXNMR
-// directory, the WIN-NMR acquisition file, the single file.
-std::string setProbe(const std::string& target, ExportTarget family) {
-    if (isFolder(family))
-        return target.substr(0, target.size() - 1);
-    return isWinnmr(family) ? target + ".aqs" : target;
-}
-
-// The OUTPUT argument of the single form for an input converted into --out-dir.
-std::string outDirTarget(const std::string& dir, const std::string& name, ExportTarget family) {
-    const std::string base = withSeparator(dir) + name;
-    if (family == ModernTarget::Jcamp)
-        return base + std::string(kJcampExtension);
-    return isFolder(family) ? withSeparator(base) : base;
 }
 
 class Conversion {
@@ -198,31 +151,24 @@ class Conversion {
             spectrum.lastShown = points->last;
         }
 
-        std::string target = output;
-        bool created = false;
-        if (isFolder(family_)) {
-            target = withSeparator(output);
-            if (fileExists(output))
-                return fail(input, output + " is a file, not a directory");
-            if (!directoryExists(target)) {
-                clearSystemError();
-                if (!createDirectory(target))
-                    return fail(output,
-                                withReason("the directory cannot be created", lastSystemError()));
-                created = true;
-            }
-        } else if (isWinnmr(family_) && splitPath(output).name.empty()) {
+        if (outputKind(family_) == OutputKind::Base &&
+            splitPath(outputName(family_, output)).name.empty()) {
             return fail(input, output + " names no file");
         }
 
         Converter converter(heap_);
-        ExportResult result = ExportSpectrum(converter, spectrum, target, family_, force_);
+        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
         if (result.status != ExportStatus::Success) {
-            if (created)
-                removeEmptyDirectory(target);
-            if (result.status == ExportStatus::OutputExists)
-                return fail(result.failedOutput, "the output file exists (--force replaces it)");
-            const std::string why(exportStatusText(result.status));
+            if (result.status == ExportStatus::OutputExists) {
+                const std::string& file = result.failedOutput.empty() ? output : result.failedOutput;
+                return fail(file, "the output file exists (--force replaces it)");
+            }
+            if (result.status == ExportStatus::OutputNotFolder)
+                return fail(input, output + " is a file, not a directory");
+            std::string why(exportStatusText(result.status));
+            if (result.status == ExportStatus::OutputNotCreatable &&
+                outputKind(family_) == OutputKind::Folder && !directoryExists(output))
+                why = "the directory cannot be created";
             if (!result.failedOutput.empty())
                 return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
@@ -271,26 +217,7 @@ std::optional<ExportTarget> parseFamily(std::string_view text) {
 }
 
 std::string derivedName(const std::string& input, FileFormat format) {
-    const PathParts parts = splitPath(input);
-    const std::string file = upper(parts.name + parts.ext);
-    if (!isUxnmr(format) || (file != "FID" && file != "1R" && file != "1I"))
-        return parts.name.empty() ? parts.ext : parts.name;
-    const std::vector<std::string> folders = foldersOf(input);
-    const std::size_t n = folders.size();
-    std::vector<std::string> picked;
-    if (file != "FID" && n >= 3 && equalsIgnoreCase(folders[n - 2], "pdata")) {
-        if (n >= 4)
-            picked.push_back(folders[n - 4]);
-        picked.push_back(folders[n - 3]);
-        picked.push_back(folders[n - 1]);
-    } else {
-        for (std::size_t i = n >= 2 ? n - 2 : 0; i < n; ++i)
-            picked.push_back(folders[i]);
-    }
-    std::string name;
-    for (const std::string& f : picked)
-        name += (name.empty() ? "" : "-") + f;
-    return name.empty() ? "spectrum" : name;
+    return spectrumName(input, format);
 }
 
 int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& request,
@@ -332,26 +259,44 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         return refuse(err, "--points takes one input, not --out-dir");
     if (request.paths.empty())
         return refuse(err, "--out-dir needs at least one input");
-    if (!directoryExists(request.outDir))
-        return refuse(err, request.outDir + " is not a directory");
-    // Two names that differ only in letter case find one file; two names of one existing file
-    // (a link) are one output too.
-    std::vector<std::string> names, targets;
+    // Every file of every set, as the writer names it, before anything is written: two names
+    // that differ only in letter case find one file, and two names of one existing file (a
+    // link) are one output too.
+    std::vector<std::string> targets;
+    std::unordered_map<std::string, std::size_t> owner;  // upper-cased file -> input
+    std::vector<std::pair<std::string, std::size_t>> existing;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         const std::string& input = request.paths[i];
         // An experiment directory is named after the data file it stands for.
         const std::string file = experimentDataFile(input);
-        names.push_back(derivedName(file, detectFile(file)));
-        targets.push_back(outDirTarget(request.outDir, names[i], *family));
-        for (std::size_t j = 0; j < i; ++j) {
-            if (equalsIgnoreCase(names[j], names[i]) ||
-                sameFile(setProbe(targets[j], *family), setProbe(targets[i], *family))) {
-                return refuse(err, request.paths[j] + " and " + input +
-                                       " would both be written to " + targets[i]);
+        targets.push_back(proposedOutput(*family, withSeparator(request.outDir),
+                                         spectrumName(file, detectFile(file))));
+        // Whether the input is a decay is known once it is read: both sets are checked.
+        std::vector<std::string> files = outputFiles(*family, targets[i], true);
+        for (std::string& f : outputFiles(*family, targets[i], false))
+            files.push_back(std::move(f));
+        for (const std::string& f : files) {
+            const auto [at, added] = owner.emplace(upper(f), i);
+            std::optional<std::size_t> other;
+            if (!added && at->second != i)
+                other = at->second;
+            if (!other && fileExists(f)) {
+                for (const auto& [name, j] : existing) {
+                    if (j != i && sameFile(name, f))
+                        other = j;
+                }
+                existing.emplace_back(f, i);
+            }
+            if (other) {
+                return refuse(err, request.paths[*other] + " and " + input +
+                                       " would both be written to " + f);
             }
         }
     }
 
+    // Made only once the names are known not to collide.
+    if (!directoryExists(request.outDir) && !createDirectories(request.outDir))
+        return refuse(err, request.outDir + " is not a directory and cannot be created");
     int failed = 0;
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         if (request.progress) {

@@ -7,11 +7,11 @@
 //   convert --to FAMILY --out-dir DIR [--force] INPUT...
 //   convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]
 //
-// OUTPUT is what the Export dialog takes: a file for the single-file families and for JCAMP-DX,
-// a base path for WINNMR and WINNMR ASCII (an extension is dropped), a directory for UXNMR
-// BINARY and ASCII and for the TopSpin experiment folder (created when missing; its parent must
-// exist). Every refusal comes before anything is
-// written; a failed conversion leaves every file as it was.
+// OUTPUT means what it means to the Export dialog (export/OutputSet.h): a file for the
+// single-file families and for JCAMP-DX, a base path for WINNMR and WINNMR ASCII, a directory
+// for UXNMR BINARY and ASCII and for the TopSpin experiment folder (created when missing; its
+// parent must exist). Every refusal comes before anything is written; a failed conversion leaves
+// every file as it was.
 #pragma once
 
 #include <functional>

@@ -9,6 +9,7 @@
 #include "DetectCommand.h"
 #include "ExitCode.h"
 #include "InputLoad.h"
+#include "platform/DirectoryListing.h"
 
 namespace qolmar {
 
@@ -98,6 +99,9 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
 
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
     Spectrum spectrum(heap);
+    // info only reads: finding the data file, its family and its parameter files in any letter
+    // case then lists each directory once instead of once for every name looked up.
+    const ListingScope oneListing;
     const InputLoad load = loadInput(spectrum, path);
     return writeInfo(out, err, load.file, load.format, load.status, spectrum, load.report);
 }

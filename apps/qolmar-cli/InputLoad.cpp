@@ -2,6 +2,7 @@
 
 #include "DetectCommand.h"
 #include "import/UxnmrFiles.h"
+#include "platform/ReplacementSet.h"
 #include "shell/SpectrumLoad.h"
 
 namespace qolmar {
@@ -9,7 +10,10 @@ namespace qolmar {
 InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
     spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, OneWordPerPoint, 3);
     InputLoad load;
+    // Before the family is told: a set left half replaced reads whole once completed.
+    settleReplacementsAround(path);
     load.file = experimentDataFile(path);
+    settleReplacementsAround(load.file);
     load.format = detectFile(load.file);
     load.status = readWithinLimits(spectrum, load.file, load.format, &load.report);
     return load;

@@ -35,6 +35,12 @@ int runRender(std::ostream& err, const RenderRequest& request) {
         err << "qolmar-cli render: " << line << '\n';
     };
     Application app(platform, std::move(options));
+    // No one reads a message here: each is taken as read once it is up, so the picture shows
+    // the screen under it; a file that does not load is said once, below.
+    platform.headless().setIdleHook([&app](HeadlessBackend& input) {
+        if (app.messages().showing())
+            input.pushChar(kKeyEsc);
+    });
     app.StartUp();
     // The viewer's first pass of the main loop takes the pointer to where start-up put it (the
     // cursor line appears there); with no input that is all it does.

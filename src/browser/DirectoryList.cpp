@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "common/DisplayText.h"
 #include "common/TextCase.h"
@@ -9,6 +13,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
+#include "platform/ReplacementSet.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
@@ -16,6 +21,11 @@ namespace qolmar {
 namespace {
 
 constexpr std::array<std::string_view, 3> kSortOrderNames = {"Unsorted", "Name", "Extension"};
+// The name column of a row: the base in 9 characters (at most 8 of the name, a blank after), then
+// 3 of the extension.
+constexpr std::size_t kColumnWidth = 12;
+constexpr std::size_t kColumnBaseWidth = 9;
+constexpr std::size_t kShortBaseLength = 8;
 
 std::string cut(std::string text, std::size_t n) {
     if (text.size() > n)
@@ -73,17 +83,84 @@ std::string_view sortOrderName(SortOrder order) {
 
 std::string columnName(std::string_view name) {
     if (name == "..")
-        return ".." + std::string(10, ' ');
+        return ".." + std::string(kColumnWidth - 2, ' ');
     const std::size_t dot = name.rfind('.');
     std::string base(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
     std::string ext(dot == std::string_view::npos || dot == 0 ? std::string_view()
                                                               : name.substr(dot + 1));
-    if (base.size() > 8)
-        base = base.substr(0, 7) + "~";
-    base.resize(9, ' ');
+    if (base.size() > kShortBaseLength)
+        base = base.substr(0, kShortBaseLength - 1) + "~";
+    base.resize(kColumnBaseWidth, ' ');
     ext = cut(ext, 3);
     ext.resize(3, ' ');
     return base + ext;
+}
+
+namespace {
+
+// The base of a name as columnName takes it, and the rest of the column (the extension part).
+struct ColumnParts {
+    std::string base;
+    std::string rest;
+};
+
+ColumnParts columnParts(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && dot != 0;
+    std::string rest = columnName(name).substr(kColumnBaseWidth);
+    return {std::string(hasExtension ? name.substr(0, dot) : name), rest};
+}
+
+// A base in the 8 characters a column gives it: front, "~", then the end tail.
+std::string frontAndTail(const std::string& base, std::size_t tail) {
+    const std::size_t front = kShortBaseLength - 1 - tail;
+    return base.substr(0, front) + "~" + base.substr(base.size() - tail);
+}
+
+std::string padded(std::string base, const std::string& rest) {
+    base.resize(kColumnBaseWidth, ' ');
+    return base + rest;
+}
+
+}  // namespace
+
+std::vector<std::string> distinctColumnNames(const std::vector<std::string>& names,
+                                             const std::vector<std::string>& taken) {
+    std::set<std::string> others;
+    for (const std::string& t : taken)
+        others.insert(lower(t));
+    std::vector<ColumnParts> parts;
+    for (const std::string& n : names)
+        parts.push_back(columnParts(n));
+    const auto allDistinct = [&](const std::vector<std::string>& candidate) {
+        std::set<std::string> seen;
+        for (const std::string& c : candidate) {
+            if (others.count(lower(c)) != 0 || !seen.insert(lower(c)).second)
+                return false;
+        }
+        return true;
+    };
+    // Only a base longer than a column takes is shortened; one that fits stays whole.
+    std::vector<std::string> result(names.size());
+    for (std::size_t tail = 1; tail + 2 <= kShortBaseLength; ++tail) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& base = parts[i].base;
+            result[i] = padded(base.size() > kShortBaseLength ? frontAndTail(base, tail) : base,
+                               parts[i].rest);
+        }
+        if (allDistinct(result))
+            return result;
+    }
+    for (std::size_t number = 1;; ++number) {
+        // Numbered from 1 in the order given; the numbers go on past any that are taken.
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string suffix = "~" + std::to_string(number + i);
+            const std::size_t front = kShortBaseLength - std::min(suffix.size(), kShortBaseLength);
+            result[i] = padded(parts[i].base.substr(0, front) + suffix, parts[i].rest);
+        }
+        if (allDistinct(result) || number > names.size() + taken.size())
+            return result;
+    }
 }
 
 void DirectoryList::Create(std::string_view startPath, std::string_view mask,
@@ -113,6 +190,8 @@ std::string DirectoryList::fullName(std::string_view name) const {
 }
 
 void DirectoryList::Rescan() {
+    // A set a killed run left half replaced is completed before the list reads it.
+    settleReplacementsAround(path_);
     const ListingScope oneListing;
     entries_.clear();
     booked_.release();
@@ -123,6 +202,7 @@ void DirectoryList::Rescan() {
     scan(kAttrDirectory);
     scan(kAttrReadOnly | kAttrArchive);
     sortFrom(firstSortable_);
+    distinguishRows();
     if (!complete_ && memoryShort)
         memoryShort();
 }
@@ -208,6 +288,39 @@ void DirectoryList::sortFrom(int first) {
         begin, entries_.end(), [](const DirEntry& e) { return e.isDirectory() && e.name == ".."; });
     if (parent != entries_.end())
         std::rotate(begin, parent, parent + 1);
+}
+
+void DirectoryList::distinguishRows() {
+    // Rows that read alike, by their text without letter case; a drive's row is its letter.
+    std::map<std::string, std::vector<std::size_t>> alike;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].isDrive())
+            alike[lower(entries_[i].displayText)].push_back(i);
+    }
+    std::vector<std::string> columns;
+    for (const DirEntry& e : entries_)
+        columns.push_back(e.displayText.substr(0, std::min(e.displayText.size(), kColumnWidth)));
+    for (const auto& [text, group] : alike) {
+        if (group.size() < 2)
+            continue;
+        std::vector<std::string> names;
+        std::set<std::size_t> members(group.begin(), group.end());
+        std::vector<std::string> taken;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (members.count(i) == 0)
+                taken.push_back(columns[i]);
+        }
+        for (const std::size_t i : group)
+            names.push_back(displayForm(entries_[i].name));
+        const std::vector<std::string> distinct = distinctColumnNames(names, taken);
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            DirEntry& e = entries_[group[k]];
+            const std::string label =
+                e.displayText.substr(std::min(e.displayText.size(), kColumnWidth));
+            const std::string column = e.isDirectory() ? distinct[k] : lower(distinct[k]);
+            e.displayText = cut(column + label, kDisplayWidth);
+        }
+    }
 }
 
 void DirectoryList::Activate(int i) {

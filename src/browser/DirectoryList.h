@@ -65,7 +65,8 @@ class DirectoryList {
 
     // Rebuilds the entries of the current path: drives (at a file-system root), directories
     // ("..", never "."), then the recognised spectrum files, sorted. The directory is listed once
-    // for the whole rescan, companion look-ups of the detection included.
+    // for the whole rescan, companion look-ups of the detection included. Rows that would read
+    // alike are told apart (see distinctColumnNames).
     void Rescan();
     // False after a rescan that stopped because the heap budget could not take another entry.
     bool complete() const { return complete_; }
@@ -106,6 +107,8 @@ class DirectoryList {
     FileFormat detect(const SearchRecord& record) const;
     void addDrives();
     void sortFrom(int first);
+    // The row texts of entries whose shortened names read alike made distinct.
+    void distinguishRows();
     // Enters dir and checks that its entries can be read.
     static bool enterReadable(std::string_view dir);
 
@@ -126,5 +129,13 @@ class DirectoryList {
 // cut to 7 with "~" and a blank), then the first 3 characters of the extension; ".." followed by
 // ten blanks.
 std::string columnName(std::string_view name);
+
+// The name columns of names whose columnName reads alike (the same text, letter case aside),
+// made distinct, in the order given: the base keeps its front and, after the "~", as much of its
+// end as tells the names apart ("menthol-1h", "menthol-13c", "menthol-cosy" give "mentho~h",
+// "mentho~c", "mentho~y"); where no end does, they are numbered as old short names were
+// ("sample~1", "sample~2"). A result never reads like one of taken, the other rows' columns.
+std::vector<std::string> distinctColumnNames(const std::vector<std::string>& names,
+                                             const std::vector<std::string>& taken);
 
 }  // namespace qolmar

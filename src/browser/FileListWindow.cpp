@@ -86,15 +86,33 @@ void FileListWindow::Refresh() {
     list_.items = table_;
     list_.itemCount = count;
 
-    // Fitted as shown: upper case is wider than lower case.
-    pathLine_.ShowText(pathLine_.FitText(upper(displayForm(directory_.path()))));
-
     list_.SetCursorRow(0, false);
     list_.ResetPosition();
+    ShowPathLine();
     const int maximum = count - kVisibleRows;
     bar_.SetRange(0, static_cast<float>(maximum > 0 ? maximum : 0));
     bar_.SetValue(bar_.Minimum());
     list_.ShowItems();
+}
+
+void FileListWindow::ShowPathLine() {
+    pathLineItem_ = list_.CurrentItem();
+    // Fitted as shown: upper case is wider than lower case.
+    std::string text = upper(displayForm(directory_.path()));
+    if (directory_.entryCount() > 0) {
+        const DirEntry& e = directory_.entry(pathLineItem_);
+        if (!e.isDrive() && e.name != "..") {
+            const std::string full = directory_.fullName(e.name);
+            text += displayForm(std::string_view(full).substr(directory_.path().size()));
+        }
+    }
+    pathLineText_ = text;
+    pathLine_.ShowText(pathLine_.FitText(text));
+}
+
+void FileListWindow::FollowHighlight() {
+    if (list_.CurrentItem() != pathLineItem_)
+        ShowPathLine();
 }
 
 void FileListWindow::Activate() {

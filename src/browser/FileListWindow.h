@@ -52,6 +52,14 @@ class FileListWindow {
     void Activate();
     // The file-name line: the loaded file (or "no spectrum in RAM"), shortened to fit.
     void ShowFileName(std::string_view statusText);
+    // The path line: the browsed directory, in upper case, and after it the full name of the
+    // highlighted entry as it is spelt (none for ".." and drives), shortened to fit from the
+    // front so the name's end stays. Refresh shows it; the main loop calls FollowHighlight
+    // after each pass, which shows it again when another entry is highlighted.
+    void ShowPathLine();
+    void FollowHighlight();
+    // The text the path line was last given, before fitting.
+    const std::string& pathLineText() const { return pathLineText_; }
 
     // The main loop's Files List steps, in its order: the scroll bar handles the pointer, the
     // event goes to the window's buttons, the top row follows the scroll bar, the rows handle
@@ -78,6 +86,8 @@ class FileListWindow {
 
   private:
     void PageBy(int rows);
+    int pathLineItem_ = -1;  // the entry the path line names
+    std::string pathLineText_;
     void MoveMarker(int delta);
     void RowAction(int item);
 

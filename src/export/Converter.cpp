@@ -8,6 +8,7 @@
 #include "export/FormatRegistry.h"
 #include "platform/HostDirectory.h"
 #include "spectrum/Spectrum.h"
+#include "platform/ReplacementSet.h"
 
 namespace qolmar {
 
@@ -260,11 +261,28 @@ ExportStatus Converter::finish() {
         if (!o.file.finish())
             return outputFailed(ExportStatus::OutputNotWritable, o.finalName);
     }
+    // The set is put in place as a whole (platform/ReplacementSet.h), recorded in the directory
+    // that holds all of it: the shortest of its files' directories (a TopSpin folder, not its
+    // pdata/1).
+    std::vector<ReplacementFile*> files;
+    std::string root;
     for (Output& o : outputs_) {
-        if (!o.file.commit())
-            return outputFailed(ExportStatus::RenameFailed, o.finalName);
-        written_.push_back(o.finalName);
+        files.push_back(&o.file);
+        // The names the set was given: a file reached through a link may lie elsewhere.
+        const std::string dir = splitPath(o.finalName).dir;
+        if (root.empty() || dir.size() < root.size())
+            root = dir;
     }
+    switch (commitSet(root, files, replaceExisting_)) {
+        case SetCommit::Done:
+            break;
+        case SetCommit::Exists:
+            return outputFailed(ExportStatus::OutputExists, root);
+        case SetCommit::Failed:
+            return outputFailed(ExportStatus::RenameFailed, root);
+    }
+    for (const Output& o : outputs_)
+        written_.push_back(o.finalName);
     return ExportStatus::Success;
 }
 
@@ -305,6 +323,8 @@ ExportStatus Converter::readInput(Slot slot, void* buffer, std::size_t n, std::s
 ExportStatus Converter::createOutput(Slot slot, std::string_view path) {
     if (path.size() > kMaxPathLength)
         return ExportStatus::PathTooLong;
+    if (!replaceable(path))
+        return outputFailed(ExportStatus::OutputNotRegular, path);
     if (!replaceExisting_ && (fileExists(path) || directoryExists(path))) {
         failedOutput_ = std::string(path);
         return ExportStatus::OutputExists;
@@ -324,10 +344,15 @@ ExportStatus Converter::createOutputFolder(std::string_view path) {
         return ExportStatus::PathTooLong;
     if (directoryExists(path))
         return ExportStatus::Success;
-    if (fileExists(path) || !createDirectory(path))
-        return outputFailed(ExportStatus::OutputNotCreatable, path);
-    createdFolders_.emplace_back(path);
-    return ExportStatus::Success;
+    if (fileExists(path))
+        return outputFailed(ExportStatus::OutputNotFolder, path);
+    if (createDirectory(path)) {
+        createdFolders_.emplace_back(path);
+        return ExportStatus::Success;
+    }
+    // Another run may have made it just now: that is no failure.
+    return directoryExists(path) ? ExportStatus::Success
+                                 : outputFailed(ExportStatus::OutputNotCreatable, path);
 }
 
 void Converter::closeOutputs() {

@@ -52,6 +52,11 @@ std::string_view exportStatusText(ExportStatus status) {
         case ExportStatus::StepTooFine:
             return "the step between points is not above 0.0001 Hz (is the spectral width "
                    "negative or zero?): the set would not be read again";
+        case ExportStatus::OutputNotRegular:
+            return "an output name is a directory, named pipe, device or socket, not a regular "
+                   "file (it is never replaced)";
+        case ExportStatus::OutputNotFolder:
+            return "the output is a file, not a directory";
     }
     return "unknown failure";
 }

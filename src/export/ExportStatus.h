@@ -26,6 +26,8 @@ enum class ExportStatus : std::uint8_t {
     TooManyValues = 15,        // a data file would hold more values than a spectrum can
     StepTooFine = 16,          // the step between points is 0.0001 Hz or less (or no number)
     InputParametersLost = 17,  // an output would replace an input parameter file, losing some
+    OutputNotRegular = 18,     // an output name is a directory, pipe, device or socket
+    OutputNotFolder = 19,      // the folder of a folder-writing target is a file
 };
 
 // True for the failures of an output file: it exists, or cannot be created, written or renamed.

@@ -88,6 +88,10 @@ ExportStatus FormatOperations::SeekData(Converter& c) const {
     return ExportStatus::Success;
 }
 
+std::vector<std::string> FormatOperations::OutputFiles(std::string_view name, bool) const {
+    return {std::string(name)};
+}
+
 void FormatOperations::SetHeaderBytes(Converter& c, std::size_t n) const {
     c.headerBytes = n;
 }

@@ -36,7 +36,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ByteOrder.h"
 #include "export/ExportStatus.h"
@@ -97,6 +99,10 @@ class FormatOperations {
     // (a headerless data file is known by its first 128 bytes).
     virtual std::int64_t DataFileValues(const Converter& c) const;
     virtual std::int64_t MinimumDataFileValues() const { return 1; }
+    // Every file a run writes for the output name (the name pair's parameter name) of a
+    // processed spectrum or a decay, as the writer names them; a superset where the writer
+    // decides by what it reads (an imaginary part). The base answer: the one file, name.
+    virtual std::vector<std::string> OutputFiles(std::string_view name, bool processed) const;
 };
 
 // The fixed-layout parameters (CALM, DISNMR): the value of row's description stored as row's

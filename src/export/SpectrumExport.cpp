@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "export/FormatRegistry.h"
+#include "export/OutputSet.h"
 #include "export/calm/CalmWriter.h"
+#include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -86,22 +88,39 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
         return result;
     }
     const auto input = namePair(spectrum.sourceFormat, spectrum.fileName);
-    const auto output = namePair(standard, target);
-    if (!input || !output || !canExport(standard))
+    if (!input || !canExport(standard))
         return {ExportStatus::NoOperations, {}, {}, {}};
-
     const std::int64_t k = valuesPerPoint(spectrum.header.ftDone, spectrum.layout);
     const std::int64_t start = std::int64_t{spectrum.firstShown} * k;
     const std::int64_t count = (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
     if (start < 0 || count < 0 || start > INT32_MAX || count > INT32_MAX)
         return {ExportStatus::InvalidRange, {}, {}, {}};
+    // The output's names as the viewer and the command line both read them (export/OutputSet.h).
+    const std::string name = outputName(standard, target);
+    if (name.size() > kMaxPathLength)
+        return {ExportStatus::PathTooLong, {}, {}, {}};
+    const OutputKind kind = outputKind(standard);
+    const NamePair output{name, kind == OutputKind::File ? std::string() : name};
+    bool createdFolder = false;
+    if (kind == OutputKind::Folder) {
+        const std::string folder = name.substr(0, name.size() - 1);
+        if (fileExists(folder))
+            return {ExportStatus::OutputNotFolder, {}, folder, {}};
+        if (!directoryExists(folder)) {
+            clearSystemError();
+            createdFolder = createDirectory(folder);
+            // Another run may have made it meanwhile: that is no failure.
+            if (!createdFolder && !directoryExists(folder))
+                return {ExportStatus::OutputNotCreatable, {}, folder, lastSystemError()};
+        }
+    }
 
     const auto header = spectrum.header.bytes();
     ExportRequest request;
     request.inputParameterName = input->parameter;
     request.inputDataName = input->data;
-    request.outputParameterName = output->parameter;
-    request.outputDataName = output->data;
+    request.outputParameterName = output.parameter;
+    request.outputDataName = output.data;
     request.inputFormat = spectrum.sourceFormat;
     request.outputFormat = standard;
     request.start = static_cast<std::int32_t>(start);
@@ -112,6 +131,8 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     request.overlayFormat = FileFormat::Calm;
     request.replaceExisting = replaceExisting;
     const ExportStatus status = converter.RunExport(request);
+    if (status != ExportStatus::Success && createdFolder)
+        removeEmptyDirectory(name);
     if (status == ExportStatus::Success)
         return {status, converter.writtenFiles(), {}, {}};
     return {status, {}, converter.failedOutput(), converter.failureReason()};

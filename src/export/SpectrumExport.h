@@ -5,7 +5,8 @@
 // input's parameters, so that size, frequencies and offset are those the user sees. CALM is
 // written by the CALM writer (export/calm/CalmWriter.h) from the samples in memory instead.
 //
-// Names by format, from a host path divided into directory, name and extension (full host
+// Names by format, as namePair forms them from a spectrum's file (an output's are those of
+// export/OutputSet.h), from a host path divided into directory, name and extension (full host
 // names, letter case kept; paths are limited to 255 characters and never cut):
 //
 //   formats                                parameter name             data name
@@ -57,9 +58,10 @@ struct ExportResult {
     std::string reason;
 };
 
-// Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file
-// for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
-// table above reads it). replaceExisting false refuses a set any of whose files exists.
+// Writes the shown points firstShown .. lastShown of spectrum in the standard to target, an
+// OUTPUT name as export/OutputSet.h reads it (a file, a WIN-NMR base, a folder made when
+// missing). replaceExisting false refuses a set any of whose files exists; a directory, pipe,
+// device or socket at a file's name is refused either way.
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
                             ExportTarget standard, bool replaceExisting);
 

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "figure/AxisTicks.h"
+#include "figure/CairoLibrary.h"
 #include "figure/ColumnDecimation.h"
 #include "figure/FigureFonts.h"
 
@@ -472,6 +473,11 @@ FigureResult drawFigure(const std::vector<FigureTrace>& traces, const FigureRequ
     const std::optional<Window> window = windowFor(traces, request.window);
     if (!window) {
         result.status = FigureStatus::NoCommonRange;
+        return result;
+    }
+
+    if (!figureLibrariesOpen()) {
+        result.status = FigureStatus::DrawingFailed;
         return result;
     }
 

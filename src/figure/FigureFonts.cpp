@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include "figure/CairoLibrary.h"
+
 namespace qolmar {
 
 namespace {

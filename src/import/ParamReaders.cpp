@@ -174,26 +174,25 @@ class TextFile {
         if (size < 4)
             return {};
         const std::size_t stop = size - 3;
+        const std::string_view text(reinterpret_cast<const char*>(bytes_.data()), size);
         std::size_t pos = start;
         while (pos < stop) {
             // The label: after the '#'s, up to the first '=' or blank; only 12 characters count.
             std::size_t p = pos;
             while (p < size && at(p) == '#')
                 ++p;
-            std::string label;
-            while (p < size && at(p) != '=' && at(p) != ' ') {
-                if (label.size() < kLabelChars)
-                    label += at(p);
+            const std::size_t labelStart = p;
+            while (p < size && at(p) != '=' && at(p) != ' ')
                 ++p;
-            }
+            const std::string_view label =
+                text.substr(labelStart, std::min(p - labelStart, kLabelChars));
             while (p < size && at(p) == ' ')
                 ++p;
             if (label == key)
                 return p;
             // On to the next "##", always moving forward.
             pos = p > pos ? p : pos + 1;
-            while (pos < stop && !(at(pos) == '#' && at(pos + 1) == '#'))
-                ++pos;
+            pos = std::min(text.find("##", pos), stop);
         }
         return std::nullopt;
     }

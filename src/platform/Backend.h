@@ -2,7 +2,8 @@
 // keyboard, the PC speaker and the run-time's delay: one abstract backend per host (a window
 // through SDL, or the headless backend of the tests). The program polls; nothing here calls back.
 //
-// Mouse. The pointer position is in screen pixels (0..639, 0..349). The driver's own arrow is the
+// Mouse. The pointer position is in screen pixels (0..639, 0..349); a read also gives the wheel
+// notches turned since the read before. The driver's own arrow is the
 // backend's business (a host cursor, never part of the framebuffer); showPointer and hidePointer
 // work like the driver's show and hide: a hide count that starts hidden after a reset, hide
 // counts down, show counts up but never above "shown". With no pointer device every operation
@@ -34,6 +35,9 @@ struct MouseState {
     int x = 0;
     int y = 0;
     std::uint8_t buttons = 0;
+    // Wheel notches turned since the last read: positive away from the user (scroll up), negative
+    // towards the user (scroll down).
+    int wheel = 0;
 
     bool left() const { return (buttons & kLeftButton) != 0; }
     bool right() const { return (buttons & kRightButton) != 0; }

@@ -38,6 +38,19 @@ void HeadlessBackend::pushMouse(int x, int y, std::uint8_t buttons) {
     script_.push_back(s);
 }
 
+void HeadlessBackend::pushWheel(int notches) {
+    // Where the pointer is when the step is taken: the last mouse step scripted before it.
+    Step s;
+    s.isMouse = true;
+    s.mouse = mouse_;
+    for (const Step& earlier : script_) {
+        if (earlier.isMouse)
+            s.mouse = earlier.mouse;
+    }
+    s.mouse.wheel = notches;
+    script_.push_back(s);
+}
+
 bool HeadlessBackend::moveKeySteps() {
     bool moved = false;
     while (!script_.empty()) {
@@ -117,6 +130,7 @@ MouseState HeadlessBackend::readMouse() {
         progress();
         return true;
     };
+    mouse_.wheel = 0;
     took = takeMouseStep() || took;
     if (!took) {
         fruitlessPoll();
@@ -176,6 +190,8 @@ std::uint8_t HeadlessBackend::readKey() {
 
 void HeadlessBackend::beep(int frequencyHz, int durationMs) {
     beeps_.push_back({clock_, frequencyHz, durationMs});
+    // Something new for the script to answer (every message beeps): rule 6.
+    hookCalled_ = false;
     delay(durationMs);
 }
 

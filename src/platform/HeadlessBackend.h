@@ -4,7 +4,8 @@
 //
 // The script is a queue of steps, consumed strictly in order:
 //   - a key step: a character, or an extended key (the stream then gives 0 and its scan code);
-//   - a mouse step: the state {x, y, buttons} the next mouse read reports.
+//   - a mouse step: the state {x, y, buttons} the next mouse read reports, with the wheel
+//     notches of that step (a wheel step; a read that takes no step reports no wheel).
 // The rules:
 //   1. Key steps at the head of the script move into the key buffer whenever the program looks at
 //      the keyboard (keyWaiting, readKey) or reads the mouse, as many as the buffer has room for
@@ -21,7 +22,8 @@
 //   6. A poll is a mouse read, a key test or read, or an idle call. A poll is fruitless when it
 //      takes nothing (no step, no key byte) and, for a key test or idle, finds nothing waiting.
 //      On the first fruitless poll after the script ran dry with no key waiting, the idle hook
-//      is called, once (again only after something was taken); it may push more steps (for
+//      is called, once (again only after something was taken, or after a beep, which every
+//      message of the program gives, so a hook can answer the message); it may push more steps (for
 //      example "Q" and Enter to end the session), which the same poll then uses. After
 //      pollLimit fruitless polls in a row the backend writes a message naming the cause to
 //      stderr and aborts the process, so a test that would hang fails instead.
@@ -67,6 +69,9 @@ class HeadlessBackend final : public Backend {
     void pushText(std::string_view text);  // one character step per byte
     void pushExtended(std::uint8_t scanCode);
     void pushMouse(int x, int y, std::uint8_t buttons = 0);
+    // A mouse step that turns the wheel by notches (positive away from the user) where the
+    // pointer is, its buttons as they are; the read that takes it reports them, once.
+    void pushWheel(int notches);
     // A close request from the window manager: the character 'Q'.
     void pushClose() { pushChar(kCloseKey); }
     std::size_t stepsLeft() const { return script_.size(); }

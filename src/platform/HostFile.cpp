@@ -8,6 +8,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -133,6 +134,13 @@ bool directoryExists(std::string_view path) {
         return false;
     std::error_code ec;
     return fs::is_directory(resolveCase(path), ec);
+}
+
+bool entryExists(std::string_view path) {
+    if (tooLong(path))
+        return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(resolveCase(path), ec));
 }
 
 bool eraseFile(std::string_view path) {
@@ -277,6 +285,23 @@ bool HostFile::startSync() {
     sync_file_range(fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     return true;
+}
+
+bool HostFile::tryLock() {
+    if (file_ == nullptr)
+        return false;
+#ifdef _WIN32
+    return true;  // an open file there cannot be removed by another run anyway
+#else
+    const int fd = fileno(file_);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Locked, but still under its name? Another run may have removed it meanwhile.
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && stat(path_.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+#endif
 }
 
 bool HostFile::seek(std::int64_t offset) {

@@ -39,6 +39,9 @@ std::string resolveCase(std::string_view path);
 bool fileExists(std::string_view path);
 // True when path names a directory (after letter-case resolution).
 bool directoryExists(std::string_view path);
+// True when anything at all stands at path (after letter-case resolution): a file of any type,
+// a directory, or a symbolic link, also one that leads nowhere or round in a loop.
+bool entryExists(std::string_view path);
 bool eraseFile(std::string_view path);
 bool renameFile(std::string_view from, std::string_view to);
 // True when both paths (after letter-case resolution) name the same existing file on disk,
@@ -101,6 +104,12 @@ class HostFile {
     // waits less; hosts without such a service do nothing. False when the flush fails.
     bool startSync();
     bool seek(std::int64_t offset);
+    // Takes the host's advisory lock on the open file, exclusively, without waiting: false when
+    // another open of the file holds it, or when the file no longer bears the name it was opened
+    // by (another run removed it meanwhile). The lock lasts until the file is closed (or the
+    // process ends), which is how a run's temporaries tell the sweep of a later run that they are
+    // alive.
+    bool tryLock();
     // Size in bytes, or -1 when it cannot be told.
     std::int64_t size();
 

@@ -32,14 +32,20 @@ std::string resolveTarget(std::string_view target) {
     return resolved;
 }
 
-std::string randomTag() {
+}  // namespace
+
+std::string temporaryTag() {
     static std::mt19937_64 generator{std::random_device{}()};
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
     return text;
 }
 
-}  // namespace
+bool replaceable(std::string_view target) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(std::string(target), ec);
+    return !fs::exists(status) || fs::is_regular_file(status);
+}
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : file_(std::move(other.file_)),
@@ -65,13 +71,21 @@ bool ReplacementFile::create(std::string_view target) {
     if (target.empty() || target.size() > kMaxPathLength)
         return false;
     const std::string resolved = resolveTarget(target);
-    std::error_code ec;
-    if (fs::is_directory(resolved, ec))
+    if (!replaceable(resolved))
         return false;
+    std::error_code ec;
     const PathParts parts = splitPath(resolved);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string candidate = parts.dir + ".qolmar-" + randomTag() + ".tmp";
+        const std::string candidate = parts.dir + std::string(kTemporaryPrefix) + temporaryTag() +
+                                      std::string(kTemporarySuffix);
         if (file_.createNew(candidate)) {
+            // Held until the temporary is renamed or removed: the sweep of stale temporaries
+            // (platform/ReplacementSet.h) leaves a locked one alone. A sweep that came between
+            // the creation and the lock takes the name: another one is tried.
+            if (!file_.tryLock()) {
+                file_.close();
+                continue;
+            }
             target_ = resolved;
             temporary_ = candidate;
             finished_ = false;
@@ -95,11 +109,11 @@ bool ReplacementFile::startFlush() {
 bool ReplacementFile::finish() {
     if (temporary_.empty() || finished_)
         return finished_;
+    // The file stays open, and so locked, until it is renamed or removed.
     const bool synced = replacing_ ? file_.sync() : file_.flush();
     std::optional<PreservedSystemError> reason;  // of a failed flush, across the clean-up
     if (!synced)
         reason.emplace();
-    file_.close();
     std::error_code ec;
     const fs::file_status old = fs::status(target_, ec);
     ec.clear();  // a new target has no permissions to keep
@@ -122,6 +136,7 @@ bool ReplacementFile::commit() {
         discard();
         return false;
     }
+    file_.close();
     temporary_.clear();
     finished_ = false;
     return true;
@@ -129,12 +144,12 @@ bool ReplacementFile::commit() {
 
 void ReplacementFile::discard() {
     const PreservedSystemError reason;  // of the failure that drops the replacement
-    file_.close();
     if (!temporary_.empty()) {
         std::error_code ec;
         fs::remove(temporary_, ec);
         temporary_.clear();
     }
+    file_.close();
     finished_ = false;
 }
 

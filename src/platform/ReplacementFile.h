@@ -8,9 +8,8 @@
 // nothing to lose and is written as a copy is, without waiting for the disk.
 //
 // A set of files that must appear together (a parameter file and its data files) is written as
-// one ReplacementFile each: every one is finished (written, flushed, closed) before the first is
-// committed, so a failure while writing leaves every target as it was, and a run killed during
-// the renames leaves each target with either its old or its complete new contents.
+// one ReplacementFile each and put in place by commitSet (platform/ReplacementSet.h), so that
+// the set is replaced as a whole even by a run killed during the renames.
 //
 //   ReplacementFile out;
 //   if (!out.create(target) || !out.file().write(bytes, n) || !out.finish() || !out.commit())
@@ -24,6 +23,17 @@
 
 namespace qolmar {
 
+// The names of the temporaries: ".qolmar-" followed by 16 hexadecimal digits and ".tmp".
+inline constexpr std::string_view kTemporaryPrefix = ".qolmar-";
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// 16 hexadecimal digits, new at every call: the distinct part of a temporary's name.
+std::string temporaryTag();
+
+// True when a replacement may put a new file at target: nothing is there, or a regular file
+// (through a symbolic link). A directory, a named pipe, a device or a socket is never replaced.
+bool replaceable(std::string_view target);
+
 class ReplacementFile {
   public:
     ReplacementFile() = default;
@@ -36,16 +46,18 @@ class ReplacementFile {
     // Creates the temporary for target (the file to replace or to create). An existing target is
     // found through the letter-case rule, and a symbolic link is followed, so the file it names is
     // replaced and the link stays; a new target keeps the spelling it was given. False when the
-    // path is too long or empty, names a directory, or the directory cannot take a new file.
+    // path is too long or empty, names anything but a regular file (replaceable), or the
+    // directory cannot take a new file.
     bool create(std::string_view target);
     // The temporary, open for writing, while the replacement is created and not yet finished.
     HostFile& file() { return file_; }
     // Starts writing a replacing temporary to disk without waiting: a set of files that all start
     // before the first finishes is flushed in one go rather than one file after the other.
     bool startFlush();
-    // Writes out what is buffered (and, when replacing, flushes it through to the disk), gives the
-    // temporary the permissions of the file it replaces (or the ordinary ones for a new file) and
-    // closes it. False when any of that fails; the temporary is removed then.
+    // Writes out what is buffered (and, when replacing, flushes it through to the disk) and gives
+    // the temporary the permissions of the file it replaces (or the ordinary ones for a new
+    // file); it stays open, and locked, until commit or discard. False when any of that fails; the
+    // temporary is removed then.
     bool finish();
     // True when the target existed when the replacement was created.
     bool replacing() const { return replacing_; }

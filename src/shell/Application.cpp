@@ -1,8 +1,10 @@
 #include "shell/Application.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "export/OutputSet.h"
 #include "export/SpectrumExport.h"
 #include "import/DetectFormat.h"
 #include "import/Readers.h"
@@ -29,6 +31,8 @@ constexpr int kParameterDialogY = 100;
 constexpr char kExportTitle[] = "Enter Export File Name";
 constexpr int kExportDialogX = 150;
 constexpr int kExportDialogY = 100;
+constexpr std::uint8_t kWrittenTitleColour = 2;   // green
+constexpr std::uint8_t kRefusedTitleColour = 12;  // red, as the warnings
 
 // The message item a reader status is shown with; 0 for success.
 int messageItemFor(ReadStatus status) {
@@ -73,11 +77,13 @@ Application::Application(Platform& platform, StartOptions options)
       spectrum_(platform.heap()),
       converter_(platform.heap()),
       status_(toolkit_),
-      messages_(toolkit_, help_),
+      messages_(toolkit_, help_, options_.report),
       settingsFile_(spectrum_, settings_),
       configuration_(toolkit_, settingsFile_.configuration()),
       quit_(toolkit_, "Quit Program", kQuitCancelKeys),
       confirm_(toolkit_, "Warning", kWarningCancelKeys),
+      exportWritten_(toolkit_, "Export", kWrittenTitleColour),
+      exportRefused_(toolkit_, "Warning", kRefusedTitleColour),
       buttonBar_(toolkit_, spectrum_, commands()),
       parameters_(toolkit_),
       directory_(platform.drives(), platform.heap()),
@@ -108,11 +114,12 @@ Application::Application(Platform& platform, StartOptions options)
     directory_.Create(
         startDirectory_, "*.*", [this](const std::string& path) { FileChosen(path); },
         [this](const std::string& target) {
-            const bool tooLong = directory_.fullName(target).size() > kMaxPathLength;
-            messages_.IoError(tooLong ? kPathTooLongItem : kCannotReadItem);
+            const std::string path = directory_.fullName(target);
+            messages_.IoError(path.size() > kMaxPathLength ? kPathTooLongItem : kCannotReadItem,
+                              path);
         },
         SortOrder::Name);
-    directory_.memoryShort = [this] { messages_.Warning(kListIncompleteItem); };
+    directory_.memoryShort = [this] { messages_.Warning(kListIncompleteItem, directory_.path()); };
     view_.markState = MarkState::AwaitingFirstMark;
 
     configuration_.list().itemAction = [this](int row) { configurationRow(row); };
@@ -208,7 +215,10 @@ bool Application::LoadSpectrum(const std::string& path, FileFormat format) {
     lastLoadStatus_ = status;
     loadNotice_ = 0;
     if (status != ReadStatus::Success) {
-        messages_.Warning(failureItem != 0 ? failureItem : messageItemFor(status));
+        // The message names the file the reader stopped at (a companion file of the set, say),
+        // else the one that was to be loaded.
+        messages_.Warning(failureItem != 0 ? failureItem : messageItemFor(status),
+                          report.problem.file.empty() ? path : report.problem.file);
         return false;
     }
     if (report.problem.kind == ProblemKind::ShortData)
@@ -224,7 +234,7 @@ void Application::drawLoaded() {
     view_.ClearPlot();
     view_.RedrawView(true);
     if (loadNotice_ != 0)
-        messages_.Warning(std::exchange(loadNotice_, 0));
+        messages_.Warning(std::exchange(loadNotice_, 0), spectrum_.fileName);
 }
 
 void Application::FileChosen(const std::string& path) {
@@ -272,8 +282,11 @@ void Application::MainLoopPass() {
         view_.CancelMark();
     fileList_.FollowScrollBar();
     fileList_.HandleRows(e);
+    fileList_.FollowHighlight();
     if (e.left && e.x < kRepeatPaceColumn)
         toolkit_.Delay(settings_.mouseDelay);
+    // After whatever the pass did (a dialog may have changed the spectrum or moved the pointer).
+    view_.TrackReadout(toolkit_.input().X(), toolkit_.input().Y());
     toolkit_.IdleIfQuiet(e);
 }
 
@@ -315,15 +328,15 @@ void Application::ParamCommand() {
         case ExportStatus::NoOperations:
             break;
         case ExportStatus::NoMemory:
-            messages_.Warning(kNoMemoryItem);
+            messages_.Warning(kNoMemoryItem, spectrum_.fileName);
             return;
         case ExportStatus::PathTooLong:
-            messages_.IoError(kPathTooLongItem);
+            messages_.IoError(kPathTooLongItem, names->parameter);
             return;
         default:
             // A file deleted or made unreadable since it was loaded: the load would give the
             // dictionary's defaults, which the window must not show as if they had been read.
-            messages_.IoError(kCannotReadItem);
+            messages_.IoError(kCannotReadItem, names ? names->parameter : spectrum_.fileName);
             return;
     }
     parameters_.Fill(parameters);
@@ -339,20 +352,20 @@ void Application::ExportCommand() {
         messages_.Warning(kNoExportWriterItem);
         return;
     }
-    // The proposal is the full name of the list's current entry, whatever kind it is; the
-    // dialog takes a whole host path, so it is never cut. A name longer than any path, which
-    // the dialog would cut into the name of another file, gives way to the browsed directory.
-    std::string name = directory_.entryCount() > 0
-                           ? directory_.fullName(fileList_.list().CurrentItem())
-                           : directory_.fullName("");
-    if (name.size() > kMaxPathLength)
-        name = directory_.fullName("");
+    // The proposal is the loaded spectrum's own name in the standard's naming, in the browsed
+    // directory: never ".." or a directory of the list, whatever row is highlighted.
+    const bool processed = spectrum_.header.ftDone != 0;
+    std::string name = proposedOutput(standard, directory_.fullName(""),
+                                      spectrumName(spectrum_.fileName, spectrum_.sourceFormat));
     if (name.size() > kMaxPathLength)
         name.clear();
     {
+        // The title names the family the export writes.
+        const std::string title =
+            std::string(kExportTitle) + ": " + std::string(exportTargetName(standard));
         const PointerHidden hidden(toolkit_.input());
-        if (dialogs_.TextEntry({ValueType::String, &name}, kExportTitle, 3, kExportDialogX,
-                               kExportDialogY, static_cast<int>(kMaxPathLength)) != kKeyEnter)
+        if (dialogs_.TextEntry({ValueType::String, &name}, title, 3, kExportDialogX, kExportDialogY,
+                               static_cast<int>(kMaxPathLength)) != kKeyEnter)
             return;
     }
     const std::string target = directory_.fullName(name);
@@ -362,22 +375,60 @@ void Application::ExportCommand() {
         return;
     }
 
+    // The files the export writes, as the writer names them: none may be hidden, and those that
+    // exist are named in the question.
+    const std::vector<std::string> files = outputFiles(standard, target, processed);
+    const auto input = namePair(spectrum_.sourceFormat, spectrum_.fileName);
+    std::vector<std::string> own{spectrum_.fileName};
+    if (input) {
+        for (std::string& f : outputFiles(spectrum_.sourceFormat, input->parameter, processed))
+            own.push_back(std::move(f));
+    }
+    std::vector<std::string> existing;
+    std::size_t owned = 0;
+    for (const std::string& f : files) {
+        const PathParts parts = splitPath(f);
+        if (!parts.name.empty() && parts.name[0] == '.') {
+            exportRefused_.Show("A file name may not begin with a dot: " + parts.name + parts.ext,
+                                true);
+            return;
+        }
+        if (fileExists(f)) {
+            existing.push_back(f);
+            owned += std::any_of(own.begin(), own.end(),
+                                 [&](const std::string& o) { return sameFile(o, f); })
+                         ? 1
+                         : 0;
+        }
+    }
+    const std::string shownFrom = outputFolder(standard, target);
     bool replace = false;
-    if (fileExists(target)) {
-        if (!confirm_.Ask(help_, kReplaceQuestionItem))
+    if (!existing.empty()) {
+        std::string question = existing.size() == 1 ? "Replace this file?" : "Replace these files?";
+        if (owned == existing.size())
+            question = existing.size() == 1 ? "Replace the loaded spectrum's own file?"
+                                            : "Replace the loaded spectrum's own files?";
+        else if (owned > 0)
+            question = "Replace these files, some of the loaded spectrum's own?";
+        if (!confirm_.Ask(question, namesBelow(shownFrom, existing)))
             return;
         replace = true;
     }
     ExportResult result = ExportSpectrum(converter_, spectrum_, target, standard, replace);
     if (result.status == ExportStatus::OutputExists) {
-        // Another file of the set exists (BASE.aqs beside a WIN-NMR base, a 1r in a UXNMR
-        // directory): it is replaced only after the same question.
+        // A file of the set appeared since the question: it is replaced only after asking.
         if (!confirm_.Ask(help_, kReplaceQuestionItem))
             return;
         result = ExportSpectrum(converter_, spectrum_, target, standard, true);
     }
-    if (result.status != ExportStatus::Success)
+    if (result.status == ExportStatus::OutputNotRegular ||
+        result.status == ExportStatus::OutputNotFolder) {
+        exportRefused_.Show(name + ": " + std::string(exportStatusText(result.status)), true);
+    } else if (result.status != ExportStatus::Success) {
         messages_.Warning(kExportFailedItem);
+    } else {
+        exportWritten_.Show("Written: " + namesBelow(shownFrom, result.written), false);
+    }
     directory_.Rescan();
     fileList_.Refresh();
 }
@@ -395,11 +446,17 @@ void Application::ParameterBoxCommand(int position) {
             std::int32_t size = h.size;
             key = dialogs_.TextEntry({ValueType::LongInt, &size}, kParameterBoxTitles[0], 3,
                                      kParameterDialogX, kParameterDialogY);
-            if (key != kKeyEnter || size <= h.size)
+            if (key != kKeyEnter || size == h.size)
                 break;
+            if (size < h.size) {
+                // Cutting the data is not offered: say so rather than pass over the entry.
+                messages_.Done(kSizeNotReducedItem, "SPSIZE stays " + std::to_string(h.size) +
+                                                        ", " + std::to_string(size) + " was asked");
+                return;
+            }
             // Zero filling either takes the whole new size or leaves the spectrum as it was.
             if (!spectrum_.extendTo(size)) {
-                messages_.Warning(kNoMemoryItem);
+                messages_.Warning(kNoMemoryItem, "SPSIZE " + std::to_string(size));
                 return;
             }
             windowReset = true;

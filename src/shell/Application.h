@@ -40,6 +40,7 @@
 #include "shell/ConfirmWindow.h"
 #include "shell/EntryDialogs.h"
 #include "shell/Messages.h"
+#include "shell/NoticeWindow.h"
 #include "shell/ParametersWindow.h"
 #include "shell/PlotView.h"
 #include "shell/Settings.h"
@@ -54,7 +55,8 @@ namespace qolmar {
 
 struct StartOptions {
     // The command-line arguments after the program's name. Exactly one names a spectrum file to
-    // load once the main screen is up; any other number is ignored.
+    // load once the main screen is up; any other number is ignored (the viewer's command line
+    // refuses more than one before it gets here).
     std::vector<std::string> arguments;
     // Where "qolmar.hlp" and the site's default settings file are found, ending in the
     // separator; empty for the directory of the running program.
@@ -62,6 +64,9 @@ struct StartOptions {
     // Where start-up reports a problem no window shows (a settings file it refuses), one line a
     // call; null for nowhere.
     std::function<void(const std::string& line)> notice;
+    // Where every message that reports a failure goes as well, one line each (see Messages.h);
+    // null for nowhere.
+    std::function<void(const std::string& line)> report;
 };
 
 // Where the program finds its help file "qolmar.hlp": in programDirectory (the build places it
@@ -139,7 +144,7 @@ class Application {
     // dialog at (150, 100): SPSIZE and SFREQ as text, SPWIDTH, OFFSET and HZ/PNT as a number in
     // Hz or ppm. A larger SPSIZE fills the data with zeros up to it and shows it all (a size the
     // memory cannot hold shows the "not enough memory" message and changes nothing); a smaller
-    // or equal one changes nothing. SPWIDTH sets the step to width / (size - 1); HZ/PNT the step,
+    // one changes nothing and says so; an equal one changes nothing. SPWIDTH sets the step to width / (size - 1); HZ/PNT the step,
     // halved for an interleaved spectrum whose box shows two words a point. The edited values
     // are held to the limits a loaded spectrum is held to. Esc, or text that is not a number,
     // changes nothing; an accepted edit redraws the plot and the boxes.
@@ -161,6 +166,8 @@ class Application {
     FileListWindow& fileList() { return fileList_; }
     ConfirmWindow& quitWindow() { return quit_; }
     ConfirmWindow& confirmWindow() { return confirm_; }
+    NoticeWindow& exportWrittenWindow() { return exportWritten_; }
+    NoticeWindow& exportRefusedWindow() { return exportRefused_; }
     ConfigurationWindow& configurationWindow() { return configuration_; }
     ParametersWindow& parametersWindow() { return parameters_; }
     HelpWindow& helpWindow() { return helpWindow_; }
@@ -213,6 +220,8 @@ class Application {
     bool configurationSaved_ = false;
     ConfirmWindow quit_;
     ConfirmWindow confirm_;
+    NoticeWindow exportWritten_;  // what a successful Export wrote
+    NoticeWindow exportRefused_;  // why an Export wrote nothing, naming the file
     ButtonBar buttonBar_;
     ParametersWindow parameters_;
     DirectoryList directory_;

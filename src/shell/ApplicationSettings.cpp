@@ -60,12 +60,15 @@ void Application::ConfigCommand() {
 }
 
 void Application::configurationRow(int row) {
-    if (!toolkit_.input().Left() || row < 0 || row >= ConfigurationWindow::kRows)
+    // The left button steps forward, the right one back.
+    const InputManager& input = toolkit_.input();
+    const int direction = input.Left() ? 1 : input.Right() ? -1 : 0;
+    if (direction == 0 || row < 0 || row >= ConfigurationWindow::kRows)
         return;
     const RowStep& s = kRowSteps[static_cast<std::size_t>(row)];
     const ValueRef& value = settingsFile_.configuration()[s.entry];
     const int now = static_cast<int>(IntegerValue(value).value_or(s.minimum));
-    SetIntegerValue(value, cyclicStep(now, s.step, s.minimum, s.maximum));
+    SetIntegerValue(value, cyclicStep(now, direction * s.step, s.minimum, s.maximum));
     if (row == kSortOrderRow) {
         settingsFile_.SetSortOrder(settingsFile_.sortOrder());
         directory_.SetSortOrder(settingsFile_.sortOrder());
@@ -77,25 +80,29 @@ void Application::configurationRow(int row) {
 
 void Application::saveSettingsToFile() {
     settingsFile_.directory = directory_.path();
-    if (!settingsFile_.Write(settingsLocation_.userFile))
-        messages_.IoError(kCannotReadItem);
+    const std::string& path = settingsLocation_.userFile;
+    // Said over the window, which closes once the message is read.
+    if (settingsFile_.Write(path))
+        messages_.Done(kSettingsWrittenItem, path);
+    else
+        messages_.IoError(kCannotReadItem, path.empty() ? "no place for a settings file" : path);
     // The values stay in force as they are, but are not applied until the next redraw.
     toolkit_.EndModal();
 }
 
 bool Application::restoreSettings(bool atStartUp) {
     const std::string path = settingsLocation_.fileToRead();
-    switch (settingsFile_.Read(path)) {
+    std::string why;
+    switch (settingsFile_.Read(path, &why)) {
         case SettingsFile::ReadResult::NoFile:
             return false;
         case SettingsFile::ReadResult::Unreadable:
         case SettingsFile::ReadResult::Rejected:
             if (!atStartUp)
-                messages_.IoError(kCannotReadItem);
+                messages_.IoError(kCannotReadItem, path);
             else if (options_.notice)
-                options_.notice("the settings file " + path +
-                                " cannot be read or holds a value out of range; the built-in "
-                                "settings stay");
+                options_.notice("the settings file " + path + " is not taken (" + why +
+                                "); the built-in settings stay");
             return false;
         case SettingsFile::ReadResult::Taken:
             break;
@@ -106,6 +113,7 @@ bool Application::restoreSettings(bool atStartUp) {
     // A file named on the command line is looked up in the current directory, so the list stays
     // there; a saved directory that cannot be entered shows the error and the list stays too.
     const bool stay = atStartUp && startedWithArgument_;
+    // A saved directory that cannot be entered is reported by the list (window and report).
     if (stay || !directory_.ChangeDirectory(settingsFile_.directory))
         directory_.Rescan();
     fileList_.Refresh();

@@ -15,6 +15,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Enough steps to walk from a label one step below the range onto it; a range so far from zero
 // that adding the step no longer changes the value gets its label computed instead.
 constexpr int kLabelSteps = 4;
+constexpr int kMinLabelDecimals = 2;
+// The smallest step, 0.0001, needs four; the bound keeps a label within its field.
+constexpr int kMaxLabelDecimals = 6;
 
 }  // namespace
 
@@ -44,6 +47,20 @@ double FirstLabel(double from, double step) {
     if (v < from)
         v += std::ceil((from - v) / step) * step;
     return v;
+}
+
+int LabelDecimals(double step) {
+    if (!std::isfinite(step) || !(step > 0))
+        return kMinLabelDecimals;
+    int decimals = kMinLabelDecimals;
+    double scaled = step * std::pow(10.0, decimals);
+    // A step shows itself once it is a whole number of the last decimal's units (within the
+    // rounding of its single-precision form).
+    while (decimals < kMaxLabelDecimals && std::fabs(scaled - std::round(scaled)) > 1e-3 * scaled) {
+        ++decimals;
+        scaled *= 10;
+    }
+    return decimals;
 }
 
 AxisRange FrequencyAxisRange(float leftHz, float rightHz, double specFreq, std::uint8_t axisUnit) {
@@ -78,7 +95,7 @@ ScaleParams AxisScale(const Spectrum& s, float leftHz, float rightHz, std::uint8
     scale.width = s.plotWidth;
     scale.tickHalf = 1;
     scale.labelWidth = 2;
-    scale.labelDecimals = 2;
+    scale.labelDecimals = LabelDecimals(step);
     scale.from = toFloat32(r.from);
     scale.to = toFloat32(r.to);
     scale.firstTick = toFloat32(FirstLabel(r.from, step));

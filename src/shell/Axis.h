@@ -11,8 +11,9 @@
 // 1, 2, 4 or 8. The first label is the first multiple of the step (counted from a multiple of
 // 100 just below the range) that is not below the start of the range.
 //
-// Ticks are 3 pixels tall centred on the axis row; labels have two decimals with their top two
-// rows below the axis line. A range that is not finite, or empty, draws the line only.
+// Ticks are 3 pixels tall centred on the axis row; labels have their top two rows below the axis
+// line and two decimals, or as many more as the step needs so that neighbouring labels differ
+// (a step of 0.008 ppm: three). A range that is not finite, or empty, draws the line only.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,11 @@ double TickStep(double rawTick);
 // The first label for a range starting at from; not a number when from or step is not finite
 // or the step is not positive.
 double FirstLabel(double from, double step);
+
+// The decimals of the labels for a step: 2, or the fewest that show the step itself (a power of
+// ten times 1, 2, 4 or 8 down to 0.0001), so that labels a step apart never read the same; 2
+// for a step that is not a positive finite number.
+int LabelDecimals(double step);
 
 // The range of the frequency axis between the edge frequencies (Hz) of the shown range.
 AxisRange FrequencyAxisRange(float leftHz, float rightHz, double specFreq, std::uint8_t axisUnit);

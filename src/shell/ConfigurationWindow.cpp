@@ -22,7 +22,7 @@ constexpr std::array<Row, ConfigurationWindow::kRows> kRowLayout = {{
     {"Mouse Delay", 210, 10, 170, {110, 1, 70, 15}},
     {"Beep Delay", 210, 32, 170, {110, 1, 70, 15}},
     {"Sort Order", 210, 54, 170, {110, 1, 70, 15}},
-    {"Export Standart", 210, 76, 179, {100, 1, 79, 15}},
+    {"Export Standard", 210, 76, 179, {100, 1, 79, 15}},
 }};
 
 constexpr Colors kRed{12, 15, 12};

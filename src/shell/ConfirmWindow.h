@@ -4,10 +4,12 @@
 //
 // Children (the body at 150, 150, 341 x 51, white; relative to it): 0 body, 1 red title bar with
 // the caption, 2 "OK" (65, 26) 71 x 18 in red, answering to O and Enter, 3 "Cancel" (205, 26)
-// 71 x 18 in blue, answering to C and to its keys. Enabled: 2 and 3.
+// 71 x 18 in blue, answering to C and to its keys, 4 and 5 two lines of question text at (4, 2)
+// and (4, 13), 333 x 10, white on white (nothing shows while they are empty). Enabled: 2 and 3.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/Group.h"
 #include "ui/Panel.h"
@@ -30,8 +32,14 @@ class ConfirmWindow {
     // Runs the window with help item `item` as its question; true when "OK" ended it. The screen
     // under the window is put back either way.
     bool Ask(HelpFile& text, int item);
+    // Runs the window with a question of the program's own in two lines, each cut with "..." to
+    // the width of the window; true when "OK" ended it.
+    bool Ask(std::string_view first, std::string_view second);
 
     Group& window() { return window_; }
+    // The lines of the last question of the program's own (empty after a help item's).
+    const std::string& firstLine() const { return first_.caption; }
+    const std::string& secondLine() const { return second_.caption; }
     PushButton& ok() { return ok_; }
     PushButton& cancel() { return cancel_; }
 
@@ -41,6 +49,8 @@ class ConfirmWindow {
     TextPanel title_;
     PushButton ok_;
     PushButton cancel_;
+    TextPanel first_;
+    TextPanel second_;
     Group window_;
     bool answer_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/ParametersWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <span>
 
@@ -21,6 +22,9 @@ constexpr char kRowSeparator[] = " = ";
 constexpr char kBlankRow[] = " ";
 constexpr int kValueWidth = 6;
 constexpr int kValueDecimals = 3;
+// Whole numbers up to here are exact in a double and read as counts; larger ones keep their
+// decimals like any measured value.
+constexpr double kLargestWholeShown = 1e15;
 
 // The value with kValueDecimals decimals in exponent form, "-1.235E+30": at most 11 characters.
 std::string exponentForm(double value) {
@@ -83,7 +87,11 @@ std::string ParametersWindow::RowText(std::string_view description, double value
     // form up to 1e21 and its exponent form always; only a longer description is ever cut.
     const std::size_t room =
         kRowLength - separator - std::min(description.size(), ParamList::kNameLength);
-    std::string shown = FormatValue({ValueType::Double, &value}, kValueWidth, kValueDecimals);
+    // A whole number (a size, a count of scans) is written without decimals.
+    const bool whole =
+        std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < kLargestWholeShown;
+    std::string shown =
+        FormatValue({ValueType::Double, &value}, kValueWidth, whole ? 0 : kValueDecimals);
     if (shown.size() > room)
         shown = exponentForm(value);
     const std::size_t descriptionRoom = kRowLength - separator - shown.size();

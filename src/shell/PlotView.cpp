@@ -89,7 +89,7 @@ void PlotView::DrawAxis(std::uint8_t colour) {
                         colour));
 }
 
-void PlotView::CursorReadout(int x) {
+void PlotView::computeReadout(int x) {
     StatusValues& v = status_.values;
     if (const auto c = spectrum_.cursorAt(x)) {
         v.cursorHz() = c->hz;
@@ -100,11 +100,35 @@ void PlotView::CursorReadout(int x) {
         if (const auto m = spectrum_.cursorAt(markerColumn))
             v.markDistanceHz() = std::fabs(m->hz - v.cursorHz());
     }
+}
+
+void PlotView::CursorReadout(int x) {
+    computeReadout(x);
+    status_.readoutBlank = false;
     status_.ShowReadout();
 }
 
+void PlotView::TrackReadout(int x, int y) {
+    if (!plotArea_.Contains(x, y)) {
+        if (!status_.readoutBlank) {
+            status_.readoutBlank = true;
+            status_.ShowReadout();
+        }
+        return;
+    }
+    const StatusValues shown = status_.values;
+    computeReadout(x);
+    if (status_.readoutBlank || shown.v != status_.values.v) {
+        status_.readoutBlank = false;
+        status_.ShowReadout();
+    }
+}
+
 void PlotView::UpdateStatusValues() {
-    CursorReadout(toolkit_.input().X());
+    const InputManager& input = toolkit_.input();
+    status_.readoutBlank = !plotArea_.Contains(input.X(), input.Y());
+    if (!status_.readoutBlank)
+        computeReadout(input.X());
     if (const auto w = spectrum_.windowInfo()) {
         leftEdgeHz = w->leftHz;
         rightEdgeHz = w->rightHz;
@@ -118,8 +142,9 @@ void PlotView::VerticalCursor(int x, int) {
     VerticalRun(screen_, x, kPlotTop, kCursorLineHeight, settings_.cursorColor, PixelOp::Xor);
 }
 
-void PlotView::FollowCursor(int x, int) {
-    CursorReadout(x);
+void PlotView::FollowCursor(int x, int y) {
+    // Also called with the first position off the plot, as the pointer leaves it.
+    TrackReadout(x, y);
 }
 
 void PlotView::ShowHorizontalCursor(int, int y) {

@@ -80,6 +80,10 @@ class PlotView : public PointerHider {
     // The cursor read-out for column x: cursor Hz and ppm, and the distance in Hz from the mark
     // when one is set; the read-out fields are shown again.
     void CursorReadout(int x);
+    // The read-out for the pointer at (x, y): over the plot, that of its column, shown when it
+    // differs from what the fields show; elsewhere none, the fields empty. The main loop calls
+    // it after every pass, so the read-out follows whatever a command or dialog changed.
+    void TrackReadout(int x, int y);
     // The axis in colour (nothing without a loaded spectrum).
     void DrawAxis(std::uint8_t colour);
 
@@ -151,6 +155,8 @@ class PlotView : public PointerHider {
     void showPointerAfterDrawing() override;
 
   private:
+    // The read-out values for column x, not shown.
+    void computeReadout(int x);
     void setMark();
     void zoomToMark();
 

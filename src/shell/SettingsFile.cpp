@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/FileAccess.h"
 #include "platform/HostDirectory.h"
 #include "platform/ReplacementFile.h"
 #include "shell/PlotView.h"
@@ -80,19 +81,31 @@ bool SettingsFile::Deserialise(ByteView bytes) {
     return false;
 }
 
-SettingsFile::ReadResult SettingsFile::Read(const std::string& path) {
+SettingsFile::ReadResult SettingsFile::Read(const std::string& path, std::string* why) {
+    const auto result = [why](ReadResult r, std::string_view reason) {
+        if (why != nullptr)
+            *why = reason;
+        return r;
+    };
     HostFile file;
-    if (!file.open(path))
-        return fileExists(path) || directoryExists(path) ? ReadResult::Unreadable
-                                                         : ReadResult::NoFile;
+    if (!file.open(path)) {
+        const FileAccess access = fileAccess(path);
+        if (access == FileAccess::Missing) {
+            return entryExists(path)
+                       ? result(ReadResult::Unreadable, "it is a link that leads to no file")
+                       : result(ReadResult::NoFile, fileAccessText(access));
+        }
+        return result(ReadResult::Unreadable, fileAccessText(access));
+    }
     // One byte more than the longest file tells a longer one from one that fits exactly.
     std::array<std::uint8_t, kMaxBytes + 1> buffer{};
     const std::int64_t got = file.read(buffer.data(), buffer.size());
     if (got < 0)
-        return ReadResult::Unreadable;
+        return result(ReadResult::Unreadable, "it cannot be read");
     return Deserialise(ByteView(buffer.data(), static_cast<std::size_t>(got)))
-               ? ReadResult::Taken
-               : ReadResult::Rejected;
+               ? result(ReadResult::Taken, {})
+               : result(ReadResult::Rejected,
+                        "it is not a settings file or holds a value out of range");
 }
 
 bool SettingsFile::Write(const std::string& path) const {

@@ -79,8 +79,11 @@ class SettingsFile {
     std::vector<std::uint8_t> Serialise() const;
     bool Deserialise(ByteView bytes);
 
-    // Reads at most kMaxBytes + 1 bytes of the file at path and takes them.
-    ReadResult Read(const std::string& path);
+    // Reads at most kMaxBytes + 1 bytes of the file at path and takes them. Only a regular file
+    // is read (a named pipe or a device is never opened, so nothing blocks); anything else that
+    // stands there (a device, a pipe, a directory, a link that leads nowhere or in a loop) is
+    // Unreadable. why, when given, gets the reason in words for a result other than Taken.
+    ReadResult Read(const std::string& path, std::string* why = nullptr);
     // Writes the twelve values to path, making its folder when it is missing, through a
     // temporary beside it that replaces the old file in one step once it is complete. False
     // when the file cannot be written (the old one then stays as it was), or when the browsed

@@ -3,6 +3,7 @@
 #include "common/Numeric.h"
 #include "import/Readers.h"
 #include "platform/FileAccess.h"
+#include "platform/ReplacementSet.h"
 #include "shell/PlotView.h"
 
 namespace qolmar {
@@ -19,6 +20,8 @@ void applyLoadingLimits(Spectrum& spectrum) {
 
 ReadStatus readWithinLimits(Spectrum& spectrum, std::string_view path, FileFormat format,
                             LoadReport* report) {
+    // A set a killed run left half replaced is completed before any of it is read.
+    settleReplacementsAround(path);
     const FileAccess access = fileAccess(path);
     if (access == FileAccess::Directory || access == FileAccess::NotRegular) {
         if (report != nullptr) {

@@ -43,10 +43,20 @@ StatusLine::StatusLine(Toolkit& tk)
 
 void StatusLine::ShowValues() {
     line_.ShowValues(statusTable_);
+    if (readoutBlank)
+        showBlankReadout();
 }
 
 void StatusLine::ShowReadout() {
-    readout_.ShowValues(readoutTable_);
+    if (readoutBlank)
+        showBlankReadout();
+    else
+        readout_.ShowValues(readoutTable_);
+}
+
+void StatusLine::showBlankReadout() {
+    for (ValueField* f : {&hz_, &ppm_, &distance_})
+        f->ShowText("");
 }
 
 }  // namespace qolmar

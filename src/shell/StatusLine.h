@@ -38,19 +38,24 @@ class StatusLine {
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
 
-    // Shows all five values in their fields.
+    // Shows all five values in their fields (the read-out fields empty while readoutBlank).
     void ShowValues();
-    // Shows the three read-out values only.
+    // Shows the three read-out values only (empty while readoutBlank).
     void ShowReadout();
 
     // The values the fields show; zero at start.
     StatusValues values;
+    // True while the read-out stands for no point (the pointer is not over the plot): its
+    // three fields are shown empty.
+    bool readoutBlank = false;
 
     Group& group() { return line_; }
     Group& readout() { return readout_; }
     ValueField& field(int i) { return *fields_[static_cast<std::size_t>(i)]; }
 
   private:
+    void showBlankReadout();
+
     Panel panel_;
     std::array<ValueField*, 5> fields_{};
     ValueField left_;

@@ -42,6 +42,7 @@ struct Event {
     bool right = false;
     std::uint8_t character = 0;
     std::uint8_t scanCode = 0;
+    int wheel = 0;  // notches turned since the poll before, positive away from the user
 };
 
 // What a button does when it fires; it gets the button's index in the group that fired it.

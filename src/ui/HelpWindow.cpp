@@ -73,11 +73,37 @@ HelpWindow::HelpWindow(Toolkit& toolkit, HelpFile& text)
 }
 
 void HelpWindow::ScrollUp() {
-    vertical_.SetValue(vertical_.Value() - kHelpScrollStep);
+    ScrollBy(-1);
 }
 
 void HelpWindow::ScrollDown() {
-    vertical_.SetValue(vertical_.Value() + kHelpScrollStep);
+    ScrollBy(1);
+}
+
+void HelpWindow::ScrollBy(int steps) {
+    vertical_.SetValue(vertical_.Value() + static_cast<float>(steps * kHelpScrollStep));
+}
+
+void HelpWindow::scrollFor(const Event& event) {
+    switch (event.scanCode) {
+        case kScanUp:
+            ScrollBy(-1);
+            break;
+        case kScanDown:
+            ScrollBy(1);
+            break;
+        case kScanPgUp:
+            ScrollBy(-kHelpPageSteps);
+            break;
+        case kScanPgDn:
+            ScrollBy(kHelpPageSteps);
+            break;
+        default:
+            break;
+    }
+    // A notch away from the user shows what is above.
+    if (event.wheel != 0)
+        ScrollBy(-event.wheel);
 }
 
 void HelpWindow::updateView() {
@@ -103,6 +129,7 @@ void HelpWindow::Run() {
         const Event event = input.PollEvent();
         horizontal_.HandlePointer(event);
         vertical_.HandlePointer(event);
+        scrollFor(event);
         window_.Dispatch(event);
         updateView();
         if (!toolkit_.ModalDone())

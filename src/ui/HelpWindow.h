@@ -1,7 +1,9 @@
 // The Help window and its viewer: items 11 to 194 of the help file laid out on a canvas 200
 // pixels wide and 1800 high, seen through a text panel of 366 x 176 and scrolled by a vertical
-// and a horizontal scroll bar. The arrow buttons step the vertical bar by 30; "Exit" or Esc
-// closes the window. The scroll offsets stay between openings.
+// and a horizontal scroll bar. The arrow buttons, the Up and Down keys and each notch of the
+// mouse wheel step the vertical bar by 30, PgUp and PgDn by a page (150, five steps, so a line
+// of the page before stays in view); "Exit" or Esc closes the window. The scroll offsets stay
+// between openings.
 //
 // Children of the window group, positions relative to the body:
 //    0 body        Panel (150, 50) 401 x 221            3 vertical trough   (380, 20) 16 x 161
@@ -27,6 +29,7 @@ inline constexpr int kHelpItemCount = 184;
 inline constexpr int kHelpCanvasWidth = 200;
 inline constexpr int kHelpCanvasHeight = 1800;
 inline constexpr int kHelpScrollStep = 30;
+inline constexpr int kHelpPageSteps = 5;
 
 class HelpWindow {
   public:
@@ -43,6 +46,8 @@ class HelpWindow {
     // The arrows: the vertical bar's value less or plus 30 (clamped by the bar).
     void ScrollUp();
     void ScrollDown();
+    // The vertical bar's value moved by steps of 30 (negative: up), clamped by the bar.
+    void ScrollBy(int steps);
 
     int xOffset() const { return xOffset_; }
     int yOffset() const { return yOffset_; }
@@ -53,6 +58,8 @@ class HelpWindow {
 
   private:
     void updateView();
+    // The keys and the wheel of the event that scroll the text.
+    void scrollFor(const Event& event);
 
     Toolkit& toolkit_;
     HelpFile& help_;

@@ -105,6 +105,7 @@ void InputManager::PlacePointer(int px, int py) {
 
 void InputManager::Poll() {
     left_ = middle_ = right_ = false;
+    wheel_ = 0;
     const MouseState m = toolkit().backend().readMouse();
     // Without a mouse the position stays where it was put and no button is ever held.
     if (toolkit().mousePresent()) {
@@ -113,6 +114,7 @@ void InputManager::Poll() {
         left_ = m.left();
         middle_ = m.middle();
         right_ = m.right();
+        wheel_ = m.wheel;
     }
     moved_ = newX_ != x_ || newY_ != y_;
     if (shown_ && moved_)
@@ -154,6 +156,7 @@ Event InputManager::PollEvent() {
     e.left = left_;
     e.middle = middle_;
     e.right = right_;
+    e.wheel = wheel_;
     return e;
 }
 

@@ -107,6 +107,8 @@ class InputManager : public Group {
     bool Left() const { return left_; }
     bool Middle() const { return middle_; }
     bool Right() const { return right_; }
+    // The wheel notches the last poll found (positive away from the user).
+    int Wheel() const { return wheel_; }
 
   private:
     struct RegionProcs {
@@ -127,6 +129,7 @@ class InputManager : public Group {
     bool middle_ = false;
     bool right_ = false;
     bool moved_ = false;
+    int wheel_ = 0;
     bool shown_ = false;
     int inProcedure_ = 0;
     KeyQueue characters_;

@@ -90,7 +90,13 @@ void DrawScale(Toolkit& toolkit, Framebuffer& screen, const ScaleParams& s) {
                 s.reversed ? s.width - static_cast<int>(offset) : static_cast<int>(offset);
             VerticalRun(screen, s.x + p, s.y - s.tickHalf, 2 * s.tickHalf + 1, s.colour,
                         s.function);
-            labels.write(s.x + p, s.y + s.tickHalf + 1, label(v, s.labelWidth, s.labelDecimals));
+            const std::string text = label(v, s.labelWidth, s.labelDecimals);
+            // Centred under the tick, but moved in to end at the line's ends.
+            const int textWidth = g.textWidth(text);
+            const int half = textWidth / 2;
+            const int centre =
+                std::max(s.x + half, std::min(s.x + p, s.x + s.width - (textWidth - half)));
+            labels.write(centre, s.y + s.tickHalf + 1, text);
         }
         // The next tick that can land in a later column: at least half a pixel further on.
         const double wanted = from + (std::max(offset, -1.0) + 0.5) * q;

@@ -5,9 +5,11 @@
 // pixels from x, with q = (to - from) / width (mirrored to width - p for a reversed scale, whose
 // values grow to the left). Ticks stand at firstTick, firstTick + step, ... up to to: each a
 // vertical run of 2 d + 1 pixels centred on the base line, with its value written in fixed point
-// (labelWidth, labelDecimals) in ScaleStyle centred under it, its top at y + d + 1. Labels are
-// clipped to the columns x .. x + width. Lines are written with the write mode as their logical
-// function (replace, or XOR); the labels are always copied.
+// (labelWidth, labelDecimals) in ScaleStyle centred under it, its top at y + d + 1; a label that
+// would stand out past either end of the line is moved in until it ends there, so the first and
+// the last label are read whole. Labels are clipped to the columns x .. x + width. Lines are
+// written with the write mode as their logical function (replace, or XOR); the labels are always
+// copied.
 //
 // The scale ends and draws sensibly for any input:
 //   - with a value that is not finite, to <= from, or a step that is not a positive finite

@@ -18,7 +18,7 @@ void Toolkit::BindDelays(const std::uint16_t* mouseDelayMs, const std::uint16_t*
 
 void Toolkit::IdleIfQuiet(const Event& event) {
     if (event.character != 0 || event.scanCode != 0 || event.left || event.middle || event.right ||
-        input_.MovedAtLastPoll()) {
+        event.wheel != 0 || input_.MovedAtLastPoll()) {
         return;
     }
     backend_.idle(kWaitForInput);
@@ -48,6 +48,25 @@ void Toolkit::RunModal(Group& window, HelpFile* text, int firstItem, int itemCou
 std::uint8_t Toolkit::WaitForAnyKey() {
     const std::uint8_t k = backend_.readKey();
     return k != 0 ? k : backend_.readKey();
+}
+
+std::uint8_t Toolkit::WaitForKeyOrClick() {
+    bool armed = backend_.readMouse().buttons == 0;
+    bool pressed = false;
+    for (;;) {
+        if (backend_.keyWaiting())
+            return WaitForAnyKey();
+        const MouseState mouse = backend_.readMouse();
+        if (mouse.buttons == 0) {
+            if (pressed)
+                return 0;
+            armed = true;
+        } else if (armed) {
+            pressed = true;
+        }
+        // While a button is down its release is looked for; otherwise nothing is pending.
+        backend_.idle(mouse.buttons != 0 ? kIdleWaitMs : kWaitForInput);
+    }
 }
 
 }  // namespace qolmar

@@ -119,6 +119,11 @@ class Toolkit {
     // Waits for a key read from the keyboard itself (not the queues): its character, or an
     // extended key's scan code.
     std::uint8_t WaitForAnyKey();
+    // Waits for a key or a click, whichever comes first: the key (as WaitForAnyKey gives it), or
+    // 0 for a click. A button still held when the wait begins (the click that led here) counts
+    // only once it was let go and pressed again; a click ends when its button is released, so
+    // it reaches nothing below.
+    std::uint8_t WaitForKeyOrClick();
 
   private:
     Graphics& graphics_;

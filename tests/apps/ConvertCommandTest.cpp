@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "InputLoad.h"
+
 #include "export/ExportFixture.h"
 #include "shell/ViewSession.h"
 #include "support/ChildProcess.h"
@@ -114,7 +116,7 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
          "a free induction decay: this target writes processed spectra only"},
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
-        {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
+        {{{in}, "winnmr", "", dir.file("taken.aqs")}, "is not a directory and cannot be created"},
         // Sets qolmar would not recognise again: a headerless data file under 128 bytes, or more
         // values than a spectrum holds.
         {{{in, out}, "winnmr", "0:15"}, "too few points for this family"},
@@ -575,10 +577,15 @@ TEST_F(ViewerAndCommandLine, WriteTheSameCalmFile) {
     clickAt(test::kZoomInButton);
     const test::Window shown = window();
     ASSERT_NE(shown, (test::Window{0, 3999}));
+    // The program runs dry as the dialog closes (a nudge goes on), then at the note of what it
+    // wrote (a key ends it).
+    whenIdle(
+        {[](HeadlessBackend& s) { test::nudge(s); }, [](HeadlessBackend& s) { s.pushChar(' '); }});
     script().pushChar('e');
     script().pushText("viewer.cal");
     script().pushChar(kKeyEnter);
     passUntilDry();
+    script().setIdleHook(nullptr);
     ASSERT_TRUE(fs::exists(dir.path() / "viewer.cal"));
 
     std::ostringstream out, err;
@@ -619,6 +626,70 @@ TEST_F(ConvertTable, EveryFamilyConvertsIntoEveryFamilyAndBack) {
             }
         }
     }
+}
+
+TEST_F(ConvertCommand, TheBatchChecksEveryFileTheWritersWillWrite) {
+    // x/s and y/s.v2 are two names: y's set keeps its second dot (out/s.v2.aqs ...) and
+    // neither overwrites the other.
+    const std::string x = processedSet("x/s", FileFormat::Winnmr);
+    const std::string v2 = processedSet("y/s.v2", FileFormat::Winnmr);
+    const std::string outDir = dir.file("made/out");
+    fs::create_directory(dir.path() / "made");
+    const Run two = run({{x, v2}, "winnmr", "", outDir});
+    EXPECT_EQ(two.code, 0) << two.err;
+    EXPECT_EQ(two.out, x + "\t" + outDir + "/s\n" + v2 + "\t" + outDir + "/s.v2\n");
+    for (const char* f : {"s.aqs", "s.1r", "s.v2.aqs", "s.v2.fqs", "s.v2.1r", "s.v2.1i"})
+        EXPECT_TRUE(fs::exists(dir.path() / "made" / "out" / f)) << f;
+
+    // z/s.1r names the set s, as x/s does: refused before anything is written, naming the file.
+    const std::string z = processedSet("z/s.1r", FileFormat::Winnmr);
+    fs::remove_all(dir.path() / "made" / "out");
+    const auto before = entries();
+    const Run clash = run({{x, z}, "winnmr", "", outDir, true});
+    EXPECT_EQ(clash.code, 2);
+    EXPECT_NE(clash.err.find(x + " and " + z + " would both be written to " + outDir + "/s.aqs"),
+              std::string::npos)
+        << clash.err;
+    EXPECT_EQ(entries(), before);
+
+    // The single-file families take their extensions, so two batches of one input into one
+    // directory do not collide; the directory is created when missing.
+    const std::string single = dir.file("made/single");
+    for (const char* family : {"calm", "pcnmr", "disnmr", "jcamp"})
+        EXPECT_EQ(run({{x}, family, "", single}).code, 0) << family;
+    for (const char* f : {"s.cal", "s.pcn", "s.dis", "s.jdx"})
+        EXPECT_TRUE(fs::exists(dir.path() / "made" / "single" / f)) << f;
+}
+
+TEST_F(ConvertCommand, OnlyRegularFilesAreReplacedForceOrNot) {
+    const std::string in = processedSet("in", FileFormat::Winnmr);
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.file("w.aqs").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder.cal");
+    struct Case {
+        std::string output;
+        const char* family;
+    };
+    const Case cases[] = {
+        {dir.file("pipe"), "calm"},
+        {dir.file("pipe"), "pcnmr"},
+        {dir.file("folder.cal"), "calm"},
+        {dir.file("folder.cal"), "jcamp"},
+        // One file of a set is a pipe: none of the set is written.
+        {dir.file("w"), "winnmr"},
+        {"/dev/null", "disnmr"},
+    };
+    const auto before = entries();
+    for (const Case& c : cases) {
+        for (const bool force : {false, true}) {
+            const Run r = run({{in, c.output}, c.family, "", "", force});
+            EXPECT_EQ(r.code, 2) << c.output << " " << c.family;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/DisplayText.h"
+#include "common/TextCase.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 #include "spectrum/Spectrum.h"
@@ -306,6 +307,47 @@ TEST_F(DirectoryListTest, DrivesComeFirstAtAFileSystemRoot) {
     plain.Rescan();
     EXPECT_EQ(plain.firstSortable(), 0);
     EXPECT_FALSE(plain.entryCount() > 0 && plain.entry(0).isDrive());
+}
+
+TEST_F(DirectoryListTest, NamesThatWouldLookAlikeAreToldApart) {
+    // Cut to a column each of these read alike; the rows keep what tells them apart. A long
+    // name alone is cut as before.
+    for (const char* d : {"menthol-1h", "menthol-13c", "menthol-cosy"})
+        fs::create_directory(dir.path() / d);
+    writeCalm(dir, "sample_long_name_A.cal");
+    writeCalm(dir, "sample_long_name_B.cal");
+    writeCalm(dir, "averylongname.cal");
+    writeWinnmrSet(dir, "menthol-wa.1r");
+    writeWinnmrSet(dir, "menthol-win.1r");
+    open(dir.path());
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "..           [DIR]", "mentho~c     [DIR]", "mentho~h     [DIR]",
+                           "mentho~y     [DIR]", "averylo~ cal  CALM", "mentho~a ft  WINNMR",
+                           "mentho~n ft  WINNMR", "sample~a cal  CALM", "sample~b cal  CALM"}));
+}
+
+TEST(ColumnName, AlikeNamesKeepADistinguishingTailOrAreNumbered) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> taken;
+        std::vector<std::string> columns;
+    };
+    const Case cases[] = {
+        {{"abcdefghij-x", "abcdefghij-y"}, {}, {"abcdef~x    ", "abcdef~y    "}},
+        // The shortest tail would read like another row: a longer one.
+        {{"abcdefghij-x", "abcdefghij-y"}, {"abcdef~x    "}, {"abcde~-x    ", "abcde~-y    "}},
+        // Names alike but for their letter case, or beyond the 3 characters of an extension.
+        {{"Averylongname.cal", "averylongname.cal"}, {}, {"averyl~1 cal", "averyl~2 cal"}},
+        {{"x.abcd", "x.abce"}, {}, {"x~1      abc", "x~2      abc"}},
+        {{"x.abcd", "x.abce"}, {"x~1      abc"}, {"x~2      abc", "x~3      abc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.front());
+        std::vector<std::string> got = distinctColumnNames(c.names, c.taken);
+        for (std::string& g : got)
+            g = lower(g);
+        EXPECT_EQ(got, c.columns);
+    }
 }
 
 TEST(ColumnName, PadsTheNameAndTakesThreeExtensionCharacters) {

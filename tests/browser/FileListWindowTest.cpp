@@ -58,6 +58,7 @@ class FileListWindowTest : public test::ToolkitTest {
         window.Dispatch(e);
         window.FollowScrollBar();
         window.HandleRows(e);
+        window.FollowHighlight();
     }
     void key(std::uint8_t scan) {
         script().pushExtended(scan);
@@ -121,6 +122,28 @@ TEST_F(FileListWindowTest, EnteringTheParentShowsItsPathInUpperCase) {
     const std::string shown = window.pathLine().FitText(directory.path());
     EXPECT_NE(upper(shown), shown);  // the temporary path has lower-case letters to turn
     EXPECT_TRUE(failed.empty());
+}
+
+TEST_F(FileListWindowTest, ThePathLineNamesTheHighlightedEntryInFull) {
+    // Rows cut names short; the path line gives the highlighted one whole, as it is spelt, after
+    // the directory (".." names the directory alone).
+    fill(1, {"Menthol-13C-long"});
+    open(dir.path());
+    const std::string path = upper(directory.path());
+    struct Case {
+        std::uint8_t key;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {kScanDown, path + "/Menthol-13C-long"},
+        {kScanDown, path + "/s000.clm"},
+        {kScanUp, path + "/Menthol-13C-long"},
+        {kScanUp, path},
+    };
+    for (const Case& c : cases) {
+        key(c.key);
+        EXPECT_EQ(window.pathLineText(), c.shown);
+    }
 }
 
 TEST_F(FileListWindowTest, ChoosingASpectrumLeavesTheListAsItWas) {

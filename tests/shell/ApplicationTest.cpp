@@ -84,7 +84,7 @@ TEST_F(ApplicationSession, QuitOpensOnItsKeysAndClickAndEndsOnlyOnOk) {
 }
 
 TEST_F(ApplicationSession, RunStartsUpLoopsAndEndsWithExitCodeZero) {
-    app = std::make_unique<Application>(platform, StartOptions{{}, QOLMAR_PROGRAM_DIR, {}});
+    app = std::make_unique<Application>(platform, StartOptions{{}, QOLMAR_PROGRAM_DIR, {}, {}});
     whenIdle({quitKeys});
     EXPECT_EQ(app->Run(), 0);
     EXPECT_FALSE(platform.graphics().isOpen());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include <cmath>
 #include <limits>
 
@@ -59,6 +62,50 @@ TEST(Axis, FirstLabelIsTheFirstMultipleOfTheStepFromTheStart) {
     EXPECT_TRUE(std::isnan(FirstLabel(kNaN, 1)));
     EXPECT_TRUE(std::isnan(FirstLabel(0, kNaN)));
     EXPECT_TRUE(std::isnan(FirstLabel(0, 0)));
+}
+
+TEST(Axis, LabelsCarryTheDecimalsTheirStepNeeds) {
+    struct Case {
+        double step;
+        int decimals;
+    };
+    const Case cases[] = {{0.0001, 4}, {0.0008, 4}, {0.001, 3}, {0.008, 3}, {0.02, 2},
+                          {0.4, 2},    {8, 2},      {1000, 2},  {kNaN, 2},  {0, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelDecimals(c.step), c.decimals) << c.step;
+}
+
+TEST(Axis, NeighbouringLabelsOfANarrowWindowDiffer) {
+    // Windows a user zooms to: 0.07 ppm round 7.3 ppm, 20 Hz round 8.38 ppm at 400 MHz, a
+    // 2 ms stretch of a decay. Every label, written as the scale writes it, differs from the one
+    // before.
+    struct Case {
+        const char* what;
+        double leftHz, rightHz;
+        std::uint8_t unit;
+    };
+    const Case cases[] = {
+        {"0.07 ppm", 7.33 * 400, 7.26 * 400, kAxisPpm},
+        {"20 Hz in ppm", 8.39 * 400, 8.39 * 400 - 20, kAxisPpm},
+        {"20 Hz in Hz", 3356.0, 3336.0, kAxisHz},
+        {"0.5 Hz in Hz", 1000.5, 1000.0, kAxisHz},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AxisRange r = FrequencyAxisRange(static_cast<float>(c.leftHz),
+                                               static_cast<float>(c.rightHz), 400.0, c.unit);
+        const double step = TickStep(r.rawTick);
+        const int decimals = LabelDecimals(step);
+        std::string before;
+        int labels = 0;
+        for (double v = FirstLabel(r.from, step); v <= r.to; v += step, ++labels) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<float>(v));
+            EXPECT_NE(text, before);
+            before = text;
+        }
+        EXPECT_GE(labels, 5);
+    }
 }
 
 class AxisOnScreen : public ::testing::Test {

@@ -3,6 +3,7 @@
 // file (and saying so when it cannot), "Restore" reading it; and the settings file read at
 // start-up, whatever its bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "ViewSession.h"
 #include "shell/Messages.h"
+#include "support/HangGuard.h"
 #include "support/SettingsFixture.h"
 
 namespace qolmar {
@@ -45,7 +47,7 @@ class Configuration : public ViewSession {
         whenIdle(std::move(steps));
         script().pushChar('c');
         passUntilDry();
-        script().setIdleHook(nullptr);
+        whenIdle({});
     }
     static std::function<void(HeadlessBackend&)> clickOn(Point p) {
         return [p](HeadlessBackend& s) { click(s, p); };
@@ -66,40 +68,59 @@ class Configuration : public ViewSession {
 };
 
 TEST_F(Configuration, EachRowStepsItsValueAndWrapsPastItsEnds) {
+    // The left button steps a row forward, the right one back.
     start();
     struct Case {
         const char* row;
         int index;
+        std::uint8_t button;
         std::function<void()> from;
         std::function<int()> value;
         int expected;
     };
     SettingsFile& file = app->settingsFile();
+    const auto sortOrder = [&](SortOrder order) {
+        return [&file, this, order] {
+            file.SetSortOrder(order);
+            app->directory().SetSortOrder(order);
+        };
+    };
+    const auto sortOrderNow = [&] { return static_cast<int>(app->directory().sortOrder()); };
     const Case cases[] = {
-        {"Spectra Color 15", 0, [&] { spectrum().spectrumColor = 15; },
+        {"Spectra Color 15", 0, kLeftButton, [&] { spectrum().spectrumColor = 15; },
          [&] { return spectrum().spectrumColor; }, 0},
-        {"Cursor Color 0", 1, [&] { settings().cursorColor = 0; },
+        {"Spectra Color 0, back", 0, kRightButton, [&] { spectrum().spectrumColor = 0; },
+         [&] { return spectrum().spectrumColor; }, 15},
+        {"Cursor Color 0", 1, kLeftButton, [&] { settings().cursorColor = 0; },
          [&] { return settings().cursorColor; }, 1},
-        {"Mark Color 14", 3, [&] { settings().markColor = 14; },
+        {"Mark Color 14", 3, kLeftButton, [&] { settings().markColor = 14; },
          [&] { return settings().markColor; }, 15},
-        {"Mouse Delay 500", 4, [&] { settings().mouseDelay = 500; },
+        {"Mark Color 14, back", 3, kRightButton, [&] { settings().markColor = 14; },
+         [&] { return settings().markColor; }, 13},
+        {"Mouse Delay 500", 4, kLeftButton, [&] { settings().mouseDelay = 500; },
          [&] { return settings().mouseDelay; }, 0},
-        {"Beep Delay 490", 5, [&] { settings().beepDelay = 490; },
+        {"Beep Delay 490", 5, kLeftButton, [&] { settings().beepDelay = 490; },
          [&] { return settings().beepDelay; }, 500},
-        {"Sort Order Extension", 6,
-         [&] {
-             file.SetSortOrder(SortOrder::Extension);
-             app->directory().SetSortOrder(SortOrder::Extension);
-         },
-         [&] { return static_cast<int>(app->directory().sortOrder()); },
+        {"Beep Delay 0, back", 5, kRightButton, [&] { settings().beepDelay = 0; },
+         [&] { return settings().beepDelay; }, 500},
+        {"Sort Order Unsorted, back", 6, kRightButton, sortOrder(SortOrder::Unsorted), sortOrderNow,
+         static_cast<int>(SortOrder::Extension)},
+        {"Sort Order Extension", 6, kLeftButton, sortOrder(SortOrder::Extension), sortOrderNow,
          static_cast<int>(SortOrder::Unsorted)},
-        {"Export Standart 8", 7, [&] { settings().exportStandard = 8; },
+        {"Export Standard 1, back", 7, kRightButton, [&] { settings().exportStandard = 1; },
+         [&] { return settings().exportStandard; }, 8},
+        {"Export Standard 8", 7, kLeftButton, [&] { settings().exportStandard = 8; },
          [&] { return settings().exportStandard; }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         c.from();
-        inWindow({clickOn(kRows[c.index]), key(kKeyEnter)});
+        const Point at = kRows[c.index];
+        inWindow({[at, button = c.button](HeadlessBackend& s) {
+                      s.pushMouse(at.x, at.y, button);
+                      s.pushMouse(at.x, at.y, 0);
+                  },
+                  key(kKeyEnter)});
         EXPECT_EQ(c.value(), c.expected);
     }
     // The sort order's name follows its code.
@@ -185,6 +206,11 @@ TEST_F(Configuration, SaveToFileWritesTheSettingsAndClosesWithoutRedrawing) {
     EXPECT_EQ(readAll(target), settingsBytes({.directory = path}));
     EXPECT_EQ(readAll(target).size(), 19 + path.size());
     EXPECT_FALSE(windowOpen());
+    // It says what it wrote, and that is no failure.
+    EXPECT_EQ(messages().lastWindow(), &app->messages().doneWindow());
+    EXPECT_EQ(messages().lastItem(), kSettingsWrittenItem);
+    EXPECT_EQ(messages().lastSubject(), target);
+    EXPECT_TRUE(reports.empty());
 
     // A changed colour is written and stays in force, but the trace keeps its colour until the
     // next redraw.
@@ -207,6 +233,8 @@ TEST_F(Configuration, SaveToFileSaysSoWhenTheFileCannotBeWritten) {
     inWindow({key('F')});
     EXPECT_EQ(messages().lastWindow(), &app->messages().ioErrorWindow());
     EXPECT_EQ(messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(messages().lastSubject(), settingsDir.file("plain/qolmar.sta"));
+    EXPECT_EQ(reports.size(), 1u);
     EXPECT_FALSE(windowOpen());
     EXPECT_TRUE(sameScreen(screen(), before));
     finish();
@@ -326,7 +354,19 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
          }},
         {"a directory in its place",
          [&] { fs::create_directory(settingsDir.path() / "qolmar.sta"); }},
+        // Files of other types are never opened, so none of them can block start-up.
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", settingsFile()); }},
+        {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", settingsFile()); }},
+        {"a link that leads nowhere",
+         [&] { fs::create_symlink(settingsDir.file("gone.sta"), settingsFile()); }},
+        {"a loop of links",
+         [&] {
+             fs::create_symlink(settingsDir.file("other.sta"), settingsFile());
+             fs::create_symlink(settingsFile(), settingsDir.file("other.sta"));
+         }},
     };
+    const test::HangGuard guard("start-up over a settings file that is no regular file");
     // The settings in force with no file at all.
     start();
     const Bytes builtIn = inForce();
@@ -335,6 +375,7 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(settingsDir.path() / "qolmar.sta");
+        fs::remove(settingsDir.path() / "other.sta");
         c.make();
         notices.clear();
         start();
@@ -385,6 +426,10 @@ TEST_F(StartUpSettings, ASavedDirectoryThatIsGoneShowsTheErrorAndTheListStays) {
     EXPECT_EQ(spectrum().spectrumColor, 12);  // the rest of the file is taken
     EXPECT_EQ(messages().lastWindow(), &app->messages().ioErrorWindow());
     EXPECT_EQ(messages().lastItem(), kCannotReadItem);
+    EXPECT_EQ(messages().lastSubject(), startPath() + "/gone");
+    // Said on stderr as well, whatever the window showed.
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(startPath() + "/gone"), std::string::npos) << reports[0];
     EXPECT_EQ(app->directory().path(), startPath());
     EXPECT_TRUE(notices.empty());
     finish();

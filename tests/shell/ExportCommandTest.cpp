@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "ViewSession.h"
 #include "shell/Messages.h"
 #include "support/ChildProcess.h"
+#include "support/UxnmrFixture.h"
 
 namespace qolmar {
 namespace {
@@ -24,10 +26,16 @@ std::string textOf(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A screen pixel of the confirmation window's title bar (it opens at 150, 150 over the plot).
+// Screen pixels at both ends of the confirmation window's title bar (it opens at 150, 150 over
+// the plot); the note of what an export wrote has its bar in the same place.
 constexpr int kConfirmTitleX = 160, kConfirmTitleY = 142;
+constexpr int kTitleEndX = 480, kTitleEndY = 145;
 // The colour of that bar.
 constexpr std::uint8_t kConfirmTitleColour = 12;
+// The title bar of the note of what an export wrote, in the same place.
+constexpr std::uint8_t kWrittenTitleColour = 2;
+// Nudges while an export runs on between its windows.
+constexpr int kNudges = 4;
 
 class ExportSession : public ViewSession {
   protected:
@@ -48,21 +56,35 @@ class ExportSession : public ViewSession {
     // came.
     void exportWith(const std::string& typed, std::optional<std::uint8_t> answer = std::nullopt) {
         confirmAsked = false;
-        if (answer) {
-            // The script first runs dry as the dialog closes: a nudge lets the program go on
-            // to the window's loop.
-            whenIdle({[](HeadlessBackend& s) { test::nudge(s); },
-                      [this, answer](HeadlessBackend& s) {
-                          confirmAsked =
-                              screen().pixel(kConfirmTitleX, kConfirmTitleY) == kConfirmTitleColour;
-                          s.pushChar(*answer);
-                      }});
-        }
+        answerWindows(answer);
         script().pushChar('e');
         script().pushText(typed);
         script().pushChar(kKeyEnter);
         passUntilDry();
-        script().setIdleHook(nullptr);
+        whenIdle({});
+    }
+    // Whenever the script runs dry: the answer, once, to the confirmation window when it is up
+    // (confirmAsked tells whether it came); a space to the note that ends an export; otherwise,
+    // a few times, a nudge, so that the program goes on to the next window's loop.
+    void answerWindows(std::optional<std::uint8_t> answer) {
+        script().setIdleHook([this, answer, answered = false, noted = false,
+                              nudges = 0](HeadlessBackend& s) mutable {
+            if (app->messages().showing()) {
+                s.pushChar(kKeyEsc);  // a message that reports the outcome
+                return;
+            }
+            const std::uint8_t title = titleBar();
+            if (title == kConfirmTitleColour && answer && !answered) {
+                confirmAsked = true;
+                answered = true;
+                s.pushChar(*answer);
+            } else if ((title == kConfirmTitleColour || title == kWrittenTitleColour) && !noted) {
+                noted = true;
+                s.pushChar(' ');
+            } else if (!noted && ++nudges <= kNudges) {
+                test::nudge(s);
+            }
+        });
     }
     // Export with the proposal extended at its end: End with Backspace first (a printable key
     // first would replace the proposal), then the proposal's last letter again and added. The
@@ -76,7 +98,9 @@ class ExportSession : public ViewSession {
         script().pushChar(static_cast<std::uint8_t>(last));
         script().pushText(added);
         script().pushChar(kKeyEnter);
+        answerWindows(std::nullopt);
         passUntilDry();
+        script().setIdleHook(nullptr);
     }
     // The Files List's marker moved onto the entry named name.
     void markEntry(const std::string& name) {
@@ -109,6 +133,12 @@ class ExportSession : public ViewSession {
         return h;
     }
     int lastMessage() { return app->messages().lastItem(); }
+    // The colour of the title bar over the plot, 0 when there is none (a trace through one
+    // pixel of it is not one).
+    std::uint8_t titleBar() {
+        const std::uint8_t c = screen().pixel(kConfirmTitleX, kConfirmTitleY);
+        return c == screen().pixel(kTitleEndX, kTitleEndY) ? c : 0;
+    }
 
     bool confirmAsked = false;
 };
@@ -121,6 +151,7 @@ TEST_F(ExportSession, TheZoomedWindowIsWrittenUnderTheTypedNameAndAppearsInTheLi
     EXPECT_EQ(fs::file_size(out), 512u + 2u * 512u);
     EXPECT_EQ(headerOf(out).size, 512);
     EXPECT_EQ(app->messages().lastWindow(), nullptr);
+    EXPECT_EQ(app->exportWrittenWindow().lastText(), "Written: zoomed.cal");
     // Rescanned: the new file is a row of the list, the marker back on the first row.
     EXPECT_TRUE(listed("zoomed.cal"));
     EXPECT_EQ(app->fileList().list().CurrentItem(), 0);
@@ -144,6 +175,8 @@ TEST_F(ExportSession, AnExistingFileIsReplacedOnlyAfterOk) {
     // Cancel ("c"): nothing is written, nothing is rescanned.
     exportWith("old.cal", 'c');
     EXPECT_TRUE(confirmAsked);
+    EXPECT_EQ(app->confirmWindow().firstLine(), "Replace this file?");
+    EXPECT_EQ(app->confirmWindow().secondLine(), "old.cal");
     EXPECT_EQ(textOf(old), "the old file");
     EXPECT_EQ(app->messages().lastWindow(), nullptr);
     // OK (Enter): replaced.
@@ -157,7 +190,7 @@ TEST_F(ExportSession, AnExistingFileIsReplacedOnlyAfterOk) {
     finish();
 }
 
-TEST_F(ExportSession, TheProposalIsTheCurrentEntrysFullNameAndIsNeverCut) {
+TEST_F(ExportSession, TheProposalIsTheSpectrumsOwnNameInTheBrowsedDirectory) {
     // Directories whose full paths are far beyond the 60 characters of a typed text: one that
     // leaves room for a name within the 255 of a path, and one that fills it.
     const std::size_t room = 255 - dir.path().string().size() - 1;
@@ -166,18 +199,46 @@ TEST_F(ExportSession, TheProposalIsTheCurrentEntrysFullNameAndIsNeverCut) {
     fs::create_directory(dir.path() / roomy);
     fs::create_directory(dir.path() / full);
     loadAndZoom();
-    // Accepted as it is, the proposal names the loaded file: the question comes, Cancel.
+    // Accepted as it is, the proposal names the loaded file, and the question says so.
     exportWith("", 'c');
     EXPECT_TRUE(confirmAsked);
+    EXPECT_EQ(app->confirmWindow().firstLine(), "Replace the loaded spectrum's own file?");
+    EXPECT_EQ(app->confirmWindow().secondLine(), "spectrum.cal");
 
-    // The marker on a directory: its full path, extended, names a file inside it.
+    // The marker on a directory changes nothing: the name is the spectrum's, where the list is.
     markEntry(roomy);
-    exportAppending('d', "/in.cal");
-    EXPECT_TRUE(fs::exists(dir.path() / roomy / "in.cal"));
+    exportAppending('l', ".v2");
+    EXPECT_TRUE(fs::exists(dir.path() / "spectrum.cal.v2"));
     EXPECT_EQ(app->messages().lastWindow(), nullptr);
+    // Entered, the list's highlighted row is "..": the proposal is the spectrum's name in it.
+    choose(roomy);
+    exportWith("");
+    EXPECT_FALSE(confirmAsked);
+    EXPECT_TRUE(fs::exists(dir.path() / roomy / "spectrum.cal"));
+    EXPECT_EQ(app->exportWrittenWindow().lastText(), "Written: spectrum.cal");
+
+    // A WIN-NMR set is proposed as the base, a UXNMR one as a folder of that name.
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::WinnmrAscii);
+    exportWith("");
+    EXPECT_EQ(app->exportWrittenWindow().lastText(),
+              "Written: spectrum.aqs, spectrum.fqs, spectrum.1r, spectrum.1i");
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::UxnmrBinary);
+    exportWith("");
+    EXPECT_TRUE(fs::exists(dir.path() / roomy / "spectrum" / "1r"));
+    // A typed name is the folder itself, as for qolmar-cli convert, never loose files beside it.
+    exportWith("ux-binary");
+    EXPECT_TRUE(fs::exists(dir.path() / roomy / "ux-binary" / "1r"));
+    EXPECT_FALSE(fs::exists(dir.path() / roomy / "1r"));
+    // No file of an export is hidden: a base ".x" would write ".x.aqs".
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Winnmr);
+    exportWith(".x");
+    EXPECT_EQ(app->exportRefusedWindow().lastText(),
+              "A file name may not begin with a dot: .x.aqs");
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Calm);
 
     // In the directory that fills the path, a name that takes it over 255 characters is
     // refused, not cut to fit.
+    choose("..");
     choose(full);
     ASSERT_EQ(app->directory().path(), dir.file(full));
     exportWith("ab.cal");
@@ -186,21 +247,18 @@ TEST_F(ExportSession, TheProposalIsTheCurrentEntrysFullNameAndIsNeverCut) {
     finish();
 }
 
-TEST_F(ExportSession, AnEntryNameLongerThanAPathIsNotProposedCut) {
-    // In a directory 200 characters deep, a file whose name takes its path past 255: cut to
-    // fit the dialog, the proposal would name another file there. The directory is proposed.
-    const std::string deep(200 - dir.path().string().size() - 1, 'p');
-    fs::create_directory(dir.path() / deep);
-    writeSpectrum();
-    const std::string longName = std::string(56, 's') + ".cal";
-    fs::copy_file(dir.path() / "spectrum.cal", dir.path() / deep / longName);
-    start();
-    choose("spectrum.cal");
-    choose(deep);
-    markEntry(longName);
-    exportWith("");
-    EXPECT_EQ(lastMessage(), kExportFailedItem);  // the directory itself cannot be written
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / deep), {}), 1);
+TEST_F(ExportSession, OnlyARegularFileIsReplaced) {
+    loadAndZoom();
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cal").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder.cal");
+    for (const char* name : {"pipe.cal", "folder.cal"}) {
+        exportWith(name, kKeyEnter);
+        EXPECT_NE(app->exportRefusedWindow().lastText().find("not a regular file"),
+                  std::string::npos)
+            << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe.cal"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "folder.cal"));
     finish();
 }
 
@@ -224,6 +282,7 @@ TEST_F(ExportSession, AnotherFileOfTheSetIsReplacedOnlyAfterOk) {
     const std::string old = dir.write("set.aqs", "old parameters");
     exportWith("set", 'c');
     EXPECT_TRUE(confirmAsked);
+    EXPECT_EQ(app->confirmWindow().secondLine(), "set.aqs");
     EXPECT_EQ(textOf(old), "old parameters");
     EXPECT_FALSE(fs::exists(dir.path() / "set.1r"));
     exportWith("set", kKeyEnter);
@@ -257,6 +316,68 @@ TEST_F(ExportSession, AWriteIntoAReadOnlyDirectoryShowsTheMessageAndKeepsTheOldF
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "ro"), {}), 1);
     }
     fs::permissions(dir.path() / "ro", fs::perms::all);
+    finish();
+}
+
+// Started on an experiment directory, "e", Enter, OK writes, for every export standard, a new
+// file set named after the experiment beside its spectrum, and leaves every file of the
+// experiment as it was, byte for byte.
+TEST_F(ExportSession, StartedOnAnExperimentEveryStandardLeavesItsFilesAsTheyWere) {
+    std::vector<std::int32_t> values(2048);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::int32_t>((i * 7919) % 20000) - 10000;
+    test::writeUxnmrExperiment(dir, test::int32Bytes(values),
+                               {.widthHz = 5000.0, .td = 4096, .freq = 400.0},
+                               {.si = 2048, .freq = 400.0, .offsetPpm = 10.0}, {}, "data/10/");
+    dir.write("data/10/pdata/1/1i", test::int32Bytes(values));
+    const auto experiment = [&] {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path() / "data" / "10")) {
+            if (e.is_regular_file())
+                files[fs::relative(e.path(), dir.path()).string()] = test::readAll(e.path());
+        }
+        return files;
+    };
+    const auto before = experiment();
+    start({"data/10"});
+    ASSERT_TRUE(spectrum().loaded);
+    ASSERT_EQ(app->directory().path(), dir.file("data/10/pdata/1"));
+
+    for (const FileFormat standard :
+         {FileFormat::Calm, FileFormat::Pcnmr, FileFormat::Disnmr, FileFormat::Winnmr,
+          FileFormat::UxnmrBinary, FileFormat::UxnmrAscii, FileFormat::WinnmrAscii}) {
+        const std::string what(formatName(standard));
+        app->settings().exportStandard = static_cast<std::uint8_t>(standard);
+        // OK (Enter) to whatever comes: the question, when the set exists, and the note.
+        script().setIdleHook(
+            [this, nudges = 0, asked = false, noted = false](HeadlessBackend& s) mutable {
+                const std::uint8_t title = titleBar();
+                if (title == kConfirmTitleColour && !asked) {
+                    asked = true;
+                    s.pushChar(kKeyEnter);
+                } else if (title == kWrittenTitleColour && !noted) {
+                    noted = true;
+                    s.pushChar(kKeyEnter);
+                } else if (!noted && ++nudges <= kNudges) {
+                    test::nudge(s);
+                }
+            });
+        script().pushChar('e');
+        script().pushChar(kKeyEnter);
+        passUntilDry();
+        script().setIdleHook(nullptr);
+        EXPECT_NE(titleBar(), kWrittenTitleColour) << what << ": the note is still on the screen";
+        EXPECT_EQ(app->exportWrittenWindow().lastText().rfind("Written: data-10-1", 0), 0u)
+            << what << ": " << app->exportWrittenWindow().lastText();
+        for (const auto& [name, bytes] : before) {
+            EXPECT_EQ(test::readAll(dir.file(name)), bytes) << what << ": " << name;
+        }
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            EXPECT_NE(e.path().filename().string().front(), '.') << what << ": " << e.path();
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "data/10/pdata/1/data-10-1.cal"));
+    EXPECT_TRUE(fs::exists(dir.path() / "data/10/pdata/1/data-10-1/1r"));
+    EXPECT_TRUE(fs::exists(dir.path() / "data/10/pdata/1/data-10-1.aqs"));
     finish();
 }
 

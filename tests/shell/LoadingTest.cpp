@@ -120,6 +120,7 @@ TEST_F(Loading, AFailedLoadLeavesTheShownSpectrumAsItWas) {
     view.markerColumn = 400;
     view.ToggleMarkLine();
     view.markState = MarkState::AwaitingSecondMark;
+    view.UpdateStatusValues();  // the read-out with the distance from the mark, as shown then
     const Spectrum& s = app->spectrum();
     const std::int32_t first = s.firstShown, last = s.lastShown;
     const auto shown = spectrumOnScreen(*app, screen());
@@ -340,6 +341,46 @@ TEST_F(Loading, ExactlyOneArgumentIsLoadedAtStartUp) {
             EXPECT_GT(curvePixels(screen(), 3), 100);
         }
     }
+}
+
+TEST_F(Loading, AFailureNamesTheFileStaysUntilAnsweredAndIsReported) {
+    // "qolmar missing.clm", and a companion file that is not there: the message names the file
+    // concerned, waits for the user (the session's idle hook answers it) and is one line of the
+    // report, the viewer's stderr.
+    writeCalm(dir, "good.clm", {1, 1, 300, 400.0, 299.0, 0.0, 1.0});
+    dir.write("w.1r", std::string(256, '\0'));  // a WIN-NMR data file without its w.aqs
+    struct Case {
+        const char* argument;
+        std::string subject;
+    };
+    const Case cases[] = {
+        {"missing.clm", dir.file("missing.clm")},
+        {"w.1r", ""},  // named by the reader: whichever file it stopped at
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        app.reset();
+        reports.clear();
+        acknowledgedMessages = 0;
+        start({c.argument});
+        EXPECT_FALSE(app->spectrum().loaded);
+        EXPECT_EQ(acknowledgedMessages, 1);
+        const std::string& subject = app->messages().lastSubject();
+        if (!c.subject.empty()) {
+            EXPECT_EQ(subject, c.subject);
+        }
+        EXPECT_NE(subject.find(dir.path().string()), std::string::npos) << subject;
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind("Warning: " + subject + ": ", 0), 0u) << reports[0];
+    }
+    // A command refused for want of a spectrum is a hint: it goes by itself, unreported.
+    acknowledgedMessages = 0;
+    reports.clear();
+    script().pushChar('s');
+    passUntilDry();
+    EXPECT_EQ(app->messages().lastItem(), kNoSpectrumItem);
+    EXPECT_EQ(acknowledgedMessages, 0);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Loading, ADataFileShorterThanItsParametersLoadsAndSaysSo) {

@@ -52,15 +52,54 @@ class ParameterBoxes : public ViewSession {
     const SpectrumHeader& header() { return spectrum().header; }
 };
 
+TEST_F(ParameterBoxes, TheReadOutIsNoneOffThePlotAndFollowsTheLineAfterEachDialog) {
+    // Over the boxes the read-out shows nothing; a dialog of a box, ended with Esc or with a new
+    // offset, and the pointer back over the plot: the read-out is the cursor line's column, under
+    // the offset now in force, without a step inside the plot first.
+    startWith();
+    const auto hzField = [&] { return test::pixelsOf(screen(), 253, 2, 84, 9); };
+    const auto readsColumn = [&](int x) {
+        const auto c = spectrum().cursorAt(x);
+        return !app->statusLine().readoutBlank && c && status().cursorHz() == c->hz &&
+               status().cursorPpm() == c->ppm;
+    };
+    moveTo(400, 100);
+    ASSERT_TRUE(readsColumn(400));
+    const auto withValue = hzField();
+    struct Case {
+        const char* typed;  // into the OFFSET dialog; Esc when empty
+        double offsetHz;    // afterwards
+        int backAt;         // the column the pointer comes back to
+    };
+    const Case cases[] = {{"", 0.0, 500}, {"100", 100.0, 200}, {"", 100.0, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed ") + c.typed);
+        over(ParameterBox::Offset);
+        EXPECT_TRUE(app->statusLine().readoutBlank);
+        EXPECT_NE(hzField(), withValue);
+        const auto blank = hzField();
+        edit(ParameterBox::Offset, c.typed);
+        EXPECT_EQ(header().offsetHz, c.offsetHz);
+        EXPECT_EQ(hzField(), blank);  // the pointer is still over the box
+        moveTo(c.backAt, 100);
+        EXPECT_TRUE(readsColumn(c.backAt));
+        EXPECT_NE(hzField(), blank);
+    }
+    finish();
+}
+
 TEST_F(ParameterBoxes, ALargerSizeFillsZerosAndShowsAllOfIt) {
     struct Case {
         const char* typed;
         std::int32_t size;  // afterwards
+        bool toldKept;      // a smaller size says that the size stays
     };
-    const Case cases[] = {{"1000", 1024}, {"1024", 1024}, {"-5", 1024}, {"2048", 2048}};
+    const Case cases[] = {
+        {"1000", 1024, true}, {"1024", 1024, false}, {"-5", 1024, true}, {"2048", 2048, false}};
     startWith();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        const int acknowledged = acknowledgedMessages;
         clickAt(kSpectrumRow);  // the file read afresh
         pointerBack();
         clickAt(test::kZoomInButton);  // a window narrower than the data
@@ -70,6 +109,12 @@ TEST_F(ParameterBoxes, ALargerSizeFillsZerosAndShowsAllOfIt) {
         edit(ParameterBox::SpSize, c.typed);
         EXPECT_EQ(header().size, c.size);
         EXPECT_EQ(spectrum().storedSamples(), static_cast<std::size_t>(c.size));
+        EXPECT_EQ(acknowledgedMessages - acknowledged, c.toldKept ? 1 : 0);
+        if (c.toldKept) {
+            EXPECT_EQ(app->messages().lastItem(), kSizeNotReducedItem);
+            EXPECT_EQ(app->messages().lastSubject(),
+                      "SPSIZE stays 1024, " + std::string(c.typed) + " was asked");
+        }
         if (c.size == 1024) {
             // Nothing changed: the same window, the same plot and boxes.
             EXPECT_EQ(window(), zoomed);

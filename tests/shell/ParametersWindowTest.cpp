@@ -40,7 +40,7 @@ constexpr Point kTroughTop{489, 75};
 constexpr Point kTroughBottom{489, 268};
 constexpr Point kExitButton{350, 279};
 
-TEST(ParametersWindowRows, ARowIsTheDescriptionAndTheValueWithThreeDecimals) {
+TEST(ParametersWindowRows, ARowIsTheDescriptionAndTheValueWithThreeDecimalsOrNoneWhenWhole) {
     struct Case {
         const char* description;
         double value;
@@ -48,8 +48,11 @@ TEST(ParametersWindowRows, ARowIsTheDescriptionAndTheValueWithThreeDecimals) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"size", 1024, "size = 1024.000"},
+        {"size", 1024, "size =   1024"},
+        {"dummy scans", 2, "dummy scans =      2"},
+        {"x", 0, "x =      0"},
         {"offset Hz", -2.5, "offset Hz = -2.500"},
+        {"x", 1e15, "x = 1000000000000000.000"},
         {"ABSF1", 0.1234, "ABSF1 =  0.123"},  // the field is 6 wide
         {"x", 1e20, "x = 100000000000000000000.000"},
         // A corrupt file's values stay what they are, and the row stays a row.
@@ -193,8 +196,7 @@ TEST_F(SpectrumParameters, AShortListShowsTheFileAsReadAndBlankRowsAndPutsTheScr
             EXPECT_EQ(rows[k], " ") << k;
         }
     }
-    for (const char* row :
-         {"spectrometer freq = 400.000", "width Hz = 4092.000", "FT done =  1.000"})
+    for (const char* row : {"spectrometer freq =    400", "width Hz =   4092", "FT done =      1"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
 
     EXPECT_TRUE(sameScreen(screen(), before));

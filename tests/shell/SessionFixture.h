@@ -67,7 +67,9 @@ class SessionTest : public ::testing::Test {
                        std::string programDirectory = QOLMAR_PROGRAM_DIR) {
         app = std::make_unique<Application>(
             platform, StartOptions{std::move(arguments), std::move(programDirectory),
-                                   [this](const std::string& line) { notices.push_back(line); }});
+                                   [this](const std::string& line) { notices.push_back(line); },
+                                   [this](const std::string& line) { reports.push_back(line); }});
+        script().setIdleHook(acknowledgingMessages({}));
         app->StartUp();
         app->MainLoopPass();
         return *app;
@@ -112,12 +114,25 @@ class SessionTest : public ::testing::Test {
     // Runs each step once, one each time the input script runs dry, in order. The script runs
     // dry in the middle of a poll: a step that only waits for the program to go on should push
     // a nudge.
+    // A message that waits for a key meanwhile is answered with Esc, as by a user who reads
+    // it, and takes no step (see acknowledgingMessages).
     void whenIdle(std::vector<std::function<void(HeadlessBackend&)>> steps) {
-        script().setIdleHook(
-            [steps = std::move(steps), next = std::size_t{0}](HeadlessBackend& s) mutable {
-                if (next < steps.size())
-                    steps[next++](s);
-            });
+        script().setIdleHook(acknowledgingMessages(std::move(steps)));
+    }
+
+    // An idle hook that answers every message waiting for a key or click with Esc, once it is
+    // up, and otherwise runs the steps in order. Every session starts with one without steps, so
+    // a test goes past the messages it causes unless it sets an idle hook of its own.
+    std::function<void(HeadlessBackend&)> acknowledgingMessages(
+        std::vector<std::function<void(HeadlessBackend&)>> steps) {
+        return [this, steps = std::move(steps), next = std::size_t{0}](HeadlessBackend& s) mutable {
+            if (app && app->messages().showing()) {
+                ++acknowledgedMessages;
+                s.pushChar(kKeyEsc);
+            } else if (next < steps.size()) {
+                steps[next++](s);
+            }
+        };
     }
 
     // Where the session's settings file is (it does not exist unless the test writes it).
@@ -129,6 +144,10 @@ class SessionTest : public ::testing::Test {
     HeadlessPlatform platform;
     std::unique_ptr<Application> app;
     std::vector<std::string> notices;
+    // The lines of the messages that reported a failure (the viewer's stderr).
+    std::vector<std::string> reports;
+    // How many messages the idle hooks above answered.
+    int acknowledgedMessages = 0;
 
   private:
     std::string home_;

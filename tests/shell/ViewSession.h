@@ -75,8 +75,7 @@ class ViewSession : public SessionTest {
         script().pushMouse(x, y);
         passUntilDry();
     }
-    // The pointer back where start-up put it, by a step inside the plot so that the read-out
-    // follows it (entering the plot from elsewhere does not update it).
+    // The pointer back where start-up put it, by a step inside the plot, as a user moves it.
     void pointerBack() {
         moveTo(kStartPointerX + 1, kStartPointerY);
         moveTo(kStartPointerX, kStartPointerY);

@@ -100,6 +100,7 @@ TEST_F(HelpFileContent, EachMessageIsOneLineCentredInItsWindowBody) {
         {11, "Warning", 21, 21},     {195, "Warning", 21, 21},
         {196, "Warning", 21, 21},    {197, "Warning, Input/Output Error", 21, 21},
         {198, "Warning", 21, 21},    {199, "Warning", 21, 21},
+        {200, "Done", 21, 21},       {201, "Done", 21, 21},
     };
     for (const Case& c : cases) {
         const HelpItem* item = image_.item(c.item);
@@ -142,7 +143,8 @@ TEST_F(HelpFileContent, EachMessageFitsItsWindowBodyInTheRealFonts) {
     };
     const Case cases[] = {{1, 51, 26},   {2, 21, 21},   {3, 21, 21},   {4, 51, 26},  {5, 21, 21},
                           {6, 21, 21},   {7, 21, 21},   {9, 21, 21},   {11, 21, 21}, {195, 21, 21},
-                          {196, 21, 21}, {197, 21, 21}, {198, 21, 21}, {199, 21, 21}};
+                          {196, 21, 21}, {197, 21, 21}, {198, 21, 21}, {199, 21, 21},
+                          {200, 21, 21}, {201, 21, 21}};
     constexpr int kBodyX = 150, kBodyY = 150, kBodyWidth = 341;
     Framebuffer screen;
     Graphics g(screen);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ToolkitFixture.h"
 #include "ui/HelpFile.h"
 
@@ -80,6 +83,55 @@ TEST_F(HelpWindows, TheArrowsScrollBy30AndStopAt1624) {
         }
         if (s.offset == 1624) {
             EXPECT_EQ(window.vertical().thumb().y, 146);
+        }
+    }
+}
+
+TEST_F(HelpWindows, KeysAndTheWheelScrollAsTheArrowsDo) {
+    // Down and Up a step of 30, PgDn and PgUp five, a wheel notch away from the user up and
+    // towards the user down; each stops at 0 and 1624 as the arrows do. The offsets carry over
+    // from one case to the next.
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessBackend&)> give;
+        int offset;
+    };
+    const auto key = [](std::uint8_t scan) {
+        return [scan](HeadlessBackend& s) { s.pushExtended(scan); };
+    };
+    const auto wheel = [](int notches) {
+        return [notches](HeadlessBackend& s) {
+            s.pushMouse(300, 120);
+            s.pushWheel(notches);
+        };
+    };
+    const Case cases[] = {
+        {"Down", key(kScanDown), 30},
+        {"PgDn", key(kScanPgDn), 180},
+        {"Up", key(kScanUp), 150},
+        {"wheel, 2 notches towards", wheel(-2), 210},
+        {"wheel, 1 notch away", wheel(1), 180},
+        {"PgUp", key(kScanPgUp), 30},
+        {"PgUp near the top", key(kScanPgUp), 0},
+        {"wheel away at the top", wheel(3), 0},
+        {"wheel towards, far", wheel(-100), 1624},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> before = page();
+        std::vector<std::uint8_t> after;
+        whenIdle({[&](HeadlessBackend& s) { c.give(s); },
+                  [&](HeadlessBackend& s) {
+                      after = page();
+                      s.pushChar(kKeyEsc);
+                  }});
+        const int was = window.yOffset();
+        window.Run();
+        EXPECT_EQ(window.yOffset(), c.offset);
+        EXPECT_EQ(window.vertical().Value(), c.offset);
+        // The text moved with the offset.
+        if (c.offset != was) {
+            EXPECT_NE(after, before);
         }
     }
 }

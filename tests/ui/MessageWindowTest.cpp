@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ToolkitFixture.h"
@@ -51,7 +53,7 @@ TEST_F(Messages, ATimedMessageBeepsWaitsAndPutsTheScreenBack) {
         toolkit.BindDelays(nullptr, &c.beepDelay);
         const std::uint64_t start = script().milliseconds();
         const std::size_t beeps = script().beeps().size();
-        warning.Show(help, 9);
+        warning.Show(help, 9, {}, kMessageShowMs);
         EXPECT_EQ(script().milliseconds() - start, c.elapsed);
         ASSERT_EQ(script().beeps().size(), beeps + 1);
         EXPECT_EQ(script().beeps().back(), (BeepRecord{start, 440, c.beepDelay}));
@@ -92,6 +94,65 @@ TEST_F(Messages, AnItemTheFileDoesNotHoldShowsAnEmptyWindow) {
     EXPECT_EQ(textPixels, 0);
     EXPECT_EQ(script().beeps().size(), 1u);
     EXPECT_TRUE(sameScreen(screen(), before));
+}
+
+TEST_F(Messages, AMessageStaysUntilAKeyOrAClickAndNamesItsFile) {
+    // The program's messages wait however long it takes; the file they are about is drawn on a
+    // line below the text, cut at its front when it is too long, so its name stays. The click
+    // that led to the message (still held when it opens) does not close it.
+    const std::string longPath = "/" + std::string(120, 'd') + "/menthol-13c.1r";
+    struct Case {
+        const char* what;
+        std::string subject;
+        std::function<void(HeadlessBackend&)> answer;
+    };
+    const Case cases[] = {
+        {"a key", "", [](HeadlessBackend& s) { s.pushChar('x'); }},
+        {"a click", "/data/missing.cal",
+         [](HeadlessBackend& s) {
+             s.pushMouse(10, 10, kLeftButton);
+             s.pushMouse(10, 10, 0);
+         }},
+        {"a right click, a long path", longPath,
+         [](HeadlessBackend& s) {
+             s.pushMouse(10, 10, kRightButton);
+             s.pushMouse(10, 10, 0);
+         }},
+    };
+    script().pushMouse(10, 10, kLeftButton);  // the button that opened it, still held
+    toolkit.input().Poll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Framebuffer before = screen();
+        const std::uint64_t start = script().milliseconds();
+        int idles = 0;
+        int subjectInk = -1;
+        script().setIdleHook([&](HeadlessBackend& s) {
+            // Still up after waiting far longer than a timed message.
+            if (++idles == 1) {
+                s.delay(10 * kMessageShowMs);
+                // The strip below the text: the subject's line, or the screen as it was.
+                subjectInk = 0;
+                for (int y = 171; y < 183; ++y) {
+                    for (int x = 150; x < 491; ++x)
+                        subjectInk += screen().pixel(x, y) == 0 && before.pixel(x, y) != 0;
+                }
+                if (c.subject == longPath)
+                    saveReview("message-with-long-path");
+                s.pushMouse(10, 10, 0);  // the opening click let go: nothing closes yet
+                return;
+            }
+            c.answer(s);
+        });
+        warning.Show(help, 9, c.subject);
+        script().setIdleHook(nullptr);
+        EXPECT_GE(script().milliseconds() - start, 10u * kMessageShowMs);
+        EXPECT_EQ(idles, 2);
+        EXPECT_EQ(subjectInk > 0, !c.subject.empty());
+        EXPECT_TRUE(sameScreen(screen(), before));
+        script().pushMouse(10, 10, kLeftButton);
+        toolkit.input().Poll();
+    }
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(ScaleTest, TicksCloserThanAPixelAreDrawnOncePerColumnAndTheScaleEnds) {
     }
 }
 
-TEST_F(ScaleTest, LabelsAreCentredUnderTheirTicksAndClippedToTheScale) {
+TEST_F(ScaleTest, LabelsAreCentredUnderTheirTicksAndKeptWithinTheScale) {
     DrawScale(toolkit, screen(), axis(0, 499, 0, 100));
     // Labels hang from row 294 (base line 292, tick half 1, one row gap).
     EXPECT_EQ(countColour(0, 290, 640, 4, 2) - 499 - 2 * 5, 0);  // nothing but line and ticks
@@ -123,8 +123,15 @@ TEST_F(ScaleTest, LabelsAreCentredUnderTheirTicksAndClippedToTheScale) {
     // The label of the tick at 338 ("200.00") lies around it.
     EXPECT_GT(countColour(318, 294, 20, 12, 2), 0);
     EXPECT_GT(countColour(339, 294, 20, 12, 2), 0);
-    // The first label, centred on the left end, is cut there: nothing left of column 138.
+    // The first label, centred on the left end, would stand out past it: it is moved in whole,
+    // nothing left of column 138 and ink right at it.
     EXPECT_EQ(countColour(0, 294, 138, 12, 2), 0);
+    EXPECT_GT(countColour(138, 294, 3, 12, 2), 0);
+    // So is the last, on the right end (column 637).
+    graphics().clearDevice();
+    DrawScale(toolkit, screen(), axis(0, 500, 0, 100));
+    EXPECT_EQ(countColour(638, 294, 2, 12, 2), 0);
+    EXPECT_GT(countColour(634, 294, 4, 12, 2), 0);
     // The viewport is the whole screen again afterwards.
     const ViewportSettings v = graphics().getViewSettings();
     EXPECT_EQ(v.left, 0);

@@ -108,7 +108,7 @@ TEST_F(ScreenSave, AMessageOverAWindowPutsBackTheWindowThenTheScreen) {
     toolkit.SetSaveMode(SaveMode::Memory);
     quit.window.Draw();
     const Framebuffer withWindow = screen();
-    warning.Show(noHelp, 9);
+    warning.Show(noHelp, 9, {}, kMessageShowMs);
     EXPECT_TRUE(sameScreen(screen(), withWindow));
     EXPECT_EQ(toolkit.saveMode(), SaveMode::Memory);  // the message gives the mode back
     toolkit.SetSaveMode(SaveMode::RestoreAndDiscard);

@@ -8,6 +8,7 @@
 #include "import/calm/CalmLayout.h"
 #include "platform/HostFile.h"
 #include "platform/ReplacementFile.h"
+#include "platform/ReplacementSet.h"
 #include "spectrum/DataScaling.h"
 
 namespace qolmar {
@@ -70,7 +71,9 @@ ExportStatus WriteCalmFile(const Spectrum& spectrum, std::string_view path, Calm
     const std::int64_t size = first <= last ? (last - first + 1) / v : 0;
     if (size < 1 || size > INT32_MAX)
         return ExportStatus::InvalidRange;
-    // A directory of that name is not a file to replace: the create below refuses it.
+    // Only a regular file is replaced, never a directory, a pipe or a device.
+    if (!replaceable(path))
+        return ExportStatus::OutputNotRegular;
     if (!replaceExisting && fileExists(path))
         return ExportStatus::OutputExists;
 
@@ -122,7 +125,16 @@ ExportStatus WriteCalmFile(const Spectrum& spectrum, std::string_view path, Calm
     }
     if (!out.finish())
         return ExportStatus::OutputNotWritable;
-    return out.commit() ? ExportStatus::Success : ExportStatus::RenameFailed;
+    // As every set is put in place: temporaries of killed runs beside it are removed then.
+    switch (commitSet(splitPath(out.target()).dir, {&out}, replaceExisting)) {
+        case SetCommit::Done:
+            return ExportStatus::Success;
+        case SetCommit::Exists:
+            return ExportStatus::OutputExists;
+        case SetCommit::Failed:
+            break;
+    }
+    return ExportStatus::RenameFailed;
 }
 
 }  // namespace qolmar

@@ -52,6 +52,25 @@ ExportStatus UxnmrFamilyOperations::OpenOutputData(Converter& c, std::string_vie
     return status != ExportStatus::Success ? status : c.createOutput(Slot::Second, names.imaginary);
 }
 
+std::vector<std::string> UxnmrFamilyOperations::OutputFiles(std::string_view name,
+                                                            bool processed) const {
+    const FileNames names = Names(name);
+    const ParamFiles copies = ParamFileCopies(name);
+    std::vector<std::string> files{names.writtenAcquisition};
+    if (!copies.acquisition.empty())
+        files.push_back(copies.acquisition);
+    files.push_back(names.writtenProcessing);
+    if (processed && !copies.processing.empty())
+        files.push_back(copies.processing);
+    if (processed) {
+        files.push_back(names.real);
+        files.push_back(names.imaginary);
+    } else {
+        files.push_back(names.fid);
+    }
+    return files;
+}
+
 bool UxnmrFamilyOperations::HasImaginaryPart(const Converter& c) const {
     return c.processed == 1 && c.input(Slot::Second).isOpen();
 }

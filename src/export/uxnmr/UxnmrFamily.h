@@ -60,6 +60,8 @@ class UxnmrFamilyOperations : public FormatOperations {
     std::int64_t MinimumDataFileValues() const override { return kMinimumDataValues; }
     // The 128 bytes detection reads of a headerless data file, in 4-byte values.
     static constexpr std::int64_t kMinimumDataValues = 32;
+    // The written parameter files, the status copies the writer adds, and the data files.
+    std::vector<std::string> OutputFiles(std::string_view name, bool processed) const override;
 
     Encoding encoding() const { return encoding_; }
 

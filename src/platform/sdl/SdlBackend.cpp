@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/Framebuffer.h"
 #include "platform/Palette.h"
@@ -180,6 +181,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     // A viewer in a window: the screen saver may run and the desktop keeps compositing.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A 640 x 350 picture needs no GPU: the software renderer scales it into the window's own
+    // (shared-memory) framebuffer. Starting OpenGL instead loads the GL driver and, without a
+    // GPU, its shader compiler, which took two thirds of the time to the first frame. Normal
+    // priority, so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment win.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string display = displayTried();
     bool initialised = false;
     {
@@ -314,6 +321,10 @@ void SdlBackend::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL:
+            // Natural scrolling (a flipped wheel) reports its direction the other way round.
+            wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            break;
         case SDL_KEYDOWN:
             handleKey(e);
             break;
@@ -403,6 +414,7 @@ MouseState SdlBackend::readMouse() {
     MouseState m = mouse_;
     m.buttons = static_cast<std::uint8_t>(held_ | latched_);
     latched_ = 0;
+    m.wheel = std::exchange(wheel_, 0);
     if (m.buttons != 0)
         busy_ = true;  // a held button makes the program act, and draw, pass after pass
     return m;

@@ -123,6 +123,7 @@ class SdlBackend final : public Backend {
     KeyBuffer keys_;
 
     MouseState mouse_;
+    int wheel_ = 0;             // notches since the last readMouse
     std::uint8_t held_ = 0;     // buttons down now
     std::uint8_t latched_ = 0;  // buttons pressed since the last read
     int hideCount_ = -1;

@@ -200,12 +200,13 @@ class ViewerSession : public Viewer {
         return ok;
     }
     // Moves the host pointer over screen pixel (x, y) of the window's picture, and clicks there.
-    bool clickAt(int x, int y) {
+    bool clickAt(int x, int y) { return moveTo(x, y, " click 1"); }
+    bool moveTo(int x, int y, const std::string& then = "") {
         int w = 0, h = 0;
         probe->size(window, w, h);
         const ScreenPoint p = Letterbox::fit(w, h).toWindow(x, y);
         return test::xdotool("mousemove --window " + std::to_string(window) + " " +
-                             std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+                             std::to_string(p.x) + " " + std::to_string(p.y) + then);
     }
     bool key(const std::string& name) {
         return test::xdotool("key --window " + std::to_string(window) + " " + name);
@@ -278,8 +279,9 @@ TEST_F(ViewerSession, LoadsZoomsWithTwoClicksSwitchesToHzAndQuits) {
 }
 
 // Export: a spectrum zoomed with two clicks, "e" opens "Enter Export File Name", the typed name
-// and Enter write the window as a CALM file into the start directory, the Files List shows it,
-// and a click on its row loads it: the zoomed picture again, now as a whole spectrum.
+// and Enter write the window as a CALM file into the start directory, a note says so until a
+// key, the Files List shows it, and a click on its row loads it: the zoomed picture again, now as a
+// whole spectrum.
 TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
     prefix = "export";
     writeSpectrum();
@@ -304,6 +306,9 @@ TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
     const std::string written = start.file("zoomed.cal");
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(written); }))
         << "no " << written << ": " << slurp(work.file("viewer.err"));
+    // The note of what was written, green over the plot, until a key.
+    ASSERT_TRUE(await("6-written", [&] { return shown.pixel(160, 142) == 2; }));
+    ASSERT_TRUE(key("space"));
     // The list read again: the new file on the third row (under ".." and spectrum.cal).
     const auto rowInk = [&](int top) {
         int n = 0;
@@ -313,13 +318,13 @@ TEST_F(ViewerSession, ExportsAZoomedSpectrumAndLoadsItFromTheFilesList) {
         }
         return n;
     };
-    ASSERT_TRUE(await("6-listed", [&] { return shown.pixel(160, 94) != 2 && rowInk(69) > 20; }));
+    ASSERT_TRUE(await("7-listed", [&] { return shown.pixel(160, 94) != 2 && rowInk(69) > 20; }));
     // Words 230 .. 640 of 1024, CALM one word a point.
     EXPECT_EQ(std::filesystem::file_size(written), 512u + 2u * 411u);
 
     // A click on its row loads it: the line where the zoom showed it.
     ASSERT_TRUE(clickAt(50, 74));
-    EXPECT_TRUE(await("7-loaded-export", [&] {
+    EXPECT_TRUE(await("8-loaded-export", [&] {
         const int peak = peakColumn(shown);
         return peak > 160 && peak < 180 && rowInk(3 + 12 + 17) > 0;
     }));
@@ -351,7 +356,12 @@ TEST_F(ViewerSession, AColourSavedToTheSettingsFileIsKeptAfterARestart) {
     ASSERT_TRUE(key("c"));
     ASSERT_TRUE(await("4-configuration", [&] { return shown.pixel(152, 90) == 2; }));
     ASSERT_TRUE(key("f"));
-    ASSERT_TRUE(await("5-written", [&] { return shown.pixel(152, 90) != 2; }));
+    // "Done" names the file written (its red title bar) over the window until a key; the
+    // window closes then.
+    ASSERT_TRUE(await("5-done", [&] { return shown.pixel(160, 142) == 12; }));
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(await("6-written",
+                      [&] { return shown.pixel(152, 90) != 2 && shown.pixel(160, 142) != 12; }));
     ASSERT_TRUE(waitFor([&] {
         const std::string bytes = slurp(settingsFile());
         return !bytes.empty() && bytes[0] == 4;
@@ -412,6 +422,8 @@ TEST_F(ViewerSession, ListsTheParametersScrollsThemAndPutsTheScreenBack) {
         await("4-end", [&] { return open() && rows(shown) != paged && rows(shown) != first; }));
 
     ASSERT_TRUE(key("Return"));
+    // Back over the Files List row it was clicked on, where the read-out shows nothing.
+    ASSERT_TRUE(moveTo(50, 62));
     std::string why;
     EXPECT_TRUE(await("5-closed", [&] {
         return !open() && test::sameApartFromCursorLine(shown, loaded, why);

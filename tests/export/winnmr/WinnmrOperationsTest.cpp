@@ -42,8 +42,8 @@ TEST_F(WinnmrOperationsTest, ADecayIsTheDecayAndBothParameterFiles) {
     const auto loaded = load(data);
     for (const FileFormat to : {FileFormat::Winnmr, FileFormat::WinnmrAscii}) {
         const std::string base = dir.file("exp" + std::to_string(static_cast<int>(to)));
-        // The extension of the name typed is dropped.
-        const ExportResult result = exportTo(*loaded->spectrum, base + ".out", to);
+        // An extension of the set's own files names the set's base.
+        const ExportResult result = exportTo(*loaded->spectrum, base + ".AQS", to);
         ASSERT_EQ(result.status, ExportStatus::Success);
         EXPECT_EQ(result.written,
                   (std::vector<std::string>{base + ".aqs", base + ".fqs", base + ".fid"}));

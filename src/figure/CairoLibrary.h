@@ -1,0 +1,76 @@
+// cairo and FreeType, opened when the first figure is drawn instead of when the program starts:
+// linked at start-up they bring some twenty shared libraries (X11, fontconfig, pixman, ...) that
+// every run of qolmar-cli loaded, whatever its command, about 3 ms of a 5 ms info. The figure code
+// calls them as written: included after the cairo and FreeType headers, this header turns each
+// function it uses into a call through a pointer looked up in the opened library on first use.
+// Only the figure layer's own sources include it.
+#pragma once
+
+#include <cstring>
+
+namespace qolmar {
+
+// Opens both libraries once; false when one of them is not there (no figure can be drawn).
+bool figureLibrariesOpen();
+
+// The function of that name in cairo or FreeType, which figureLibrariesOpen() has opened. A name
+// the installed libraries lack ends the program with a message: they are older than the build's.
+void* figureLibraryFunction(const char* name);
+
+template <typename Function>
+Function figureFunction(const char* name) {
+    void* address = figureLibraryFunction(name);
+    Function f = nullptr;
+    static_assert(sizeof f == sizeof address);
+    std::memcpy(&f, &address, sizeof f);
+    return f;
+}
+
+}  // namespace qolmar
+
+// Looked up once per place of call; decltype takes the type from the library's own declaration
+// (a macro does not expand inside its own expansion, so the name there is the real function).
+#define QOLMAR_FIGURE_CALL(name)                                                         \
+    ([] {                                                                                \
+        static const auto function = ::qolmar::figureFunction<decltype(&::name)>(#name); \
+        return function;                                                                 \
+    }())
+
+#define cairo_clip QOLMAR_FIGURE_CALL(cairo_clip)
+#define cairo_create QOLMAR_FIGURE_CALL(cairo_create)
+#define cairo_destroy QOLMAR_FIGURE_CALL(cairo_destroy)
+#define cairo_font_extents QOLMAR_FIGURE_CALL(cairo_font_extents)
+#define cairo_font_face_destroy QOLMAR_FIGURE_CALL(cairo_font_face_destroy)
+#define cairo_font_face_set_user_data QOLMAR_FIGURE_CALL(cairo_font_face_set_user_data)
+#define cairo_ft_font_face_create_for_ft_face \
+    QOLMAR_FIGURE_CALL(cairo_ft_font_face_create_for_ft_face)
+#define cairo_image_surface_create QOLMAR_FIGURE_CALL(cairo_image_surface_create)
+#define cairo_line_to QOLMAR_FIGURE_CALL(cairo_line_to)
+#define cairo_move_to QOLMAR_FIGURE_CALL(cairo_move_to)
+#define cairo_paint QOLMAR_FIGURE_CALL(cairo_paint)
+#define cairo_pdf_surface_create_for_stream QOLMAR_FIGURE_CALL(cairo_pdf_surface_create_for_stream)
+#define cairo_pdf_surface_set_metadata QOLMAR_FIGURE_CALL(cairo_pdf_surface_set_metadata)
+#define cairo_rectangle QOLMAR_FIGURE_CALL(cairo_rectangle)
+#define cairo_restore QOLMAR_FIGURE_CALL(cairo_restore)
+#define cairo_save QOLMAR_FIGURE_CALL(cairo_save)
+#define cairo_scale QOLMAR_FIGURE_CALL(cairo_scale)
+#define cairo_set_font_face QOLMAR_FIGURE_CALL(cairo_set_font_face)
+#define cairo_set_font_size QOLMAR_FIGURE_CALL(cairo_set_font_size)
+#define cairo_set_line_cap QOLMAR_FIGURE_CALL(cairo_set_line_cap)
+#define cairo_set_line_join QOLMAR_FIGURE_CALL(cairo_set_line_join)
+#define cairo_set_line_width QOLMAR_FIGURE_CALL(cairo_set_line_width)
+#define cairo_set_source_rgb QOLMAR_FIGURE_CALL(cairo_set_source_rgb)
+#define cairo_show_text QOLMAR_FIGURE_CALL(cairo_show_text)
+#define cairo_status QOLMAR_FIGURE_CALL(cairo_status)
+#define cairo_stroke QOLMAR_FIGURE_CALL(cairo_stroke)
+#define cairo_surface_destroy QOLMAR_FIGURE_CALL(cairo_surface_destroy)
+#define cairo_surface_finish QOLMAR_FIGURE_CALL(cairo_surface_finish)
+#define cairo_surface_status QOLMAR_FIGURE_CALL(cairo_surface_status)
+#define cairo_surface_write_to_png_stream QOLMAR_FIGURE_CALL(cairo_surface_write_to_png_stream)
+#define cairo_svg_surface_create_for_stream QOLMAR_FIGURE_CALL(cairo_svg_surface_create_for_stream)
+#define cairo_svg_surface_set_document_unit QOLMAR_FIGURE_CALL(cairo_svg_surface_set_document_unit)
+#define cairo_text_extents QOLMAR_FIGURE_CALL(cairo_text_extents)
+#define cairo_toy_font_face_create QOLMAR_FIGURE_CALL(cairo_toy_font_face_create)
+#define FT_Done_Face QOLMAR_FIGURE_CALL(FT_Done_Face)
+#define FT_Init_FreeType QOLMAR_FIGURE_CALL(FT_Init_FreeType)
+#define FT_New_Face QOLMAR_FIGURE_CALL(FT_New_Face)

@@ -1,0 +1,238 @@
+#include "platform/ReplacementSet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/HostFile.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace qolmar {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kRecordTitle = "qolmar set 1";
+constexpr std::string_view kProcessedFolder = "pdata";
+
+SetStepHook stepHook = nullptr;
+
+void step(std::size_t n) {
+    if (stepHook != nullptr)
+        stepHook(n);
+}
+
+// The advisory lock of a directory, held while the object lives: renames of a set and the
+// completion of a record happen under it. A directory that cannot be opened is not locked; the
+// renames that follow fail there anyway.
+class DirectoryLock {
+  public:
+    explicit DirectoryLock(const fs::path& dir) {
+#ifndef _WIN32
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+#else
+        (void)dir;
+#endif
+    }
+    ~DirectoryLock() {
+#ifndef _WIN32
+        if (fd_ >= 0)
+            ::close(fd_);  // releases the lock
+#endif
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// dir's entries whose names begin with the temporaries' prefix and end in suffix.
+std::vector<fs::path> ownEntries(const fs::path& dir, std::string_view suffix) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (startsWith(name, kTemporaryPrefix) && endsWith(name, suffix))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+// dir as a path, through the letter-case rule ("." for the empty one).
+fs::path directoryPath(std::string_view dir) {
+    return dir.empty() ? fs::path(".") : fs::path(resolveCase(dir));
+}
+
+// Finishes the renames a record names and removes it. Called with the directory locked, so the
+// record is one of a run that died (a live run removes its own before it unlocks).
+void completeRecord(const fs::path& dir, const fs::path& record) {
+    HostFile file;
+    std::string text;
+    if (file.open(record.string())) {
+        char buffer[4096];
+        for (std::int64_t got; (got = file.read(buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        file.close();
+    }
+    std::size_t at = text.find('\n');
+    if (text.substr(0, at) == kRecordTitle) {
+        while (at != std::string::npos && at + 1 < text.size()) {
+            const std::size_t next = text.find('\n', at + 1);
+            const std::string line = text.substr(at + 1, next - at - 1);
+            at = next;
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos)
+                continue;
+            const fs::path temporary = dir / line.substr(0, tab);
+            const fs::path target = dir / line.substr(tab + 1);
+            std::error_code ec;
+            // A temporary that is gone was renamed before the run died.
+            if (fs::exists(fs::symlink_status(temporary, ec)))
+                fs::rename(temporary, target, ec);
+        }
+    }
+    std::error_code ec;
+    fs::remove(record, ec);
+}
+
+void settleLocked(const fs::path& dir) {
+    for (const fs::path& record : ownEntries(dir, kSetRecordSuffix))
+        completeRecord(dir, record);
+}
+
+// Removes the temporaries in dir that no live run holds: its lock is free. The temporaries of
+// this run are open and locked, so they stay too.
+void sweepLocked(const fs::path& dir) {
+    for (const fs::path& temporary : ownEntries(dir, kTemporarySuffix)) {
+        HostFile file;
+        if (file.open(temporary.string()) && file.tryLock()) {
+            std::error_code ec;
+            fs::remove(temporary, ec);
+        }
+    }
+}
+
+// path as the record names it: relative to the record's directory where it lies under it.
+std::string recordName(const fs::path& root, const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    const fs::path relative = absolute.lexically_relative(fs::absolute(root, ec));
+    return relative.empty() ? absolute.string() : relative.string();
+}
+
+}  // namespace
+
+void setSetStepHook(SetStepHook hook) {
+    stepHook = hook;
+}
+
+void settleReplacements(std::string_view dir) {
+    const fs::path path = directoryPath(dir);
+    if (ownEntries(path, kSetRecordSuffix).empty())
+        return;
+    const DirectoryLock lock(path);
+    settleLocked(path);
+}
+
+void settleReplacementsAround(std::string_view path) {
+    std::error_code ec;
+    const fs::path given = directoryPath(path);
+    const fs::path dir = fs::is_directory(given, ec) ? given : directoryPath(splitPath(path).dir);
+    settleReplacements(dir.string());
+    const fs::path plain = dir.lexically_normal();
+    const fs::path procno = plain.filename().empty() ? plain.parent_path() : plain;
+    const fs::path pdata = procno.parent_path();
+    std::string name = pdata.filename().string();
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == kProcessedFolder && !pdata.parent_path().empty())
+        settleReplacements(pdata.parent_path().string());
+}
+
+SetCommit commitSet(std::string_view root, const std::vector<ReplacementFile*>& files,
+                    bool replaceExisting) {
+    const fs::path rootPath = directoryPath(root);
+    const auto discardAll = [&] {
+        for (ReplacementFile* f : files)
+            f->discard();
+    };
+    const DirectoryLock lock(rootPath);
+    settleLocked(rootPath);
+
+    std::vector<fs::path> dirs{rootPath};
+    for (const ReplacementFile* f : files) {
+        const fs::path dir = directoryPath(splitPath(f->target()).dir);
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
+            dirs.push_back(dir);
+    }
+    for (const fs::path& dir : dirs)
+        sweepLocked(dir);
+
+    if (!replaceExisting) {
+        for (const ReplacementFile* f : files) {
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(f->target(), ec))) {
+                discardAll();
+                return SetCommit::Exists;
+            }
+        }
+    }
+
+    step(0);
+    // The record lies where its name leads (the letter-case rule may spell the root otherwise),
+    // and names the files from there.
+    ReplacementFile record;
+    if (!record.create((rootPath / (std::string(kTemporaryPrefix) + temporaryTag() +
+                                    std::string(kSetRecordSuffix)))
+                           .string())) {
+        discardAll();
+        return SetCommit::Failed;
+    }
+    const std::string recordPath = record.target();
+    const fs::path recordDir = directoryPath(splitPath(recordPath).dir);
+    std::string text = std::string(kRecordTitle) + '\n';
+    for (const ReplacementFile* f : files) {
+        text += recordName(recordDir, f->temporaryPath()) + '\t' +
+                recordName(recordDir, f->target()) + '\n';
+    }
+    if (!record.file().write(text.data(), text.size()) || !record.commit()) {
+        record.discard();
+        discardAll();
+        return SetCommit::Failed;
+    }
+    step(1);
+
+    // Every rename is tried: a set once begun is completed as far as it can be.
+    bool renamed = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        renamed = files[i]->commit() && renamed;
+        step(i + 2);
+    }
+    std::error_code ec;
+    fs::remove(recordPath, ec);
+    step(files.size() + 2);
+    return renamed ? SetCommit::Done : SetCommit::Failed;
+}
+
+}  // namespace qolmar
