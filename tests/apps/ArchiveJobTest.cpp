@@ -150,9 +150,11 @@ TEST_F(ArchiveTree, EverySpectrumIsConvertedAndEveryFailureRecorded) {
         EXPECT_EQ(fs::path(line.output).parent_path(), fs::path(input).parent_path()) << input;
     }
     EXPECT_EQ(m.at("a/b/four.1r").family, "WINNMR");
-    EXPECT_EQ(m.at("a/b/four.1r").output, "a/b/four");
-    EXPECT_EQ(m.at("exp/ds/20/pdata/1/1r").output, "exp/ds/20/pdata/1/ds-20-1");
-    EXPECT_EQ(m.at("ds/10/fid").output, "ds/10/ds-10");
+    // Named as --out-dir names them (its extension is the target's).
+    const auto stem = [&](const char* input) { return fs::path(m.at(input).output).stem(); };
+    EXPECT_EQ(stem("a/b/four.1r"), "four");
+    EXPECT_EQ(stem("exp/ds/20/pdata/1/1r"), "ds-20-1");
+    EXPECT_EQ(stem("ds/10/fid"), "ds-10");
     EXPECT_FALSE(fs::exists(dst / "case" / "Spec"));
     EXPECT_FALSE(fs::exists(dst / "case" / "spec"));
 }
@@ -167,7 +169,7 @@ TEST_F(ArchiveTree, AResumedRunSkipsWhatIsDoneAndRedoesWhatChanged) {
     EXPECT_EQ(outputs(dst), first);
 
     // A changed input and a lost output are converted again; a second resume skips both.
-    fs::remove(dst / "a" / "one");
+    fs::remove(dst / manifest(dst / "manifest.jsonl").at("a/one.cal").output);
     std::filesystem::resize_file(src / "a" / "b" / "two.pcn",
                                  fs::file_size(src / "a" / "b" / "two.pcn"));
     fs::last_write_time(src / "a" / "b" / "two.pcn",
