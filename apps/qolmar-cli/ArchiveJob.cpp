@@ -272,7 +272,7 @@ class Job {
         : err_(err),
           request_(request),
           shard_(shard),
-          pool_(jobs),
+          pool_(jobs, [this](const std::string& text) { return serve(text); }),
           dst_(std::move(dst)),
           dstId_(dstId),
           start_(std::chrono::steady_clock::now()) {}
@@ -412,16 +412,45 @@ class Job {
         while (pool_.running() >= pool_.limit())
             collect();
         const auto old = previous.find(unit.rel);
-        const ManifestLine* before = old == previous.end() ? nullptr : &old->second;
         const std::uint64_t tag = nextTag_++;
         std::string why;
-        const bool started = pool_.start(
-            tag, [&] { return convertUnit(unit, request_, dst_, before); }, why);
-        if (!started) {
+        const std::string request = encodeRequest(
+            unit, old == previous.end() ? std::string() : formatManifestLine(old->second));
+        if (!pool_.start(tag, request, why)) {
             refuse(unit, "no worker process can be started: " + why);
             return;
         }
         running_.emplace(tag, unit);
+    }
+
+    // What a worker is given for one input: the unit's fields and the input's previous
+    // manifest line (empty when none), each ended by a zero byte.
+    static std::string encodeRequest(const Unit& unit, const std::string& previousLine) {
+        std::string request;
+        for (const std::string* field :
+             {&unit.path, &unit.rel, &unit.outFolder, &unit.outRel, &previousLine}) {
+            request += *field;
+            request += '\0';
+        }
+        request += static_cast<char>(unit.format);
+        return request;
+    }
+
+    // Runs in the worker.
+    std::string serve(const std::string& request) const {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t end;
+             fields.size() < 5 && (end = request.find('\0', start)) != request.npos;
+             start = end + 1) {
+            fields.push_back(request.substr(start, end - start));
+        }
+        if (fields.size() != 5 || start + 1 != request.size())
+            return {};
+        const Unit unit{fields[0], fields[1], fields[2], fields[3],
+                        static_cast<FileFormat>(request[start])};
+        const auto before = parseManifestLine(fields[4]);
+        return convertUnit(unit, request_, dst_, before ? &*before : nullptr);
     }
 
     void collect() {

@@ -7,6 +7,8 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -20,13 +22,16 @@ int processorCount() {
 
 #ifdef _WIN32
 
+// No fork on this host: the work runs in the caller, one request at a time.
 ChildPool::~ChildPool() = default;
 
-// No fork on this host: the work runs in the caller, one at a time.
-bool ChildPool::start(std::uint64_t tag, const std::function<std::string()>& work,
-                      std::string& why) {
+int ChildPool::running() const {
+    return static_cast<int>(finished_.size());
+}
+
+bool ChildPool::start(std::uint64_t tag, const std::string& request, std::string& why) {
     (void)why;
-    finished_.push_back({tag, true, work()});
+    finished_.push_back({tag, true, work_(request)});
     return true;
 }
 
@@ -42,100 +47,169 @@ bool ChildPool::next(ChildResult& result) {
 
 namespace {
 
-void writeAll(int fd, const char* data, std::size_t size) {
+// Messages on a worker's socket: a 32-bit length in host order, then that many bytes.
+bool sendAll(int fd, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return;
-        data += n;
+            return false;
+        bytes += n;
         size -= static_cast<std::size_t>(n);
     }
+    return true;
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+bool receiveAll(int fd, void* data, std::size_t size) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, bytes, size, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(n));
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
     }
+    return true;
 }
+
+bool sendMessage(int fd, const std::string& text) {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    return sendAll(fd, &size, sizeof size) && sendAll(fd, text.data(), text.size());
+}
+
+bool receiveMessage(int fd, std::string& text, std::size_t limit) {
+    std::uint32_t size = 0;
+    if (!receiveAll(fd, &size, sizeof size) || size > limit)
+        return false;
+    text.resize(size);
+    return receiveAll(fd, text.data(), size);
+}
+
+constexpr std::size_t kMaxRequest = std::size_t{1} << 20;
 
 }  // namespace
 
 ChildPool::~ChildPool() {
-    // Children still running are waited for: their outputs are replaced whole or not at all.
-    ChildResult ignored;
-    while (next(ignored)) {
-    }
+    for (Worker& w : workers_)
+        retire(w, nullptr);
 }
 
-bool ChildPool::start(std::uint64_t tag, const std::function<std::string()>& work,
-                      std::string& why) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
+int ChildPool::running() const {
+    return static_cast<int>(
+        std::count_if(workers_.begin(), workers_.end(), [](const Worker& w) { return w.busy; }));
+}
+
+bool ChildPool::spawn(Worker& worker, std::string& why) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
         why = std::strerror(errno);
         return false;
     }
-    // What the parent has buffered must not be written twice, once by the child.
+    // What the parent has buffered must not be written twice, once by the worker.
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
         why = std::strerror(errno);
-        ::close(fds[0]);
-        ::close(fds[1]);
+        ::close(ends[0]);
+        ::close(ends[1]);
         return false;
     }
     if (pid == 0) {
-        ::close(fds[0]);
-        for (const Child& c : children_)
-            ::close(c.pipe);
-        std::string answer = work();
-        if (answer.size() > kMaxAnswer)
-            answer.resize(kMaxAnswer);
-        writeAll(fds[1], answer.data(), answer.size());
-        ::close(fds[1]);
+        // Only its own end stays open, so that each worker sees the end of its requests when
+        // the parent closes its socket.
+        ::close(ends[0]);
+        for (const Worker& w : workers_) {
+            if (w.socket >= 0)
+                ::close(w.socket);
+        }
+        std::string request;
+        while (receiveMessage(ends[1], request, kMaxRequest)) {
+            std::string answer = work_(request);
+            if (answer.size() > kMaxAnswer)
+                answer.resize(kMaxAnswer);
+            if (!sendMessage(ends[1], answer))
+                break;
+        }
         // No exit handlers and no stream flushing: they belong to the parent.
         ::_exit(0);
     }
-    ::close(fds[1]);
-    children_.push_back({pid, fds[0], tag});
+    ::close(ends[1]);
+    worker.pid = pid;
+    worker.socket = ends[0];
+    worker.busy = false;
     return true;
 }
 
-bool ChildPool::next(ChildResult& result) {
-    if (children_.empty())
-        return false;
+void ChildPool::retire(Worker& worker, ChildResult* result) {
+    if (worker.pid < 0)
+        return;
+    ::close(worker.socket);
     int status = 0;
-    pid_t pid;
-    do {
-        pid = ::waitpid(-1, &status, 0);
-    } while (pid < 0 && errno == EINTR);
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](const Child& c) { return c.pid == pid; });
-    if (pid < 0 || it == children_.end()) {
-        // Not one of ours (or no child at all any more): give up on the oldest.
-        it = children_.begin();
-        ::waitpid(it->pid, &status, 0);
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.tag = it->tag;
-    result.text = readAll(it->pipe);
-    ::close(it->pipe);
-    children_.erase(it);
-    result.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!result.completed) {
-        result.text =
+    if (result) {
+        result->completed = false;
+        result->text =
             WIFSIGNALED(status)
                 ? "the conversion ended on signal " + std::to_string(WTERMSIG(status))
                 : "the conversion ended with exit code " + std::to_string(WEXITSTATUS(status));
     }
-    return true;
+    worker = Worker{};
+}
+
+bool ChildPool::start(std::uint64_t tag, const std::string& request, std::string& why) {
+    auto idle =
+        std::find_if(workers_.begin(), workers_.end(), [](const Worker& w) { return !w.busy; });
+    if (idle == workers_.end()) {
+        workers_.emplace_back();
+        idle = workers_.end() - 1;
+    }
+    // A worker that ended while idle is replaced once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (idle->pid < 0 && !spawn(*idle, why))
+            return false;
+        if (sendMessage(idle->socket, request)) {
+            idle->busy = true;
+            idle->tag = tag;
+            return true;
+        }
+        retire(*idle, nullptr);
+    }
+    why = "the worker process ended";
+    return false;
+}
+
+bool ChildPool::next(ChildResult& result) {
+    std::vector<pollfd> watched;
+    std::vector<Worker*> owners;
+    for (Worker& w : workers_) {
+        if (w.busy) {
+            watched.push_back({w.socket, POLLIN, 0});
+            owners.push_back(&w);
+        }
+    }
+    if (watched.empty())
+        return false;
+    while (::poll(watched.data(), watched.size(), -1) < 0 && errno == EINTR) {
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        if (watched[i].revents == 0)
+            continue;
+        Worker& w = *owners[i];
+        result.tag = w.tag;
+        w.busy = false;
+        if (receiveMessage(w.socket, result.text, kMaxAnswer)) {
+            result.completed = true;
+        } else {
+            retire(w, &result);
+        }
+        return true;
+    }
+    return false;
 }
 
 #endif

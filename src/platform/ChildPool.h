@@ -1,7 +1,7 @@
-// Work run in child processes of their own, at most a given number at a time, each handing one
-// text back to the parent when it ends. A child is a copy of the parent made by fork: it needs
-// no program to start and shares nothing the parent changes afterwards, and a child that crashes
-// or is killed costs only its own work, which the parent hears of as a failure.
+// Work run in worker processes, each a copy of the parent made by fork once and then handed one
+// request at a time: a worker needs no program to start and shares nothing the parent changes
+// afterwards, and a worker that crashes or is killed costs only the request it was working on,
+// which the parent hears of as a failure; the next request goes to a new worker.
 #pragma once
 
 #include <cstdint>
@@ -15,39 +15,47 @@ namespace qolmar {
 int processorCount();
 
 struct ChildResult {
-    std::uint64_t tag = 0;   // what start was given
-    bool completed = false;  // the child ran its work to the end and handed its text over
-    std::string text;        // the work's answer when completed, else why the child ended
+    std::uint64_t tag = 0;   // what submit was given
+    bool completed = false;  // the worker ran the work to the end and handed its answer over
+    std::string text;        // the work's answer when completed, else why the worker ended
 };
 
 class ChildPool {
   public:
-    // The answer of one child is cut to this many bytes, so that a child never waits for the
-    // parent to read its pipe.
+    // An answer is cut to this many bytes.
     static constexpr std::size_t kMaxAnswer = 16384;
+    // What a worker runs for each request; its answer goes back to the parent.
+    using Work = std::function<std::string(const std::string& request)>;
 
-    explicit ChildPool(int limit) : limit_(limit < 1 ? 1 : limit) {}
+    // Up to limit workers, made when the first requests come; they run work.
+    ChildPool(int limit, Work work) : limit_(limit < 1 ? 1 : limit), work_(std::move(work)) {}
+    // Ends the workers once they have answered what they were given.
     ~ChildPool();
     ChildPool(const ChildPool&) = delete;
     ChildPool& operator=(const ChildPool&) = delete;
 
     int limit() const { return limit_; }
-    int running() const { return static_cast<int>(children_.size()); }
+    int running() const;
 
-    // Runs work in a new child. The caller first makes room (running() < limit(), by next).
-    // False, with the reason in why, when no child can be made; the work is not run then.
-    bool start(std::uint64_t tag, const std::function<std::string()>& work, std::string& why);
-    // Waits until one child has ended and tells how. False when none runs.
+    // Hands request to an idle worker. The caller first makes room (running() < limit(), by
+    // next). False, with the reason in why, when no worker can be made.
+    bool start(std::uint64_t tag, const std::string& request, std::string& why);
+    // Waits until one worker has answered (or died) and tells how. False when none is busy.
     bool next(ChildResult& result);
 
   private:
-    struct Child {
-        int pid;
-        int pipe;
-        std::uint64_t tag;
+    struct Worker {
+        int pid = -1;
+        int socket = -1;  // the parent's end
+        bool busy = false;
+        std::uint64_t tag = 0;
     };
+    bool spawn(Worker& worker, std::string& why);
+    void retire(Worker& worker, ChildResult* result);
+
     int limit_;
-    std::vector<Child> children_;
+    Work work_;
+    std::vector<Worker> workers_;
     std::vector<ChildResult> finished_;  // hosts without fork: work already run in the caller
 };
 
