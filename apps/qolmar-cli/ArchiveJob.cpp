@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -291,6 +292,7 @@ class Job {
         std::vector<Frame> stack;
         stack.push_back({src, "", srcId, {}, 0});
         stack.back().folders = visit(stack.back().path, stack.back().rel);
+        dispatchQueued(false);
         while (!stack.empty()) {
             Frame& top = stack.back();
             if (top.next == top.folders.size()) {
@@ -311,8 +313,10 @@ class Job {
                 continue;
             below.folders = visit(below.path, below.rel);
             stack.push_back(std::move(below));
+            dispatchQueued(false);
         }
         walkDone_ = true;
+        dispatchQueued(true);
         while (pool_.running() > 0)
             collect();
         showProgress(true);
@@ -357,6 +361,7 @@ class Job {
         }
         const std::string outFolder = dst_ + hostRelative(rel);
         bool outFolderMade = false;
+        std::deque<Unit> queue;
         for (std::size_t i = 0; i < contents.spectra.size(); ++i) {
             const auto& [name, format] = contents.spectra[i];
             Unit unit{path + name, rel + name, outFolder, rel, format};
@@ -390,8 +395,10 @@ class Job {
                 continue;
             }
             outFolderMade = true;
-            dispatch(unit);
+            queue.push_back(std::move(unit));
         }
+        if (!queue.empty())
+            queued_.push_back(std::move(queue));
         showProgress(false);
         return std::move(contents.folders);
     }
@@ -406,6 +413,19 @@ class Job {
         }
         line.message = why;
         record(line);
+    }
+
+    // The inputs of up to --jobs folders wait here and are handed out a folder in turn, so
+    // that the workers write into different folders of DST rather than queue for one.
+    void dispatchQueued(bool all) {
+        while (!queued_.empty() && (all || static_cast<int>(queued_.size()) >= pool_.limit())) {
+            std::deque<Unit> folder = std::move(queued_.front());
+            queued_.pop_front();
+            dispatch(folder.front());
+            folder.pop_front();
+            if (!folder.empty())
+                queued_.push_back(std::move(folder));
+        }
     }
 
     void dispatch(const Unit& unit) {
@@ -530,6 +550,7 @@ class Job {
     std::string dst_;
     Identity dstId_;
     Identity srcId_;
+    std::deque<std::deque<Unit>> queued_;
     std::unordered_map<std::uint64_t, Unit> running_;
     std::uint64_t nextTag_ = 0;
     std::int64_t found_ = 0, done_ = 0, failed_ = 0, skipped_ = 0;

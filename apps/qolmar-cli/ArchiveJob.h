@@ -6,12 +6,15 @@
 // The walk finds what the Files List lists: in each folder, in order of name, the files format
 // detection recognises (an imaginary part beside its real part being part of that spectrum) and
 // the folders below, names starting with "." left out; a folder met
-// again through a link (one of its own ancestors, or DST) is not entered twice. It holds one
-// folder's names at a time and the folders still to visit above it, never the whole tree.
+// again through a link (one of its own ancestors, or DST) is not entered twice. It holds the
+// inputs of at most --jobs folders and the folders still to visit above them, never the whole
+// tree.
 //
-// Each input is converted in a child process of its own by the single conversion of
-// "convert --out-dir", so an input that crashes a reader costs only its own line, and one
-// conversion never sees another's memory, heap budget or scratch files.
+// Each input is converted by the single conversion of "convert --out-dir" in a worker process:
+// processes rather than threads, so that an input that crashes a reader costs only its own line
+// (its worker is replaced), and no conversion shares a heap budget, scratch file or process-wide
+// state (the current directory, the random names of temporaries) with another. The workers are
+// forked once, and each takes one input after the other.
 #pragma once
 
 #include <iosfwd>
