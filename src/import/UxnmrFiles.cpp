@@ -46,6 +46,11 @@ bool isProcessedDataName(std::string_view fileName) {
     return whole == "1R" || whole == "1I";
 }
 
+bool isImaginaryBesideReal(std::string_view dataPath) {
+    const PathParts parts = splitPath(dataPath);
+    return upper(parts.name + parts.ext) == "1I" && fileExists(parts.dir + "1R");
+}
+
 AcquisitionFile acquisitionFileOf(std::string_view dataPath) {
     const PathParts parts = splitPath(dataPath);
     AcquisitionFile found{acquisitionFile(parts.dir), false};

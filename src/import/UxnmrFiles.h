@@ -41,6 +41,10 @@ UxnmrParamFiles uxnmrParamFiles(std::string_view dataPath);
 // True for the names of processed UXNMR data files, "1R" and "1I" in any letter case.
 bool isProcessedDataName(std::string_view fileName);
 
+// True for the imaginary part of a processed spectrum whose real part lies beside it ("1i" next
+// to "1r"): the two are one spectrum, read, converted and counted through the real part.
+bool isImaginaryBesideReal(std::string_view dataPath);
+
 // The data file a command-line argument stands for: for an experiment directory (one that holds
 // an acquisition file) its processed spectrum pdata/1/1r when that exists, else its fid; any
 // other path as it stands.
