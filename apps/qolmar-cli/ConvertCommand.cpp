@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ArchiveJob.h"
 #include "DetectCommand.h"
 #include "InputLoad.h"
 #include "common/TextCase.h"
@@ -164,6 +165,13 @@ std::string derivedName(const std::string& input, FileFormat format) {
 
 int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& request,
                HeapBudget& heap) {
+    if (!request.recursive.empty()) {
+        if (!request.paths.empty() || !request.points.empty())
+            return refuse(err, "--recursive takes no other inputs and no --points");
+        return runArchive(out, err,
+                          {request.recursive, request.outDir, request.family, request.jobs,
+                           request.resume, request.force, request.shard, request.progress});
+    }
     const auto family = parseFamily(request.family);
     if (!family)
         return refuse(err, "unknown family " + request.family);

@@ -5,6 +5,7 @@
 //
 //   convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]
 //   convert --to FAMILY --out-dir DIR [--force] INPUT...
+//   convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]
 //
 // OUTPUT means what it means to the Export dialog (formats/OutputSet.h): a file, a base path or
 // a directory, by the family's set form (formats/Family.h; a directory is created when missing,
@@ -37,6 +38,10 @@ struct ConvertRequest {
     bool force = false;                   // replace existing files
     bool progress = false;                // show progress on err (when it is a terminal)
     InputSource source = {};              // empty: each input is loaded as it is
+    std::string recursive = {};           // --recursive SRC: the whole tree (ArchiveJob.h)
+    int jobs = 0;                         // --jobs; 0: one per processor
+    bool resume = false;                  // --resume
+    std::string shard = {};               // --shard K/N
 };
 
 // The family a --to text names: a family's command-line name (formats/Family.h) in any letter

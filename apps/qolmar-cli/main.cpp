@@ -61,14 +61,21 @@ int main(int argc, char** argv) {
         "convert",
         "Write a spectrum, or a window of its points, as the file set of another family");
     convert->footer(qolmar::kConvertHelp);
-    convert->add_option("PATHS", convertRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir")
-        ->required();
+    convert->add_option("PATHS", convertRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir");
     convert->add_option("--to", convertRequest.family, "the family to write")->required();
     convert->add_option("--points", convertRequest.points,
                         "FIRST:LAST, the shown points to write (0-based, inclusive)");
     convert->add_option("--out-dir", convertRequest.outDir,
                         "write each input into this directory under its derived name");
     convert->add_flag("--force", convertRequest.force, "replace existing output files");
+    convert->add_option("--recursive", convertRequest.recursive,
+                        "convert every spectrum of this directory tree into --out-dir");
+    convert->add_option("--jobs", convertRequest.jobs,
+                        "worker processes of --recursive (default: one per processor)");
+    convert->add_flag("--resume", convertRequest.resume,
+                      "with --recursive: skip inputs the manifest lists as done and unchanged");
+    convert->add_option("--shard", convertRequest.shard,
+                        "with --recursive: K/N, convert only the K-th of N shares");
 
     qolmar::PlotRequest plotRequest;
     CLI::App* plot = app.add_subcommand(

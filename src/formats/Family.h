@@ -107,6 +107,9 @@ struct Family {
     // The parameter files the processing of the decay at dataPath takes its stored parameters
     // from (those of the experiment it belongs to); null: none.
     ParameterFiles (*decayParameterFiles)(std::string_view dataPath) = nullptr;
+    // True for a data file that is a part of a spectrum read through another file of the set (an
+    // imaginary part beside its real part), so that it is no input of its own; null: none is.
+    bool (*partOfAnother)(std::string_view dataPath) = nullptr;
     // The layout a processed spectrum is written in by the processing; null: none.
     const ProcessedSetLayout* processedSet = nullptr;
 };

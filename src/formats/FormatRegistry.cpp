@@ -60,6 +60,7 @@ std::string fileOfDataSet(std::string_view path,
 const char* const kConversionHelp =
     "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
     "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
+    "  convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]\n"
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
     "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
     "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
@@ -89,7 +90,14 @@ const char* const kConversionHelp =
     "jcamp, and the base DIR/NAME for the winnmr families. When two inputs would write a file\n"
     "of the same name (in any letter case), the batch is refused before anything is written.\n"
     "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
-    "on standard error; the exit code is 2 when any failed.";
+    "on standard error; the exit code is 2 when any failed.\n"
+    "With --recursive every spectrum the Files List would show anywhere under SRC is written\n"
+    "into DST under its folder in SRC and its derived name, by N worker processes (--jobs,\n"
+    "default one per processor); DST/manifest.jsonl gets one JSON line per input (input,\n"
+    "family, output, points, status done/failed/skipped, message, size, mtime, checksum).\n"
+    "--resume skips inputs listed as done whose size, time and output are unchanged; --shard\n"
+    "K/N takes the inputs whose FNV-1a hash of their path in SRC is K-1 modulo N, and writes\n"
+    "DST/manifest.K-of-N.jsonl. Names two inputs would share are refused for both.";
 
 std::span<const Family* const> families() {
     return kFamilies;
@@ -146,6 +154,14 @@ ParameterFiles decayParameterFilesOf(std::string_view dataPath) {
             return f->decayParameterFiles(dataPath);
     }
     return {};
+}
+
+bool isPartOfAnotherFile(std::string_view dataPath) {
+    for (const Family* f : kFamilies) {
+        if (f->partOfAnother != nullptr && f->partOfAnother(dataPath))
+            return true;
+    }
+    return false;
 }
 
 const ProcessedSetLayout* processedSetLayout() {

@@ -45,6 +45,10 @@ std::string decayFileOf(std::string_view path);
 // The parameter files the processing of the decay at dataPath takes its stored parameters from.
 ParameterFiles decayParameterFilesOf(std::string_view dataPath);
 
+// True when the data file at dataPath is a part of a spectrum that another file of its set
+// stands for (an imaginary part beside its real part): no input of its own.
+bool isPartOfAnotherFile(std::string_view dataPath);
+
 // The layout a processed spectrum is kept in on disk (formats/Family.h); null when no family has
 // one.
 const ProcessedSetLayout* processedSetLayout();

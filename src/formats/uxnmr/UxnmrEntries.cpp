@@ -112,6 +112,7 @@ const Family kUxnmrBinaryFamily{
     .dataFileOf = experimentDataFile,
     .decayFileOf = experimentDecayFile,
     .decayParameterFiles = decayParameterFiles,
+    .partOfAnother = isImaginaryBesideReal,
     .processedSet = &kProcessedSet,
 };
 

@@ -73,6 +73,11 @@ bool isProcessedDataName(std::string_view fileName) {
     return isRealName(fileName) || isImaginaryName(fileName);
 }
 
+bool isImaginaryBesideReal(std::string_view dataPath) {
+    const PathParts parts = splitPath(dataPath);
+    return isImaginaryName(parts.name + parts.ext) && fileExists(parts.dir + upper(kRealFile));
+}
+
 AcquisitionFile acquisitionFileOf(std::string_view dataPath) {
     const PathParts parts = splitPath(dataPath);
     AcquisitionFile found{acquisitionFile(parts.dir), false};

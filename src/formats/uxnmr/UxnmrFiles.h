@@ -62,6 +62,9 @@ ParameterFiles decayParameterFiles(std::string_view dataPath);
 // EXPNO/pdata/PROCNO, "spectrum" when there are none); empty for a file that is not named as a
 // data file of the experiment layout.
 std::string experimentSetName(std::string_view dataFile);
+// True for the imaginary part of a processed spectrum whose real part lies beside it ("1i" next
+// to "1r"): the two are one spectrum, read, converted and counted through the real part.
+bool isImaginaryBesideReal(std::string_view dataPath);
 
 // The data file a command-line argument stands for: for an experiment directory (one that holds
 // an acquisition file) its processed spectrum pdata/1/1r when that exists, else its fid; any
