@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "common/ByteOrder.h"
 #include "export/Converter.h"
+#include "export/uxnmr/UxnmrFamily.h"
 #include "import/jcamp/JcampFile.h"
 #include "import/jcamp/JcampLabels.h"
 #include "import/jcamp/JcampReader.h"
@@ -26,9 +28,12 @@ constexpr std::array<ParamDef, 1> kDictionary = {{
     {"JCAMP-DX labels"sv, "##TITLE"sv, 0, ValueType::String, 0.0f},
 }};
 
-// The values pass the converter as 32-bit floats, 24 bits of precision: the Y integers keep
-// them, and no more. The maximum amplitude becomes 2^23.
-constexpr double kFullScale = 8388608.0;
+// Values that are not integers: the maximum amplitude becomes 2^30, leaving room for values up
+// to twice it. Integers are written as they are.
+constexpr double kFullScale = 1073741824.0;
+// The scaling exponent of a processed spectrum's integers, as spectrometers label it.
+constexpr std::string_view kSpectrumExponent = "NC_proc";
+constexpr std::string_view kNeutralExponent = "0";
 
 constexpr std::size_t kMaxLineChars = 80;
 // The longest Y in SQZ form: a sign-and-digit character and 9 more digits (2^31 has 10), and
@@ -53,7 +58,8 @@ Axis axisOf(const Converter& c) {
     a.firstX = offset + width;
     a.lastX = offset;
     a.step = a.points > 1 ? width / static_cast<double>(a.points - 1) : 0.0;
-    a.factor = c.maximumAmplitude != 0.0 ? kFullScale / c.maximumAmplitude : 1.0;
+    if (!c.integerInput && c.maximumAmplitude != 0.0)
+        a.factor = kFullScale / c.maximumAmplitude;
     return a;
 }
 
@@ -139,9 +145,36 @@ class Line {
     std::size_t repeats_ = 0;
 };
 
-float transferValue(double v) {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(v, -kMax, kMax));
+// The "##$" labels of the input's parameter files, each once (the acquisition file's first), in
+// their order; a processed spectrum of values that are not integers has no scaling exponent of
+// its input, and states 0.
+std::string parameterLabels(const Converter& c) {
+    std::string text;
+    std::vector<std::string_view> seen;
+    for (const std::string_view file :
+         {std::string_view(c.inputAcquisitionText), std::string_view(c.inputProcessingText)}) {
+        for (const ParamRecord& r : parameterRecords(file)) {
+            if (r.text.size() < 3 || r.text[2] != '$' ||
+                std::find(seen.begin(), seen.end(), r.label) != seen.end()) {
+                continue;
+            }
+            seen.push_back(r.label);
+            if (r.label == kSpectrumExponent && !c.integerInput)
+                continue;
+            appendRecord(text, r.text);
+        }
+    }
+    if (c.processed == 1 && std::find(seen.begin(), seen.end(), kSpectrumExponent) == seen.end()) {
+        const auto listed = c.params.Number("NC_PROC", ValueType::LongInt);
+        text += "##$" + std::string(kSpectrumExponent) + "= " +
+                (c.integerInput && listed ? std::to_string(static_cast<std::int64_t>(*listed))
+                                          : std::string(kNeutralExponent)) +
+                "\n";
+    } else if (c.processed == 1 && !c.integerInput) {
+        text +=
+            "##$" + std::string(kSpectrumExponent) + "= " + std::string(kNeutralExponent) + "\n";
+    }
+    return text;
 }
 
 }  // namespace
@@ -167,17 +200,17 @@ ExportStatus JcampOperations::ReadHeader(Converter& c) const {
     // The transfer's order: a processed spectrum as pairs of real and imaginary values.
     const std::size_t n = content.real.size();
     const bool pairs = c.processed == 1;
-    c.decodedInput = HeapArray<float>::allocate(c.heap(), pairs ? 2 * n : n);
+    c.decodedInput = HeapArray<double>::allocate(c.heap(), pairs ? 2 * n : n);
     if (!c.decodedInput)
         return ExportStatus::NoMemory;
     c.decodedImaginary = pairs && !content.imaginary.empty();
-    float* out = c.decodedInput.data();
+    double* out = c.decodedInput.data();
     for (std::size_t i = 0; i < n; ++i) {
         if (pairs) {
-            out[2 * i] = transferValue(content.realValue(i));
-            out[2 * i + 1] = transferValue(content.imaginaryValue(i));
+            out[2 * i] = content.realValue(i);
+            out[2 * i + 1] = content.imaginaryValue(i);
         } else {
-            out[i] = transferValue(content.realValue(i));
+            out[i] = content.realValue(i);
         }
     }
     return ExportStatus::Success;
@@ -187,7 +220,7 @@ ExportStatus JcampOperations::ReadBlock(Converter& c) const {
     const std::size_t held = c.decodedInput.size();
     const std::size_t at = static_cast<std::size_t>(c.start) + static_cast<std::size_t>(c.counter);
     const std::size_t n = at < held ? std::min(Converter::kBufferValues, held - at) : 0;
-    std::fill_n(c.values(), Converter::kBufferValues, 0.0f);
+    std::fill_n(c.values(), Converter::kBufferValues, 0.0);
     if (n > 0)
         std::copy_n(c.decodedInput.data() + at, n, c.values());
     c.zeroBeyondTimeDomain(n);
@@ -197,6 +230,12 @@ ExportStatus JcampOperations::ReadBlock(Converter& c) const {
 
 bool JcampOperations::SizeCountsPairs(const Converter& c) const {
     return c.processed == 1;
+}
+
+bool JcampOperations::StoresIntegers(const Converter& c) const {
+    return std::all_of(
+        c.decodedInput.data(), c.decodedInput.data() + c.decodedInput.size(),
+        [](double v) { return v == std::nearbyint(v) && v >= INT32_MIN && v <= INT32_MAX; });
 }
 
 bool JcampOperations::HasImaginaryPart(const Converter& c) const {
@@ -212,14 +251,14 @@ std::span<const ParamDef> JcampOperations::SelectDictionary() const {
 }
 
 void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
+    c.nameNucleus();
     const Axis a = axisOf(c);
     std::string text = "##TITLE= " + titleOf(c) + "\n";
     text += "##JCAMP-DX= 5.01\n";
     text += "##DATA TYPE= NMR SPECTRUM\n";
     text += "##.OBSERVE FREQUENCY= " +
             number("%.6f", c.params.Number("spectrometer freq").value_or(0.0)) + "\n";
-    if (!c.nucleus.empty())
-        text += "##.OBSERVE NUCLEUS= ^" + c.nucleus + "\n";
+    text += "##.OBSERVE NUCLEUS= ^" + c.nucleus + "\n";
     text += "##XUNITS= HZ\n";
     text += "##YUNITS= ARBITRARY UNITS\n";
     text += "##FIRSTX= " + number("%.6f", a.firstX) + "\n";
@@ -236,10 +275,13 @@ void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
 ExportStatus JcampOperations::WriteHeader(Converter& c) const {
     if (c.processed != 1)
         return ExportStatus::DecayNotWritten;
-    const ExportStatus status = c.createOutput(Slot::First, c.outputParameterName);
-    if (status != ExportStatus::Success)
-        return status;
-    return c.writeOutput(Slot::First, c.header().data(), c.headerPosition);
+    ExportStatus status = c.createOutput(Slot::First, c.outputParameterName);
+    if (status == ExportStatus::Success)
+        status = c.writeOutput(Slot::First, c.header().data(), c.headerPosition);
+    const std::string labels = parameterLabels(c);
+    if (status == ExportStatus::Success)
+        status = c.writeOutput(Slot::First, labels.data(), labels.size());
+    return status;
 }
 
 ExportStatus JcampOperations::WriteBlock(Converter& c) const {
@@ -250,12 +292,12 @@ ExportStatus JcampOperations::WriteBlock(Converter& c) const {
     if (values == 0) {
         firstValue = c.counter;
         values = c.countPadding(Converter::kBufferValues);
-        std::fill_n(c.values(), values, 0.0f);
+        std::fill_n(c.values(), values, 0.0);
     }
     const std::size_t points = values / 2;
     const Axis a = axisOf(c);
     // The Y integers of the real values: rounded, saturated at the 32-bit range.
-    floatToInt32(c.values(), 2, c.raw(), points, a.factor);
+    doubleToInt32(c.values(), 2, c.raw(), points, a.factor);
     const auto y = [&](std::size_t i) {
         return std::int64_t{static_cast<std::int32_t>(loadLe32(c.raw() + 4 * i))};
     };

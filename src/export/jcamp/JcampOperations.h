@@ -45,6 +45,8 @@ class JcampOperations final : public FormatOperations {
     ExportStatus ReadBlock(Converter& c) const override;
     bool SizeCountsPairs(const Converter& c) const override;
     bool HasImaginaryPart(const Converter& c) const override;
+    // Whether every value the file holds is an integer of the 32-bit range.
+    bool StoresIntegers(const Converter& c) const override;
     ExportStatus WriteBlock(Converter& c) const override;
     ExportStatus WriteHeader(Converter& c) const override;
     // Text: there is no stored value of a fixed size.

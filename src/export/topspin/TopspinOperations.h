@@ -38,12 +38,18 @@ class TopspinOperations final : public UxnmrOperations {
     ExportStatus WriteHeader(Converter& c) const override;
     std::span<const ParamDef> SelectDictionary() const override;
     void AdjustForOutput(Converter& c) const override;
+    // 32-bit integers as they are; other values scaled by the power of two "$NC_proc" (or "$NC"
+    // of a decay) states.
+    void EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
+                      std::size_t& n) const override;
 
   protected:
     FileNames Names(std::string_view name) const override;
     ParamFiles ParamFileCopies(std::string_view name) const override;
     double OutputAcquisitionMode() const override;
     TextForm Text() const override;
+    // Every parameter of an input's text files, those the run changed replaced.
+    std::string KeptText(std::string_view written, std::string_view input) const override;
 };
 
 }  // namespace qolmar

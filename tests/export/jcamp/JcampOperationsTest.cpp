@@ -74,10 +74,30 @@ TEST_F(JcampOperationsTest, ASpectrumIsTheStandardsLabelsAndGivesItsValuesBack) 
     const auto in = load(writeSet("in", values));
     const test::JcampData d = convert(*in->spectrum, "out.jdx");
 
-    EXPECT_EQ(d.labels, (std::vector<std::string>{"##TITLE", "##JCAMP-DX", "##DATA TYPE",
-                                                  "##.OBSERVE FREQUENCY", "##XUNITS", "##YUNITS",
-                                                  "##FIRSTX", "##LASTX", "##XFACTOR", "##YFACTOR",
-                                                  "##NPOINTS", "##FIRSTY", "##XYDATA", "##END"}));
+    // The standard's labels, then every parameter of the input's files (NC_proc stated where they
+    // do not).
+    EXPECT_EQ(d.labels, (std::vector<std::string>{"##TITLE",
+                                                  "##JCAMP-DX",
+                                                  "##DATA TYPE",
+                                                  "##.OBSERVE FREQUENCY",
+                                                  "##.OBSERVE NUCLEUS",
+                                                  "##XUNITS",
+                                                  "##YUNITS",
+                                                  "##FIRSTX",
+                                                  "##LASTX",
+                                                  "##XFACTOR",
+                                                  "##YFACTOR",
+                                                  "##NPOINTS",
+                                                  "##$SW_h",
+                                                  "##$TD",
+                                                  "##$SFO1",
+                                                  "##$SI",
+                                                  "##$OFFSET",
+                                                  "##$NC_proc",
+                                                  "##FIRSTY",
+                                                  "##XYDATA",
+                                                  "##END"}));
+    EXPECT_EQ(d.values.at("##.OBSERVE NUCLEUS"), "^1H");
     EXPECT_EQ(d.values.at("##JCAMP-DX"), "5.01");
     EXPECT_EQ(d.values.at("##DATA TYPE"), "NMR SPECTRUM");
     EXPECT_EQ(d.values.at("##XUNITS"), "HZ");
@@ -107,8 +127,11 @@ TEST_F(JcampOperationsTest, ASpectrumIsTheStandardsLabelsAndGivesItsValuesBack) 
     for (std::size_t i = 0; i < values.size(); ++i)
         off += std::fabs(double(d.y[i]) * yFactor - values[i]) > yFactor ? 1 : 0;
     EXPECT_EQ(off, 0);
-    // Compressed: far fewer characters than the digits of the values.
-    EXPECT_LT(fs::file_size(dir.file("out.jdx")), 9000u * 5);
+    // 32-bit integers are written as they are.
+    EXPECT_EQ(yFactor, 1.0);
+    EXPECT_EQ(d.y, std::vector<std::int64_t>(values.begin(), values.end()));
+    // Compressed: far fewer characters than the digits of the values (ten and a sign).
+    EXPECT_LT(fs::file_size(dir.file("out.jdx")), 9000u * 6);
 }
 
 TEST_F(JcampOperationsTest, AWrittenFileReadsBackWithItsPointsAxisAndValues) {

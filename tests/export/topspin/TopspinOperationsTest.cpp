@@ -147,7 +147,8 @@ TEST_F(TopspinOperationsTest, AWindowIsAnExperimentOfItsOwn) {
 }
 
 TEST_F(TopspinOperationsTest, TheFilesAreThoseCurrentSoftwareWrites) {
-    const auto processed = load(test::writeSpectrumSet(dir, "p", {.points = 400, .td = 800}));
+    const std::string input = test::writeSpectrumSet(dir, "p", {.points = 400, .td = 800});
+    const auto processed = load(input);
     const auto decay = load(test::writeSpectrumSet(dir, "d", {.processed = false, .points = 800}));
     fs::create_directories(dir.path() / "sp");
     fs::create_directories(dir.path() / "sd");
@@ -167,27 +168,25 @@ TEST_F(TopspinOperationsTest, TheFilesAreThoseCurrentSoftwareWrites) {
     for (const std::string& t : {acqus, procs, test::text(sd + "acqus")}) {
         EXPECT_EQ(t.rfind("##TITLE= ", 0), 0u);
         EXPECT_EQ(t.find('\r'), std::string::npos);
-        EXPECT_EQ(t.substr(t.size() - 8), "##END= \n");
+        EXPECT_EQ(t.rfind("##END=", t.size() - 2), t.rfind('\n', t.size() - 2) + 1);
     }
-    // The values of the ParamList (the axis, which the read-back tests check, only by its
-    // labels), what the data files are, and neutral values for what the input does not say.
-    for (const char* line : {"##$SFO1= 400.000000\n", "##$BF1= 400.000000\n", "##$O1= 0.000000\n",
-                             "##$SW_h= ", "##$SW= ", "##$TD= 800\n", "##$BYTORDA= 0\n",
-                             "##$DTYPA= 0\n", "##$NUC1= <off>\n", "##$NUCLEUS= <off>\n",
-                             "##$PULPROG= <>\n", "##$DATE= 0\n", "##$AQ_mod= 3\n"})
+    // The input's lines where it has them (its frequency, its width, its sizes), what the data
+    // files are, and neutral values for what the input does not say; never no nucleus.
+    for (const char* line :
+         {"##$SFO1= ", "##$BF1= 400.000000\n", "##$O1= 0.000000\n",
+          "##$SW_h= ", "##$SW= ", "##$TD= 800\n", "##$BYTORDA= 0\n", "##$DTYPA= 0\n",
+          "##$NUC1= <1H>\n", "##$NUCLEUS= <1H>\n", "##$PULPROG= <>\n", "##$DATE= 0\n",
+          "##$AQ_mod= 3\n", "##$TE= ", "##$SOLVENT= <>\n", "##$NC= "})
         EXPECT_NE(acqus.find(line), std::string::npos) << line;
     for (const char* line :
          {"##$SF= 400.000000\n", "##$SW_p= ", "##$OFFSET= ", "##$SI= 400\n", "##$FTSIZE= 400\n",
           "##$BYTORDP= 0\n", "##$DTYPP= 0\n", "##$NC_proc= 0\n", "##$PHC0= 0.000000\n",
-          "##$PHC1= 0.000000\n", "##$AXNUC= <off>\n"})
+          "##$PHC1= 0.000000\n", "##$AXNUC= <1H>\n", "##$STSR= 0\n", "##$TDeff= 0\n"})
         EXPECT_NE(procs.find(line), std::string::npos) << line;
-    EXPECT_EQ(procs.find("##$SFO1"), std::string::npos);
-    // The data files are those UXNMR ASCII writes.
-    fs::create_directories(dir.path() / "ux");
-    ASSERT_EQ(exportTo(*processed->spectrum, dir.file("ux/"), FileFormat::UxnmrAscii).status,
-              ExportStatus::Success);
-    EXPECT_EQ(test::readAll(sp + "pdata/1/1r"), test::readAll(dir.file("ux/1r")));
-    EXPECT_EQ(test::readAll(sp + "pdata/1/1i"), test::readAll(dir.file("ux/1i")));
+    // The data files are the input's 32-bit integers as they are.
+    const std::string in = fs::path(input).parent_path().string() + "/";
+    EXPECT_EQ(test::readAll(sp + "pdata/1/1r"), test::readAll(in + "1r"));
+    EXPECT_EQ(test::readAll(sp + "pdata/1/1i"), test::readAll(in + "1i"));
 }
 
 TEST_F(TopspinOperationsTest, TheNucleusAndTheTransmitterComeFromTheInput) {
@@ -201,10 +200,10 @@ TEST_F(TopspinOperationsTest, TheNucleusAndTheTransmitterComeFromTheInput) {
     ASSERT_EQ(exportTo(*in->spectrum, dir.file("out/"), kTopspin).status, ExportStatus::Success);
     const std::string acqus = test::text(dir.file("out/acqus"));
     EXPECT_NE(acqus.find("##$NUC1= <13C>\n"), std::string::npos);
-    EXPECT_NE(acqus.find("##$O1= 5000.000000\n"), std::string::npos);
-    // The axis is at the basic frequency, the transmitter 5000 Hz above it.
+    EXPECT_NE(acqus.find("##$O1= 5000.0\n"), std::string::npos);
+    // The axis is at the basic frequency; the transmitter is the input's.
     EXPECT_NE(acqus.find("##$BF1= 400.000000\n"), std::string::npos);
-    EXPECT_NE(acqus.find("##$SFO1= 400.005000\n"), std::string::npos);
+    EXPECT_NE(acqus.find("##$SFO1= 400\n"), std::string::npos);
     EXPECT_NE(test::text(dir.file("out/pdata/1/procs")).find("##$AXNUC= <13C>\n"),
               std::string::npos);
 }
