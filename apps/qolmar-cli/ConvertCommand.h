@@ -39,6 +39,7 @@ struct ConvertRequest {
     bool force = false;                   // replace existing files
     bool progress = false;                // show progress on err (when it is a terminal)
     InputSource source = {};              // empty: each input is loaded as it is
+    std::string nucleus = {};             // --nucleus NAME ("13C"); empty: the input's
 };
 
 // The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a

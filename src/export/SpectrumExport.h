@@ -55,12 +55,17 @@ struct ExportResult {
     // ("No space left on device") where it gave one.
     std::string failedOutput;
     std::string reason;
+    // On success: whether the output names a nucleus (1H) that neither the input nor the caller
+    // named.
+    bool nucleusAssumed = false;
 };
 
 // Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file
 // for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
-// table above reads it). replaceExisting false refuses a set any of whose files exists.
+// table above reads it). replaceExisting false refuses a set any of whose files exists. nucleus,
+// where given, is the observed nucleus the output names in place of the input's.
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            ExportTarget standard, bool replaceExisting);
+                            ExportTarget standard, bool replaceExisting,
+                            std::string_view nucleus = {});
 
 }  // namespace qolmar

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -195,6 +196,35 @@ TEST_F(IndependentReaders, OpenTheMentholExperimentConverted) {
     if (!fs::exists(experiment / "acqus"))
         GTEST_SKIP() << "real data not found at " << experiment;
     compare("menthol", experiment.string());
+}
+
+// The spectrometer's 32-bit integers come back exactly, with its scaling exponent, so that the
+// absolute intensity (raw x 2^NC_proc) is the spectrometer's.
+TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) {
+    const char* root = std::getenv("QOLMAR_REALDATA");
+    const fs::path experiment =
+        fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+    if (!fs::exists(experiment / "acqus"))
+        GTEST_SKIP() << "real data not found at " << experiment;
+    HeapBudget heap;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, experiment.string()).status, ReadStatus::Success);
+    Converter converter(heap);
+    ASSERT_EQ(ExportSpectrum(converter, s, dir.file("m.jdx"), ModernTarget::Jcamp, false).status,
+              ExportStatus::Success);
+    const NodeValues node = parseValues(jcampValues("read '" + dir.file("m.jdx") + "'"));
+    EXPECT_EQ(node.labels.at("NC_proc"), -6.0);
+    std::ifstream raw(experiment / "pdata" / "1" / "1r", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
+    ASSERT_EQ(node.y.size() * 4, bytes.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < node.y.size(); ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        const auto v = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 |
+                                                 static_cast<std::uint32_t>(b[3]) << 24);
+        differing += node.y[i] != v ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(IndependentReaders, OpenLegacySpectraConverted) {

@@ -6,7 +6,8 @@
 //       DIFDUP, PAC, CSV)
 //   node jcamp-values.js read FILE
 //       jcampconverter reads FILE and prints "points: N", "firstX: X", "lastX: X", then one
-//       "y: Y" line per point, every value with the digits to read it back exactly
+//       "y: Y" line per point, every value with the digits to read it back exactly; before them
+//       "NC_proc: N" where the file states the scaling exponent
 //   node jcamp-values.js time FILE RUNS
 //       jcampconverter reads FILE RUNS times in this process after as many warm-up reads and
 //       prints "medianMs: T" and "points: N"
@@ -47,9 +48,12 @@ async function write(encoding, file, points) {
 
 function read(file) {
   const { convert } = require('jcampconverter');
-  const s = convert(fs.readFileSync(file, 'latin1')).flatten[0].spectra[0];
+  const entry = convert(fs.readFileSync(file, 'latin1'), { keepRecordsRegExp: /NC/ })
+    .flatten[0];
+  const s = entry.spectra[0];
   const lines = [`points: ${s.data.x.length}`, `firstX: ${s.data.x[0]}`,
     `lastX: ${s.data.x[s.data.x.length - 1]}`];
+  if (entry.meta && entry.meta.NC_proc !== undefined) lines.push(`NC_proc: ${entry.meta.NC_proc}`);
   for (const v of s.data.y) lines.push(`y: ${v}`);
   console.log(lines.join('\n'));
 }
