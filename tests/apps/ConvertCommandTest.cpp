@@ -346,6 +346,42 @@ TEST_F(ConvertCommand, TodaysTargetsInTheSingleAndTheBatchForm) {
     EXPECT_FALSE(fs::exists(dir.path() / "out" / "run-5.jdx"));
 }
 
+// A spectrum of a family that names no nucleus: 1H and a warning, or the one --nucleus names;
+// a name that is no nucleus is refused.
+TEST_F(ConvertCommand, TodaysTargetsAlwaysNameANucleus) {
+    const std::string in = processedSet("exp", FileFormat::Winnmr);
+    struct Case {
+        std::string nucleus, written;
+        bool warned;
+    };
+    const Case cases[] = {{"", "<1H>", true}, {"13C", "<13C>", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string folder = dir.file("n" + std::to_string(n++));
+        ConvertRequest request{{in, folder}, "topspin"};
+        request.nucleus = c.nucleus;
+        const Run r = run(request);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err == "qolmar-cli: warning: " + in +
+                               ": no parameter names the nucleus; 1H written (--nucleus names it)\n",
+                  c.warned)
+            << r.err;
+        EXPECT_EQ(r.err.empty(), !c.warned) << r.err;
+        EXPECT_NE(test::text(folder + "/acqus").find("##$NUC1= " + c.written + "\n"),
+                  std::string::npos)
+            << c.nucleus;
+        EXPECT_NE(test::text(folder + "/pdata/1/procs").find("##$AXNUC= " + c.written + "\n"),
+                  std::string::npos)
+            << c.nucleus;
+    }
+    ConvertRequest bad{{in, dir.file("bad")}, "topspin"};
+    bad.nucleus = "carbon";
+    const Run r = run(bad);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--nucleus takes a nucleus"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "bad"));
+}
+
 TEST_F(ConvertCommand, AFailedConversionRemovesTheDirectoryItCreated) {
     const std::string in = processedSet("in");
     // A directory name that fits the path limit, whose files would not: created, then refused.
