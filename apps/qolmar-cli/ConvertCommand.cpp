@@ -18,8 +18,9 @@
 namespace qolmar {
 
 const char* const kConvertHelp =
-    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
-    "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
+    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--nucleus NAME] [--complex]\n"
+    "          [--force]\n"
+    "  convert --to FAMILY --out-dir DIR [--nucleus NAME] [--complex] [--force] INPUT...\n"
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
     "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
     "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
@@ -31,7 +32,12 @@ const char* const kConvertHelp =
     "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
     "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
     "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
-    "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
+    "file: a processed spectrum's real part (with --complex also its imaginary part, as\n"
+    "NTUPLES), a decay as NTUPLES NMR FID of a real and an imaginary page on a time axis.\n"
+    "topspin and jcamp keep every parameter of the input (a spectrometer's acqus and procs\n"
+    "whole, but what the conversion changes), write 32-bit integer data as they are with\n"
+    "their NC_proc, and name the input's nucleus, that of --nucleus NAME, or 1H with a\n"
+    "warning when nothing names one. calm is written from the\n"
     "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
     "read INPUT again at full precision. An existing output file is refused unless --force is\n"
     "given, and then replaced only once the whole new set is written. The written paths are\n"
@@ -167,8 +173,13 @@ bool isNucleusName(std::string_view text) {
 class Conversion {
   public:
     Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
-               std::string nucleus, InputSource source)
-        : err_(err), heap_(heap), family_(family), force_(force), nucleus_(std::move(nucleus)),
+               std::string nucleus, bool complex, InputSource source)
+        : err_(err),
+          heap_(heap),
+          family_(family),
+          force_(force),
+          nucleus_(std::move(nucleus)),
+          complex_(complex),
           source_(std::move(source)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
@@ -222,7 +233,7 @@ class Conversion {
 
         Converter converter(heap_);
         ExportResult result =
-            ExportSpectrum(converter, spectrum, target, family_, force_, nucleus_);
+            ExportSpectrum(converter, spectrum, target, family_, force_, nucleus_, complex_);
         if (result.status != ExportStatus::Success) {
             if (created)
                 removeEmptyDirectory(target);
@@ -261,6 +272,7 @@ class Conversion {
     ExportTarget family_;
     bool force_;
     std::string nucleus_;
+    bool complex_;
     InputSource source_;
 };
 
@@ -321,7 +333,8 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     }
     if (!request.nucleus.empty() && !isNucleusName(request.nucleus))
         return refuse(err, "--nucleus takes a nucleus such as 1H or 13C, not " + request.nucleus);
-    Conversion conversion(err, heap, *family, request.force, request.nucleus, request.source);
+    Conversion conversion(err, heap, *family, request.force, request.nucleus, request.complex,
+                          request.source);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)

@@ -40,6 +40,7 @@ struct ConvertRequest {
     bool progress = false;                // show progress on err (when it is a terminal)
     InputSource source = {};              // empty: each input is loaded as it is
     std::string nucleus = {};             // --nucleus NAME ("13C"); empty: the input's
+    bool complex = false;                 // --complex: jcamp writes the imaginary part too
 };
 
 // The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a

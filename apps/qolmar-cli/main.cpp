@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     convert->add_option("--nucleus", convertRequest.nucleus,
                         "the observed nucleus topspin and jcamp name (1H, 13C), for an input "
                         "whose parameters name none or another");
+    convert->add_flag("--complex", convertRequest.complex,
+                      "jcamp: write a processed spectrum's imaginary part too (NTUPLES)");
     convert->add_flag("--force", convertRequest.force, "replace existing output files");
 
     qolmar::PlotRequest plotRequest;

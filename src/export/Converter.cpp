@@ -66,6 +66,7 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     nucleus.clear();
     nucleusAssumed = false;
     integerInput = false;
+    complexPages = false;
     inputAcquisitionText.clear();
     inputProcessingText.clear();
     createdFolders_.clear();
@@ -86,6 +87,7 @@ void Converter::release() {
     header_.reset();
     decodedInput.reset();
     decodedImaginary = false;
+    heldPage.reset();
     params.clear();
     inputParameterName.clear();
     inputDataName.clear();
@@ -118,6 +120,7 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     if (status != ExportStatus::Success)
         return status;
     replaceExisting_ = request.replaceExisting;
+    complexPages = request.complexPages;
     maximumAmplitude = toFloat32(request.maximumAmplitude);
     dictionary = in->SelectDictionary();
     inputParameterName = request.inputParameterName;

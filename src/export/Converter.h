@@ -61,6 +61,9 @@ struct ExportRequest {
     // The observed nucleus the output names ("13C"), replacing what the input names; empty: the
     // input's.
     std::string nucleus;
+    // A processed spectrum's imaginary part too, where the output can hold it as a page of its own
+    // (JCAMP-DX NTUPLES); a decay is always written whole.
+    bool complexPages = false;
 };
 
 class Converter {
@@ -142,6 +145,13 @@ class Converter {
     // part of the input's own.
     HeapArray<double> decodedInput;
     bool decodedImaginary = false;
+    // Whether a writer of pages writes a processed spectrum's imaginary part as a page of its own
+    // (the request's complexPages).
+    bool complexPages = false;
+    // The integers of a page that follows the whole of another in the output (the imaginary page
+    // of a JCAMP-DX NTUPLES file), held until the last block: the one part of the values a run
+    // holds whole.
+    HeapArray<std::uint8_t> heldPage;
 
     HeapBudget& heap() const { return *heap_; }
     double* values() { return values_.data(); }

@@ -66,7 +66,8 @@ bool canExport(ExportTarget standard) {
 }
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            ExportTarget standard, bool replaceExisting, std::string_view nucleus) {
+                            ExportTarget standard, bool replaceExisting, std::string_view nucleus,
+                            bool complexPages) {
     // Every reader refuses a header whose step is this fine (a width the loading limits raised
     // from a negative or zero one, over many points): such a set is not written.
     if (!(std::fabs(spectrum.header.hzPerPoint) > kMinHzPerPoint))
@@ -112,6 +113,7 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     request.overlayFormat = FileFormat::Calm;
     request.replaceExisting = replaceExisting;
     request.nucleus = std::string(nucleus);
+    request.complexPages = complexPages;
     const ExportStatus status = converter.RunExport(request);
     if (status == ExportStatus::Success)
         return {status, converter.writtenFiles(), {}, {}, converter.nucleusAssumed};

@@ -63,9 +63,11 @@ struct ExportResult {
 // Writes the shown points firstShown .. lastShown of spectrum in the standard to target (a file
 // for the single-file formats, a base path for WIN-NMR, a directory for UXNMR, as the name
 // table above reads it). replaceExisting false refuses a set any of whose files exists. nucleus,
-// where given, is the observed nucleus the output names in place of the input's.
+// where given, is the observed nucleus the output names in place of the input's; complexPages
+// writes a processed spectrum's imaginary part too where the standard holds it as a page of its
+// own (JCAMP-DX).
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
                             ExportTarget standard, bool replaceExisting,
-                            std::string_view nucleus = {});
+                            std::string_view nucleus = {}, bool complexPages = false);
 
 }  // namespace qolmar

@@ -110,8 +110,6 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
         {{{in, dir.file("none/deeper")}, "topspin"}, "the directory cannot be created"},
         {{{in, dir.file("taken.aqs")}, "topspin"}, "is a file, not a directory"},
-        {{{decay, dir.file("fid.jdx")}, "jcamp"},
-         "a free induction decay: this target writes processed spectra only"},
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
         {{{in}, "winnmr", "", dir.file("nodir")}, "is not a directory"},
@@ -187,7 +185,9 @@ TEST_F(ConvertCommand, AShortInputIsPaddedInEveryDataFileOfTheSet) {
         "short.cal", test::calmFile({.size = 1000, .widthHz = 999.0, .offsetHz = 10.0}, samples));
     for (const char* family : {"uxnmr-binary", "winnmr", "topspin"}) {
         const std::string out = dir.file(std::string("out-") + family);
-        const Run r = run({{in, out}, family});
+        ConvertRequest request{{in, out}, family};
+        request.nucleus = "1H";
+        const Run r = run(request);
         ASSERT_EQ(r.code, 0) << family << ": " << r.err;
         EXPECT_EQ(r.err, "qolmar-cli: warning: " + in +
                              " holds 100 samples of the 1000 its parameters announce; the rest of "
@@ -328,8 +328,7 @@ TEST_F(ConvertCommand, TodaysTargetsInTheSingleAndTheBatchForm) {
     EXPECT_EQ(j.out, dir.file("exp.jdx") + "\n");
     EXPECT_EQ(run({{b, dir.file("exp.jdx")}, "jcamp"}).code, 2);
 
-    // --out-dir: a folder DIR/NAME/ for topspin, DIR/NAME.jdx for jcamp; a decay fails the
-    // jcamp batch and the others are written.
+    // --out-dir: a folder DIR/NAME/ for topspin, DIR/NAME.jdx for jcamp, a decay's too.
     fs::create_directory(dir.path() / "out");
     const std::string outDir = dir.file("out");
     const Run folders = run({{a, b, decay}, "topspin", "", outDir});
@@ -339,11 +338,9 @@ TEST_F(ConvertCommand, TodaysTargetsInTheSingleAndTheBatchForm) {
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "menthol-10-1" / "pdata" / "1" / "1r"));
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "run-5" / "fid"));
     const Run files = run({{a, decay, b}, "jcamp", "", outDir});
-    EXPECT_EQ(files.code, 2);
-    EXPECT_EQ(files.out,
-              a + "\t" + outDir + "/menthol-10-1.jdx\n" + b + "\t" + outDir + "/exp.jdx\n");
-    EXPECT_NE(files.err.find(decay + ": a free induction decay"), std::string::npos) << files.err;
-    EXPECT_FALSE(fs::exists(dir.path() / "out" / "run-5.jdx"));
+    EXPECT_EQ(files.code, 0) << files.err;
+    EXPECT_EQ(files.out, a + "\t" + outDir + "/menthol-10-1.jdx\n" + decay + "\t" + outDir +
+                             "/run-5.jdx\n" + b + "\t" + outDir + "/exp.jdx\n");
 }
 
 // A spectrum of a family that names no nucleus: 1H and a warning, or the one --nucleus names;
@@ -362,9 +359,10 @@ TEST_F(ConvertCommand, TodaysTargetsAlwaysNameANucleus) {
         request.nucleus = c.nucleus;
         const Run r = run(request);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.err == "qolmar-cli: warning: " + in +
-                               ": no parameter names the nucleus; 1H written (--nucleus names it)\n",
-                  c.warned)
+        EXPECT_EQ(
+            r.err == "qolmar-cli: warning: " + in +
+                         ": no parameter names the nucleus; 1H written (--nucleus names it)\n",
+            c.warned)
             << r.err;
         EXPECT_EQ(r.err.empty(), !c.warned) << r.err;
         EXPECT_NE(test::text(folder + "/acqus").find("##$NUC1= " + c.written + "\n"),

@@ -227,6 +227,49 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) 
     EXPECT_EQ(differing, 0u);
 }
 
+// The menthol decay as JCAMP-DX NTUPLES: jcampconverter reads a real and an imaginary page of
+// its points, exactly the fid's interleaved integers, on a time axis of one dwell time
+// (1 / SW_h) a point.
+TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
+    const char* root = std::getenv("QOLMAR_REALDATA");
+    const fs::path experiment =
+        fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+    if (!fs::exists(experiment / "acqus"))
+        GTEST_SKIP() << "real data not found at " << experiment;
+    HeapBudget heap;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, (experiment / "fid").string()).status, ReadStatus::Success);
+    Converter converter(heap);
+    ASSERT_EQ(ExportSpectrum(converter, s, dir.file("fid.jdx"), ModernTarget::Jcamp, false).status,
+              ExportStatus::Success);
+    std::ifstream raw(experiment / "fid", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
+    const std::size_t points = bytes.size() / 8;
+    const auto value = [&](std::size_t i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        return static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 |
+                                         static_cast<std::uint32_t>(b[3]) << 24);
+    };
+    // One page after the other in the output: split at the "page:" lines.
+    const std::string output = jcampValues("pages '" + dir.file("fid.jdx") + "'");
+    const std::size_t second = output.find("page: 2");
+    ASSERT_NE(second, std::string::npos) << output.substr(0, 400);
+    const NodeValues pages[] = {parseValues(output.substr(0, second)),
+                                parseValues(output.substr(second))};
+    const double dwell = 1.0 / 9014.42307692308;  // 1 / SW_h
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(pages[p].labels.at("points"), double(points)) << p;
+        EXPECT_EQ(pages[p].labels.at("firstX"), 0.0) << p;
+        EXPECT_NEAR(pages[p].labels.at("secondX"), dwell, dwell * 1e-9) << p;
+        EXPECT_NEAR(pages[p].labels.at("lastX"), dwell * double(points - 1), dwell * 1e-6) << p;
+        ASSERT_EQ(pages[p].y.size(), points) << p;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < points; ++i)
+            differing += pages[p].y[i] != value(2 * i + p) ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "page " << p + 1;
+    }
+}
+
 TEST_F(IndependentReaders, OpenLegacySpectraConverted) {
     std::vector<std::int16_t> calm(2000);
     for (int i = 0; i < 2000; ++i)

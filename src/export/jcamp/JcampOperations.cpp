@@ -48,6 +48,7 @@ struct Axis {
     double firstX = 0.0, lastX = 0.0, step = 0.0;
     std::int64_t points = 0;
     double factor = 1.0;  // value to Y integer
+    double dwell = 0.0;   // seconds between the points of a decay
 };
 
 Axis axisOf(const Converter& c) {
@@ -58,6 +59,7 @@ Axis axisOf(const Converter& c) {
     a.firstX = offset + width;
     a.lastX = offset;
     a.step = a.points > 1 ? width / static_cast<double>(a.points - 1) : 0.0;
+    a.dwell = width != 0.0 ? 1.0 / width : 0.0;
     if (!c.integerInput && c.maximumAmplitude != 0.0)
         a.factor = kFullScale / c.maximumAmplitude;
     return a;
@@ -250,22 +252,102 @@ std::span<const ParamDef> JcampOperations::SelectDictionary() const {
     return kDictionary;
 }
 
+namespace {
+
+// Whether the file is written as NTUPLES of a real and an imaginary page: a decay always, a
+// processed spectrum where the run asks for its imaginary part.
+bool writesPages(const Converter& c) {
+    return c.processed != 1 || c.complexPages;
+}
+
+// The NTUPLES labels of the two pages: the time axis of a decay in seconds (its abscissa the
+// point index, the FACTOR the dwell time 1 / width), the frequency axis of a spectrum in Hz.
+std::string pageLabels(const Converter& c, const Axis& a) {
+    const bool decay = c.processed != 1;
+    const std::string kind = decay ? "NMR FID" : "NMR SPECTRUM";
+    const std::string part = decay ? "FID" : "SPECTRUM";
+    const std::string n = std::to_string(a.points);
+    const std::string yFactor = number("%.15g", 1.0 / a.factor);
+    std::string text = "##NTUPLES= " + kind + "\n";
+    text += "##VAR_NAME= " + std::string(decay ? "TIME" : "FREQUENCY") + ", " + part + "/REAL, " +
+            part + "/IMAG, PAGE NUMBER\n";
+    text += "##SYMBOL= X, R, I, N\n";
+    text += "##VAR_TYPE= INDEPENDENT, DEPENDENT, DEPENDENT, PAGE\n";
+    text += "##VAR_FORM= AFFN, ASDF, ASDF, AFFN\n";
+    text += "##VAR_DIM= " + n + ", " + n + ", " + n + ", 2\n";
+    text += "##UNITS= " + std::string(decay ? "SECONDS" : "HZ") +
+            ", ARBITRARY UNITS, ARBITRARY UNITS, \n";
+    text += "##FIRST= " + number("%.15g", decay ? 0.0 : a.firstX) + ", , , 1\n";
+    text +=
+        "##LAST= " + number("%.9g", decay ? a.dwell * double(a.points - 1) : a.lastX) + ", , , 2\n";
+    text += "##FACTOR= " + number("%.15g", decay ? a.dwell : 1.0) + ", " + yFactor + ", " +
+            yFactor + ", 1\n";
+    return text;
+}
+
+std::string pageStart(int page) {
+    const char* symbol = page == 1 ? "R" : "I";
+    return "##PAGE= N=" + std::to_string(page) + "\n##DATA TABLE= (X++(" + symbol + ".." + symbol +
+           ")), XYDATA\n";
+}
+
+// The data lines of points Y integers (4-byte little-endian at ints), the first of them point
+// firstPoint of its page: each line at most 80 characters, starting with the abscissa of its
+// first point and that point's Y in SQZ form, then the differences in DIF form (repeats as DUP
+// counts), ending with its last Y in SQZ form again.
+ExportStatus writeDataLines(Converter& c, const Axis& a, const std::uint8_t* ints,
+                            std::size_t points, std::int64_t firstPoint) {
+    const bool pointIndex = writesPages(c) && c.processed != 1;
+    const auto y = [&](std::size_t i) {
+        return std::int64_t{static_cast<std::int32_t>(loadLe32(ints + 4 * i))};
+    };
+    ExportStatus status = ExportStatus::Success;
+    std::size_t i = 0;
+    while (status == ExportStatus::Success && i < points) {
+        const auto at = static_cast<double>(firstPoint + static_cast<std::int64_t>(i));
+        // A blank after the abscissa: a SQZ "E" or "e" right after it would read as an exponent.
+        Line line((pointIndex ? number("%.0f", at) : number("%.6f", a.firstX - at * a.step)) + " ");
+        line.addSqz(y(i));
+        std::int64_t previous = y(i);
+        ++i;
+        while (i < points) {
+            const std::int64_t d = y(i) - previous;
+            if (i + 1 == points || line.lengthWith(d) > kMaxLineChars) {
+                line.addSqz(y(i++));
+                break;
+            }
+            line.addDif(d);
+            previous = y(i++);
+        }
+        const std::string& text = line.finish();
+        status = c.writeOutput(Slot::First, text.data(), text.size());
+    }
+    return status;
+}
+
+}  // namespace
+
 void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
     c.nameNucleus();
     const Axis a = axisOf(c);
+    const bool pages = writesPages(c);
     std::string text = "##TITLE= " + titleOf(c) + "\n";
     text += "##JCAMP-DX= 5.01\n";
-    text += "##DATA TYPE= NMR SPECTRUM\n";
+    text += c.processed == 1 ? "##DATA TYPE= NMR SPECTRUM\n" : "##DATA TYPE= NMR FID\n";
+    if (pages)
+        text += "##DATA CLASS= NTUPLES\n";
     text += "##.OBSERVE FREQUENCY= " +
             number("%.6f", c.params.Number("spectrometer freq").value_or(0.0)) + "\n";
     text += "##.OBSERVE NUCLEUS= ^" + c.nucleus + "\n";
-    text += "##XUNITS= HZ\n";
-    text += "##YUNITS= ARBITRARY UNITS\n";
-    text += "##FIRSTX= " + number("%.6f", a.firstX) + "\n";
-    text += "##LASTX= " + number("%.6f", a.lastX) + "\n";
-    text += "##XFACTOR= 1\n";
-    text += "##YFACTOR= " + number("%.15g", 1.0 / a.factor) + "\n";
-    text += "##NPOINTS= " + std::to_string(a.points) + "\n";
+    if (!pages) {
+        text += "##XUNITS= HZ\n";
+        text += "##YUNITS= ARBITRARY UNITS\n";
+        text += "##FIRSTX= " + number("%.6f", a.firstX) + "\n";
+        text += "##LASTX= " + number("%.6f", a.lastX) + "\n";
+        text += "##XFACTOR= 1\n";
+        text += "##YFACTOR= " + number("%.15g", 1.0 / a.factor) + "\n";
+        text += "##NPOINTS= " + std::to_string(a.points) + "\n";
+    }
     const std::span<std::uint8_t> header = c.header();
     const std::size_t n = std::min(text.size(), header.size());
     std::memcpy(header.data(), text.data(), n);
@@ -273,12 +355,19 @@ void JcampOperations::EncodeParam(Converter& c, std::size_t) const {
 }
 
 ExportStatus JcampOperations::WriteHeader(Converter& c) const {
-    if (c.processed != 1)
-        return ExportStatus::DecayNotWritten;
     ExportStatus status = c.createOutput(Slot::First, c.outputParameterName);
     if (status == ExportStatus::Success)
         status = c.writeOutput(Slot::First, c.header().data(), c.headerPosition);
-    const std::string labels = parameterLabels(c);
+    std::string labels = parameterLabels(c);
+    if (writesPages(c)) {
+        // The imaginary page follows the whole real one: its integers are held until then.
+        const auto points = static_cast<std::size_t>(std::max(c.count / 2, 0));
+        c.heldPage =
+            HeapArray<std::uint8_t>::allocate(c.heap(), std::max<std::size_t>(points, 1) * 4);
+        if (!c.heldPage)
+            return ExportStatus::NoMemory;
+        labels += pageLabels(c, axisOf(c)) + pageStart(1);
+    }
     if (status == ExportStatus::Success)
         status = c.writeOutput(Slot::First, labels.data(), labels.size());
     return status;
@@ -295,43 +384,41 @@ ExportStatus JcampOperations::WriteBlock(Converter& c) const {
         std::fill_n(c.values(), values, 0.0);
     }
     const std::size_t points = values / 2;
+    const std::int64_t firstPoint = firstValue / 2;
     const Axis a = axisOf(c);
+    const bool pages = writesPages(c);
+    const bool last = c.counter >= c.count;
     // The Y integers of the real values: rounded, saturated at the 32-bit range.
     doubleToInt32(c.values(), 2, c.raw(), points, a.factor);
-    const auto y = [&](std::size_t i) {
-        return std::int64_t{static_cast<std::int32_t>(loadLe32(c.raw() + 4 * i))};
-    };
+    if (pages && static_cast<std::size_t>(firstPoint) + points <= c.heldPage.size() / 4)
+        doubleToInt32(c.values() + 1, 2, c.heldPage.data() + 4 * firstPoint, points, a.factor);
 
     ExportStatus status = ExportStatus::Success;
-    const std::int64_t firstPoint = firstValue / 2;
-    if (firstPoint == 0) {
-        const double firstY = points > 0 ? static_cast<double>(y(0)) / a.factor : 0.0;
+    if (firstPoint == 0 && !pages) {
+        const double firstY =
+            points > 0
+                ? static_cast<double>(static_cast<std::int32_t>(loadLe32(c.raw()))) / a.factor
+                : 0.0;
         const std::string labels =
             "##FIRSTY= " + number("%.15g", firstY) + "\n##XYDATA=(X++(Y..Y))\n";
         status = c.writeOutput(Slot::First, labels.data(), labels.size());
     }
-    std::size_t i = 0;
-    while (status == ExportStatus::Success && i < points) {
-        const double x =
-            a.firstX - static_cast<double>(firstPoint + static_cast<std::int64_t>(i)) * a.step;
-        // A blank after the abscissa: a SQZ "E" or "e" right after it would read as an exponent.
-        Line line(number("%.6f", x) + " ");
-        line.addSqz(y(i));
-        std::int64_t previous = y(i);
-        ++i;
-        while (i < points) {
-            const std::int64_t d = y(i) - previous;
-            if (i + 1 == points || line.lengthWith(d) > kMaxLineChars) {
-                line.addSqz(y(i++));
-                break;
-            }
-            line.addDif(d);
-            previous = y(i++);
-        }
-        const std::string& text = line.finish();
-        status = c.writeOutput(Slot::First, text.data(), text.size());
+    if (status == ExportStatus::Success)
+        status = writeDataLines(c, a, c.raw(), points, firstPoint);
+    if (status != ExportStatus::Success || !last)
+        return status;
+    if (pages) {
+        const std::string start = pageStart(2);
+        status = c.writeOutput(Slot::First, start.data(), start.size());
+        if (status == ExportStatus::Success)
+            status = writeDataLines(c, a, c.heldPage.data(), c.heldPage.size() / 4, 0);
+        const std::string end =
+            "##END NTUPLES= " + std::string(c.processed == 1 ? "NMR SPECTRUM" : "NMR FID") + "\n";
+        if (status == ExportStatus::Success)
+            status = c.writeOutput(Slot::First, end.data(), end.size());
+        c.heldPage.reset();
     }
-    if (status == ExportStatus::Success && c.counter >= c.count)
+    if (status == ExportStatus::Success)
         status = c.writeOutput(Slot::First, "##END=\n", 7);
     return status;
 }

@@ -252,12 +252,44 @@ TEST_F(JcampOperationsTest, AShortDataFileEndsInZerosAndTheNucleusIsNamedWhenKno
         EXPECT_NEAR(double(d.y[i]) * yFactor, i < 60 ? values[i] : 0, yFactor) << i;
 }
 
-TEST_F(JcampOperationsTest, ADecayIsRefusedBeforeAnythingIsWritten) {
-    const auto in = load(test::writeSpectrumSet(dir, "d", {.processed = false, .points = 256}));
-    const auto before = entries();
-    const ExportResult r = exportTo(*in->spectrum, dir.file("fid.jdx"), kJcamp);
-    EXPECT_EQ(r.status, ExportStatus::DecayNotWritten);
-    EXPECT_EQ(entries(), before);
+// A decay, and a processed spectrum whose imaginary part is asked for, are NTUPLES of a real and
+// an imaginary page (their values the independent reader tests check): the time axis of a decay
+// in seconds, one dwell time (1 / width) a point.
+TEST_F(JcampOperationsTest, ADecayAndAComplexSpectrumAreTwoPages) {
+    struct Case {
+        const char* name;
+        bool processed, complex;
+        std::string kind, axis;
+    };
+    const Case cases[] = {
+        {"decay", false, false, "NMR FID", "TIME"},
+        {"complex", true, true, "NMR SPECTRUM", "FREQUENCY"},
+    };
+    for (const Case& c : cases) {
+        const auto in = load(test::writeSpectrumSet(
+            dir, c.name, {.processed = c.processed, .points = 256, .widthHz = 4000.0, .td = 256}));
+        Converter run(heap);
+        const std::string file = dir.file(std::string(c.name) + ".jdx");
+        const ExportResult r =
+            ExportSpectrum(run, *in->spectrum, file, kJcamp, false, {}, c.complex);
+        ASSERT_EQ(r.status, ExportStatus::Success) << c.name;
+        const std::string text = test::text(file);
+        const std::size_t points = c.processed ? 256 : 128;
+        const std::string n = std::to_string(points);
+        for (const std::string& line : std::vector<std::string>{
+                 "##DATA TYPE= " + c.kind + "\n", "##DATA CLASS= NTUPLES\n",
+                 "##NTUPLES= " + c.kind + "\n", "##VAR_DIM= " + n + ", " + n + ", " + n + ", 2\n",
+                 "##PAGE= N=1\n##DATA TABLE= (X++(R..R)), XYDATA\n",
+                 "##PAGE= N=2\n##DATA TABLE= (X++(I..I)), XYDATA\n",
+                 "##END NTUPLES= " + c.kind + "\n##END=\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << c.name << ": " << line;
+        }
+        EXPECT_NE(text.find("##VAR_NAME= " + c.axis), std::string::npos) << c.name;
+        if (!c.processed) {
+            EXPECT_NE(text.find("##FACTOR= 0.00025, 1, 1, 1\n"), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("##XYDATA"), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace
