@@ -278,8 +278,8 @@ std::string pageLabels(const Converter& c, const Axis& a) {
     text += "##UNITS= " + std::string(decay ? "SECONDS" : "HZ") +
             ", ARBITRARY UNITS, ARBITRARY UNITS, \n";
     text += "##FIRST= " + number("%.15g", decay ? 0.0 : a.firstX) + ", , , 1\n";
-    text +=
-        "##LAST= " + number("%.9g", decay ? a.dwell * double(a.points - 1) : a.lastX) + ", , , 2\n";
+    text += "##LAST= " + number("%.15g", decay ? a.dwell * double(a.points - 1) : a.lastX) +
+            ", , , 2\n";
     text += "##FACTOR= " + number("%.15g", decay ? a.dwell : 1.0) + ", " + yFactor + ", " +
             yFactor + ", 1\n";
     return text;
