@@ -442,6 +442,31 @@ TEST_F(ConvertCommand, AnExperimentDirectoryStandsForItsProcessedSpectrum) {
     EXPECT_EQ(entries(), before);
 }
 
+// A folder the UXNMR writers wrote (a 1r beside its parameters, no fid) stands for its 1r; a 2D
+// experiment, or a file of it, is refused naming the reason.
+TEST_F(ConvertCommand, AFolderOfAFamilyStandsForIts1rAnd2DDataAreRefused) {
+    const std::string in = processedSet("exp", FileFormat::Winnmr);
+    const std::string folder = dir.file("ux");
+    ASSERT_EQ(run({{in, folder}, "uxnmr-ascii"}).code, 0);
+    const Run again = run({{folder, dir.file("again")}, "topspin"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_TRUE(fs::exists(dir.path() / "again" / "pdata" / "1" / "1r"));
+
+    fs::create_directories(dir.path() / "2d" / "pdata" / "1");
+    for (const char* file : {"2d/acqus", "2d/acqu2s", "2d/ser", "2d/pdata/1/2rr"})
+        dir.write(file, std::string(256, '\0'));
+    for (const std::string& input :
+         {dir.file("2d"), dir.file("2d/ser"), dir.file("2d/pdata/1/2rr")}) {
+        const Run r = run({{input, dir.file("out2d")}, "topspin"});
+        EXPECT_EQ(r.code, 2) << input;
+        EXPECT_NE(
+            r.err.find(input + ": cannot be loaded: a 2D experiment: 2D data are not supported"),
+            std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir.path() / "out2d")) << input;
+    }
+}
+
 TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {
     const std::string a = processedSet("one/exp", FileFormat::Winnmr);
     const std::string b = processedSet("two/EXP", FileFormat::WinnmrAscii);
