@@ -94,6 +94,8 @@ TEST_F(Configuration, EachRowStepsItsValueAndWrapsPastItsEnds) {
          [&] { return static_cast<int>(app->directory().sortOrder()); },
          static_cast<int>(SortOrder::Unsorted)},
         {"Export Standart 8", 7, [&] { settings().exportStandard = 8; },
+         [&] { return settings().exportStandard; }, 9},
+        {"Export Standart 10", 7, [&] { settings().exportStandard = 10; },
          [&] { return settings().exportStandard; }, 1},
     };
     for (const Case& c : cases) {
@@ -310,8 +312,8 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
          [&] { settingsDir.write("qolmar.sta", settingsBytes({.markColor = 200})); }},
         {"a mouse delay of 60000",
          [&] { settingsDir.write("qolmar.sta", settingsBytes({.mouseDelay = 60000})); }},
-        {"an export standard of 9",
-         [&] { settingsDir.write("qolmar.sta", settingsBytes({.exportStandard = 9})); }},
+        {"an export standard of 11",
+         [&] { settingsDir.write("qolmar.sta", settingsBytes({.exportStandard = 11})); }},
         {"a sort order code of 3",
          [&] { settingsDir.write("qolmar.sta", settingsBytes({.sortOrderCode = 3})); }},
         {"an axis row of 349",
