@@ -270,6 +270,68 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
     }
 }
 
+// Every family, and JCAMP-DX, converted into a TopSpin folder: nmr-load-save finds one spectrum
+// in it, with its nucleus (the proton's where the family's files name none, as the older
+// families' writers leave it). The families' files are written from one UXNMR ASCII set that
+// names carbon; JCAMP-DX carries it.
+TEST_F(IndependentReaders, NmrLoadSaveFindsTheSpectrumOfEveryFamilyInATopspinFolder) {
+    HeapBudget heap;
+    const std::string source = test::writeSpectrumSet(dir, "source", {.points = 2048});
+    std::string text;
+    {
+        std::ifstream in(dir.file("source/acqus"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text.insert(text.find("##$"), "##$NUC1= <13C>\r\n");
+    std::ofstream(dir.file("source/acqus"), std::ios::binary) << text;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, source).status, ReadStatus::Success);
+    struct Case {
+        ExportTarget family;
+        std::string target, data, nucleus;
+    };
+    const Case cases[] = {
+        {FileFormat::Calm, dir.file("f.cal"), dir.file("f.cal"), "1H"},
+        {FileFormat::Pcnmr, dir.file("f.pcn"), dir.file("f.pcn"), "1H"},
+        {FileFormat::Disnmr, dir.file("f.dis"), dir.file("f.dis"), "1H"},
+        {FileFormat::Winnmr, dir.file("win"), dir.file("win.1r"), "1H"},
+        {FileFormat::UxnmrBinary, dir.file("binary/"), dir.file("binary/1r"), "1H"},
+        {FileFormat::UxnmrAscii, dir.file("ascii/"), dir.file("ascii/1r"), "1H"},
+        {FileFormat::WinnmrAscii, dir.file("text"), dir.file("text.1r"), "1H"},
+        {ModernTarget::Jcamp, dir.file("f.jdx"), dir.file("f.jdx"), "13C"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        fs::create_directories(dir.path() / "binary");
+        fs::create_directories(dir.path() / "ascii");
+        Converter converter(heap);
+        ASSERT_EQ(ExportSpectrum(converter, s, c.target, c.family, false).status,
+                  ExportStatus::Success)
+            << c.target;
+        Spectrum family(heap);
+        ASSERT_EQ(loadInput(family, c.data).status, ReadStatus::Success) << c.data;
+        const std::string folder = dir.file("topspin-" + std::to_string(n++)) + "/";
+        fs::create_directory(folder);
+        const ExportResult r =
+            ExportSpectrum(converter, family, folder, ModernTarget::Topspin, false);
+        ASSERT_EQ(r.status, ExportStatus::Success) << c.data;
+        EXPECT_EQ(r.nucleusAssumed, c.nucleus == "1H") << c.data;
+        const std::string command = "NODE_PATH='" + (kReaders / "node_modules").string() +
+                                    "' node '" QOLMAR_NMR_SPECTRA_JS "' '" + folder + "' 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            output += line;
+        pclose(pipe);
+        EXPECT_EQ(output, "spectra: 1\nnucleus: " + c.nucleus + "\nfid: false\n") << c.data;
+        std::printf("%-12s into TopSpin: nmr-load-save %s",
+                    c.data.substr(dir.path().string().size()).c_str(),
+                    output.substr(0, output.find('\n') + 1).c_str());
+    }
+}
+
 TEST_F(IndependentReaders, OpenLegacySpectraConverted) {
     std::vector<std::int16_t> calm(2000);
     for (int i = 0; i < 2000; ++i)
