@@ -139,6 +139,25 @@ Axis axisOf(const Spectrum& s) {
     return a;
 }
 
+// The real menthol experiment of the shared real-data folder.
+fs::path mentholExperiment() {
+    const char* root = std::getenv("QOLMAR_REALDATA");
+    return fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+}
+
+// The little-endian 32-bit integers of a data file.
+std::vector<std::int32_t> int32File(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int32_t> values(bytes.size() / 4);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        values[i] = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 |
+                                              static_cast<std::uint32_t>(b[3]) << 24);
+    }
+    return values;
+}
+
 class IndependentReaders : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -190,9 +209,7 @@ class IndependentReaders : public ::testing::Test {
 };
 
 TEST_F(IndependentReaders, OpenTheMentholExperimentConverted) {
-    const char* root = std::getenv("QOLMAR_REALDATA");
-    const fs::path experiment =
-        fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+    const fs::path experiment = mentholExperiment();
     if (!fs::exists(experiment / "acqus"))
         GTEST_SKIP() << "real data not found at " << experiment;
     compare("menthol", experiment.string());
@@ -201,9 +218,7 @@ TEST_F(IndependentReaders, OpenTheMentholExperimentConverted) {
 // The spectrometer's 32-bit integers come back exactly, with its scaling exponent, so that the
 // absolute intensity (raw x 2^NC_proc) is the spectrometer's.
 TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) {
-    const char* root = std::getenv("QOLMAR_REALDATA");
-    const fs::path experiment =
-        fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+    const fs::path experiment = mentholExperiment();
     if (!fs::exists(experiment / "acqus"))
         GTEST_SKIP() << "real data not found at " << experiment;
     HeapBudget heap;
@@ -214,16 +229,11 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) 
               ExportStatus::Success);
     const NodeValues node = parseValues(jcampValues("read '" + dir.file("m.jdx") + "'"));
     EXPECT_EQ(node.labels.at("NC_proc"), -6.0);
-    std::ifstream raw(experiment / "pdata" / "1" / "1r", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
-    ASSERT_EQ(node.y.size() * 4, bytes.size());
+    const std::vector<std::int32_t> real = int32File(experiment / "pdata" / "1" / "1r");
+    ASSERT_EQ(node.y.size(), real.size());
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < node.y.size(); ++i) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
-        const auto v = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 |
-                                                 static_cast<std::uint32_t>(b[3]) << 24);
-        differing += node.y[i] != v ? 1 : 0;
-    }
+    for (std::size_t i = 0; i < real.size(); ++i)
+        differing += node.y[i] != real[i] ? 1 : 0;
     EXPECT_EQ(differing, 0u);
 }
 
@@ -231,9 +241,7 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) 
 // its points, exactly the fid's interleaved integers, on a time axis of one dwell time
 // (1 / SW_h) a point.
 TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
-    const char* root = std::getenv("QOLMAR_REALDATA");
-    const fs::path experiment =
-        fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+    const fs::path experiment = mentholExperiment();
     if (!fs::exists(experiment / "acqus"))
         GTEST_SKIP() << "real data not found at " << experiment;
     HeapBudget heap;
@@ -242,14 +250,8 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
     Converter converter(heap);
     ASSERT_EQ(ExportSpectrum(converter, s, dir.file("fid.jdx"), ModernTarget::Jcamp, false).status,
               ExportStatus::Success);
-    std::ifstream raw(experiment / "fid", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
-    const std::size_t points = bytes.size() / 8;
-    const auto value = [&](std::size_t i) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
-        return static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 |
-                                         static_cast<std::uint32_t>(b[3]) << 24);
-    };
+    const std::vector<std::int32_t> fid = int32File(experiment / "fid");
+    const std::size_t points = fid.size() / 2;
     // One page after the other in the output: split at the "page:" lines.
     const std::string output = jcampValues("pages '" + dir.file("fid.jdx") + "'");
     const std::size_t second = output.find("page: 2");
@@ -265,7 +267,7 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
         ASSERT_EQ(pages[p].y.size(), points) << p;
         std::size_t differing = 0;
         for (std::size_t i = 0; i < points; ++i)
-            differing += pages[p].y[i] != value(2 * i + p) ? 1 : 0;
+            differing += pages[p].y[i] != fid[2 * i + p] ? 1 : 0;
         EXPECT_EQ(differing, 0u) << "page " << p + 1;
     }
 }
