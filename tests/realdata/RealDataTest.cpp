@@ -514,8 +514,12 @@ TEST_F(RealData, ATopspinFolderOfTheExperimentIsTheExperiment) {
     const Case cases[] = {
         {"spectrum", (in / "pdata/1/1r").string(), -1, -1, {}, {}},
         {"decay", (in / "fid").string(), -1, -1, {}, {}},
-        {"window", (in / "pdata/1/1r").string(), 1000, 2999,
-         {"SW", "SW_h", "TD"}, {"FTSIZE", "OFFSET", "SI", "STSI", "SW_p"}},
+        {"window",
+         (in / "pdata/1/1r").string(),
+         1000,
+         2999,
+         {"SW", "SW_h", "TD"},
+         {"FTSIZE", "OFFSET", "SI", "STSI", "SW_p"}},
     };
     for (const Case& c : cases) {
         Spectrum loaded(heap);
@@ -527,8 +531,8 @@ TEST_F(RealData, ATopspinFolderOfTheExperimentIsTheExperiment) {
         const fs::path out = dir.path() / c.name;
         fs::create_directory(out);
         Converter converter(heap);
-        const auto result = ExportSpectrum(converter, loaded, out.string() + "/", ModernTarget::Topspin,
-                                           false);
+        const auto result =
+            ExportSpectrum(converter, loaded, out.string() + "/", ModernTarget::Topspin, false);
         ASSERT_EQ(result.status, ExportStatus::Success) << c.name;
         EXPECT_FALSE(result.nucleusAssumed) << c.name;
         EXPECT_EQ(changedLabels(in / "acqus", out / "acqus"), c.changedAcquisition) << c.name;
@@ -536,13 +540,17 @@ TEST_F(RealData, ATopspinFolderOfTheExperimentIsTheExperiment) {
             EXPECT_EQ(test::readAll((out / "fid").string()), test::readAll((in / "fid").string()));
             continue;
         }
-        EXPECT_EQ(changedLabels(in / "pdata/1/procs", out / "pdata/1/procs"),
-                  c.changedProcessing)
+        EXPECT_EQ(changedLabels(in / "pdata/1/procs", out / "pdata/1/procs"), c.changedProcessing)
             << c.name;
-        if (c.first < 0) {
-            for (const char* data : {"pdata/1/1r", "pdata/1/1i"})
-                EXPECT_EQ(test::readAll((out / data).string()), test::readAll((in / data).string()))
-                    << data;
+        // The window's integers are the spectrometer's, however weak its lines.
+        const std::size_t from = c.first < 0 ? 0 : 4 * static_cast<std::size_t>(c.first);
+        for (const char* data : {"pdata/1/1r", "pdata/1/1i"}) {
+            const auto all = test::readAll((in / data).string());
+            const std::size_t to =
+                c.first < 0 ? all.size() : 4 * (static_cast<std::size_t>(c.last) + 1);
+            EXPECT_EQ(test::readAll((out / data).string()),
+                      std::vector<std::uint8_t>(all.begin() + from, all.begin() + to))
+                << c.name << " " << data;
         }
     }
 }
