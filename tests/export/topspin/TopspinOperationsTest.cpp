@@ -208,6 +208,53 @@ TEST_F(TopspinOperationsTest, TheNucleusAndTheTransmitterComeFromTheInput) {
               std::string::npos);
 }
 
+// A spectrometer's parameters the rows know nothing of, or would write otherwise, are kept:
+// the digital filter of a decay (a reader shifts the FID by GRPDLY), its scaling NC, the
+// solvent, the pulse program, the date and the temperature; and of a processed spectrum the
+// window function, TDeff, the plot strip and NC_proc.
+TEST_F(TopspinOperationsTest, EveryParameterOfASpectrometersFilesIsKept) {
+    const std::string acquisition =
+        "##$DECIM= 2218.66666666667\r\n##$DSPFVS= 23\r\n##$GRPDLY= 67.9862518310547\r\n"
+        "##$DIGMOD= 1\r\n##$NC= -2\r\n##$SOLVENT= <CDCl3>\r\n##$PULPROG= <zg30>\r\n"
+        "##$DATE= 1508406600\r\n##$TE= 298.1\r\n##$BF1= 399.99\r\n";
+    const std::string processing =
+        "##$WDW= 1\r\n##$TDeff= 0\r\n##$STSI= 300\r\n##$STSR= 0\r\n##$NC_proc= -3\r\n";
+    for (const bool processed : {false, true}) {
+        const std::string sub = processed ? "p" : "d";
+        const std::string data =
+            test::writeSpectrumSet(dir, sub, {.processed = processed, .points = 300, .td = 300});
+        std::string text = test::text(dir.file(sub + "/acqus"));
+        text.insert(text.find("##$"), acquisition);
+        dir.write(sub + "/acqus", text);
+        if (processed) {
+            text = test::text(dir.file(sub + "/procs"));
+            text.insert(text.find("##$"), processing);
+            dir.write(sub + "/procs", text);
+        }
+        const auto in = load(data);
+        fs::create_directories(dir.path() / (sub + "out"));
+        ASSERT_EQ(exportTo(*in->spectrum, dir.file(sub + "out/"), kTopspin).status,
+                  ExportStatus::Success);
+        std::string expected = acquisition;
+        std::erase(expected, '\r');
+        EXPECT_NE(test::text(dir.file(sub + "out/acqus")).find(expected), std::string::npos)
+            << test::text(dir.file(sub + "out/acqus"));
+        if (processed) {
+            expected = processing;
+            std::erase(expected, '\r');
+            EXPECT_NE(test::text(dir.file(sub + "out/pdata/1/procs")).find(expected),
+                      std::string::npos)
+                << test::text(dir.file(sub + "out/pdata/1/procs"));
+            // The input's 32-bit integers are written as they are.
+            EXPECT_EQ(test::readAll(dir.file(sub + "out/pdata/1/1r")),
+                      test::readAll(dir.file(sub + "/1r")));
+        } else {
+            EXPECT_EQ(test::readAll(dir.file(sub + "out/fid")),
+                      test::readAll(dir.file(sub + "/fid")));
+        }
+    }
+}
+
 TEST_F(TopspinOperationsTest, AnImaginaryPartIsWrittenOnlyWhereTheInputHasOne) {
     struct Case {
         const char* name;
