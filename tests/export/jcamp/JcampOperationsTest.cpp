@@ -191,8 +191,12 @@ TEST_F(JcampOperationsTest, AJcampInputConvertsIntoEveryTarget) {
             : target == FileFormat::UxnmrBinary || target == FileFormat::UxnmrAscii ? path + "1r"
             : target == ModernTarget::Topspin ? path + "pdata/1/1r"
                                               : path;
-        if (target == ModernTarget::Topspin)
+        if (target == ModernTarget::Topspin) {
+            // Exactly the integers of the set the JCAMP-DX file was written from (values of up
+            // to 31 bits, which singles would round).
+            EXPECT_EQ(test::readAll(written), test::readAll(dir.file("in/1r")));
             continue;
+        }
         const auto out = test::loadSpectrum(heap, written);
         ASSERT_EQ(out->status, ReadStatus::Success) << exportTargetName(target);
         const Spectrum& o = *out->spectrum;
