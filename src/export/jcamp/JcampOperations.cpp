@@ -147,6 +147,13 @@ class Line {
     std::size_t repeats_ = 0;
 };
 
+// A value as the transfer carries it: itself within the range of singles, which the writers of
+// the older formats narrow every value to; beyond it, the largest single.
+double transferValue(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return std::clamp(v, -kMax, kMax);
+}
+
 // The "##$" labels of the input's parameter files, each once (the acquisition file's first), in
 // their order; a processed spectrum of values that are not integers has no scaling exponent of
 // its input, and states 0.
@@ -209,10 +216,10 @@ ExportStatus JcampOperations::ReadHeader(Converter& c) const {
     double* out = c.decodedInput.data();
     for (std::size_t i = 0; i < n; ++i) {
         if (pairs) {
-            out[2 * i] = content.realValue(i);
-            out[2 * i + 1] = content.imaginaryValue(i);
+            out[2 * i] = transferValue(content.realValue(i));
+            out[2 * i + 1] = transferValue(content.imaginaryValue(i));
         } else {
-            out[i] = content.realValue(i);
+            out[i] = transferValue(content.realValue(i));
         }
     }
     return ExportStatus::Success;
