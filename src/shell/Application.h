@@ -126,14 +126,14 @@ class Application {
     void ParamCommand();
     void ExportCommand();
     // "System Configuration": the eight rows step their values while the left button is held on
-    // them (colours 0..15, delays 0..500 by 10, the sort order, the export standard 1..10, TopSpin
-    // and JCAMP-DX last; past either end to the other end); "Save" applies the values, "Save To
-    // File" writes all twelve settings to the user's settings file and closes without applying (a
-    // file that cannot be written shows the "Input/Output Error" message), "Restore" reads the
-    // settings file and applies it (a file that exists but is refused shows the same message and
-    // the window stays), "Cancel" puts the eight rows' values back as they were when the window
-    // opened. Applying redraws a loaded spectrum with its display data rebuilt, rescans the Files
-    // List in the sort order and shows it again.
+    // them (colours 0..15, delays 0..500 by 10, the sort order, the export standard 1..10; past
+    // either end to the other end); "Save" applies the values, "Save To File" writes all twelve
+    // settings to the user's settings file and closes without applying (a file that cannot be
+    // written shows the "Input/Output Error" message), "Restore" reads the settings file and
+    // applies it (a file that exists but is refused shows the same message and the window
+    // stays), "Cancel" puts the eight rows' values back as they were when the window opened.
+    // Applying redraws a loaded spectrum with its display data rebuilt, rescans the Files List
+    // in the sort order and shows it again.
     void ConfigCommand();
     // The parameter box at position p (ParameterBox) edits its value of the spectrum in a
     // dialog at (150, 100): SPSIZE and SFREQ as text, SPWIDTH, OFFSET and HZ/PNT as a number in
