@@ -22,8 +22,9 @@
 namespace qolmar {
 
 const char* const kConvertHelp =
-    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
-    "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
+    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--nucleus NAME] [--complex]\n"
+    "          [--force]\n"
+    "  convert --to FAMILY --out-dir DIR [--nucleus NAME] [--complex] [--force] INPUT...\n"
     "  convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]\n"
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
     "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
@@ -37,7 +38,12 @@ const char* const kConvertHelp =
     "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
     "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
     "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
-    "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
+    "file: a processed spectrum's real part (with --complex also its imaginary part, as\n"
+    "NTUPLES), a decay as NTUPLES NMR FID of a real and an imaginary page on a time axis.\n"
+    "topspin and jcamp keep every parameter of the input (a spectrometer's acqus and procs\n"
+    "whole, but what the conversion changes), write 32-bit integer data as they are with\n"
+    "their NC_proc, and name the input's nucleus, that of --nucleus NAME, or 1H with a\n"
+    "warning when nothing names one. calm is written from the\n"
     "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
     "read INPUT again at full precision. An existing output file is refused unless --force is\n"
     "given, and then replaced only once the whole new set is written, as a whole: a run\n"
@@ -113,11 +119,30 @@ std::optional<Points> parsePoints(std::string_view text) {
     return p;
 }
 
+// A nucleus as the parameter files name it: a mass number and an element ("1H", "13C", "195Pt").
+bool isNucleusName(std::string_view text) {
+    constexpr std::size_t kMaxNucleusChars = 8;
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits == text.size() || text.size() > kMaxNucleusChars)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+}
+
 class Conversion {
   public:
     Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
-               InputSource source)
-        : err_(err), heap_(heap), family_(family), force_(force), source_(std::move(source)) {}
+               std::string nucleus, bool complex, InputSource source)
+        : err_(err),
+          heap_(heap),
+          family_(family),
+          force_(force),
+          nucleus_(std::move(nucleus)),
+          complex_(complex),
+          source_(std::move(source)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
     bool run(const std::string& input, const std::string& output,
@@ -157,7 +182,8 @@ class Conversion {
         }
 
         Converter converter(heap_);
-        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
+        ExportResult result =
+            ExportSpectrum(converter, spectrum, output, family_, force_, nucleus_, complex_);
         if (result.status != ExportStatus::Success) {
             if (result.status == ExportStatus::OutputExists) {
                 const std::string& file = result.failedOutput.empty() ? output : result.failedOutput;
@@ -178,6 +204,10 @@ class Conversion {
             load.report.problem.kind == ProblemKind::LongData) {
             err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
         }
+        if (result.nucleusAssumed) {
+            err_ << "qolmar-cli: warning: " << input
+                 << ": no parameter names the nucleus; 1H written (--nucleus names it)\n";
+        }
         written = std::move(result.written);
         return true;
     }
@@ -196,6 +226,8 @@ class Conversion {
     HeapBudget& heap_;
     ExportTarget family_;
     bool force_;
+    std::string nucleus_;
+    bool complex_;
     InputSource source_;
 };
 
@@ -242,7 +274,10 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         if (!points)
             return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
     }
-    Conversion conversion(err, heap, *family, request.force, request.source);
+    if (!request.nucleus.empty() && !isNucleusName(request.nucleus))
+        return refuse(err, "--nucleus takes a nucleus such as 1H or 13C, not " + request.nucleus);
+    Conversion conversion(err, heap, *family, request.force, request.nucleus, request.complex,
+                          request.source);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)

@@ -44,6 +44,8 @@ struct ConvertRequest {
     int jobs = 0;                         // --jobs; 0: one per processor
     bool resume = false;                  // --resume
     std::string shard = {};               // --shard K/N
+    std::string nucleus = {};             // --nucleus NAME ("13C"); empty: the input's
+    bool complex = false;                 // --complex: jcamp writes the imaginary part too
 };
 
 // The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a

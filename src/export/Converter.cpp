@@ -44,7 +44,7 @@ std::int32_t evenBelow(std::int32_t v) {
 ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startValue,
                                 std::int32_t countValue) {
     release();
-    values_ = HeapArray<float>::allocate(*heap_, kBufferValues);
+    values_ = HeapArray<double>::allocate(*heap_, kBufferValues);
     raw_ = HeapArray<std::uint8_t>::allocate(*heap_, kBufferBytes);
     if (!values_ || !raw_) {
         release();
@@ -65,6 +65,11 @@ ExportStatus Converter::prepare(std::uint8_t processedFlag, std::int32_t startVa
     rangeIsPart = false;
     inputParameterFiles.clear();
     nucleus.clear();
+    nucleusAssumed = false;
+    integerInput = false;
+    complexPages = false;
+    inputAcquisitionText.clear();
+    inputProcessingText.clear();
     createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.
     timeDomainLimit = 0.0;
@@ -83,6 +88,7 @@ void Converter::release() {
     header_.reset();
     decodedInput.reset();
     decodedImaginary = false;
+    heldPage.reset();
     params.clear();
     inputParameterName.clear();
     inputDataName.clear();
@@ -115,6 +121,7 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     if (status != ExportStatus::Success)
         return status;
     replaceExisting_ = request.replaceExisting;
+    complexPages = request.complexPages;
     maximumAmplitude = toFloat32(request.maximumAmplitude);
     dictionary = in->SelectDictionary();
     inputParameterName = request.inputParameterName;
@@ -123,10 +130,14 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     outputDataName = request.outputDataName;
 
     status = readParameters(*in);
-    if (status == ExportStatus::Success)
+    if (status == ExportStatus::Success) {
         inputHasImaginary = in->HasImaginaryPart(*this);
+        integerInput = in->StoresIntegers(*this);
+    }
     if (status == ExportStatus::Success && over != nullptr)
         status = overlay(*over, request.overlay);
+    if (!request.nucleus.empty())
+        nucleus = request.nucleus;
     if (status == ExportStatus::Success) {
         NormalizeParameters(*in);
         status = checkReadableBack(*out);
@@ -404,7 +415,7 @@ void Converter::zeroBeyondTimeDomain(std::size_t n) {
     const double from = nearest(timeDomainLimit - static_cast<double>(counter));
     const std::size_t first =
         from <= 0.0 ? 0 : std::min(n, static_cast<std::size_t>(std::min(from, 1e18)));
-    std::fill(values() + first, values() + n, 0.0f);
+    std::fill(values() + first, values() + n, 0.0);
 }
 
 void Converter::countBlock(std::size_t n) {
@@ -422,6 +433,14 @@ std::size_t Converter::countPadding(std::size_t maxValues) {
     const std::size_t n = std::min(maxValues, static_cast<std::size_t>(left));
     counter += static_cast<std::int32_t>(n);
     return n;
+}
+
+void Converter::nameNucleus() {
+    constexpr std::string_view kProton = "1H";
+    if (!nucleus.empty())
+        return;
+    nucleus = kProton;
+    nucleusAssumed = true;
 }
 
 void Converter::NormalizeParameters(const FormatOperations& current) {

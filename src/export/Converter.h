@@ -1,12 +1,13 @@
 // The conversion object: the shared state of an export run or a parameter load (names, open
-// files, the two 32 KB transfer buffers, the ParamList, the range and the counters), the driver
-// that runs a conversion step by step through the format operations of the formats involved,
-// and the machinery the operations share (keyword search, block counting, NormalizeParameters).
+// files, the two transfer buffers (32 KB of raw bytes, as many values as doubles), the ParamList,
+// the range and the counters), the driver that runs a conversion step by step through the format
+// operations of the formats involved, and the machinery the operations share (keyword search, block
+// counting, NormalizeParameters).
 //
 // The data are streamed: one block of at most 8192 values at a time passes from the input data
-// file through the value buffer (32-bit floats, real and imaginary values interleaved where the
-// data are complex) to the output, rescaled once for the output format; the whole spectrum is
-// never held.
+// file through the value buffer (doubles, real and imaginary values interleaved where the data
+// are complex) to the output, rescaled once for the output format; the whole spectrum is never
+// held.
 //
 // Every output file is a ReplacementFile: written under a temporary name in its own directory,
 // and put onto its final name only after every file of the set has been written and flushed. A
@@ -57,12 +58,20 @@ struct ExportRequest {
     ByteView overlay;               // a header in memory in the layout of overlayFormat
     FileFormat overlayFormat = FileFormat::Default;  // Default: no overlay
     bool replaceExisting = true;  // false: an existing output file fails the run (OutputExists)
+    // The observed nucleus the output names ("13C"), replacing what the input names; empty: the
+    // input's.
+    std::string nucleus;
+    // A processed spectrum's imaginary part too, where the output can hold it as a page of its own
+    // (JCAMP-DX NTUPLES); a decay is always written whole.
+    bool complexPages = false;
 };
 
 class Converter {
   public:
     static constexpr std::size_t kBufferBytes = 32768;
-    static constexpr std::size_t kBufferValues = kBufferBytes / sizeof(float);
+    // The value buffer holds as many values as the raw buffer holds 4-byte values, as doubles:
+    // a 32-bit integer passes exactly, whatever the output does with it.
+    static constexpr std::size_t kBufferValues = kBufferBytes / sizeof(std::int32_t);
 
     explicit Converter(HeapBudget& heap) : heap_(&heap) {}
     Converter(const Converter&) = delete;
@@ -120,15 +129,32 @@ class Converter {
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;
+    // Whether the output names a nucleus that nothing told (the writers of today's formats never
+    // leave it "off"): the caller says so.
+    bool nucleusAssumed = false;
+    // Whether the input's values are integers that a 32-bit integer holds (the input format's
+    // StoresIntegers): an output of 32-bit integers then takes them as they are, unscaled.
+    bool integerInput = false;
+    // The input's acquisition and processing parameter files as they were read, where they are
+    // JCAMP-DX text (a spectrometer's acqus and procs): the writers of today's formats keep every
+    // parameter of them. Empty for the other inputs.
+    std::string inputAcquisitionText, inputProcessingText;
     // The values of an input decoded whole when its parameters are read (a text format), in
     // the order the blocks pass them (real and imaginary interleaved for a processed spectrum);
     // empty for the formats read block by block. decodedImaginary: they include an imaginary
     // part of the input's own.
-    HeapArray<float> decodedInput;
+    HeapArray<double> decodedInput;
     bool decodedImaginary = false;
+    // Whether a writer of pages writes a processed spectrum's imaginary part as a page of its own
+    // (the request's complexPages).
+    bool complexPages = false;
+    // The integers of a page that follows the whole of another in the output (the imaginary page
+    // of a JCAMP-DX NTUPLES file), held until the last block: the one part of the values a run
+    // holds whole.
+    HeapArray<std::uint8_t> heldPage;
 
     HeapBudget& heap() const { return *heap_; }
-    float* values() { return values_.data(); }
+    double* values() { return values_.data(); }
     std::uint8_t* raw() { return raw_.data(); }
 
     // The header buffer, zero-filled when allocated; empty outside a header read or write.
@@ -183,6 +209,10 @@ class Converter {
     // never beyond count; counted.
     std::size_t countPadding(std::size_t maxValues);
 
+    // The writers of today's formats never name no nucleus: where nothing named one, the
+    // proton's, and the run says it assumed it.
+    void nameNucleus();
+
     // Derives and reconciles the parameters; current is the format whose rules apply.
     void NormalizeParameters(const FormatOperations& current);
 
@@ -207,7 +237,7 @@ class Converter {
     Output* slotOutput(Slot slot) { return slot == Slot::First ? firstOutput_ : secondOutput_; }
 
     HeapBudget* heap_;
-    HeapArray<float> values_;
+    HeapArray<double> values_;
     HeapArray<std::uint8_t> raw_;
     HeapArray<std::uint8_t> header_;
     HostFile firstInput_, secondInput_;

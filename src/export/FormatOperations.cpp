@@ -25,7 +25,7 @@ ExportStatus FormatOperations::ReadBlock(Converter& c) const {
     const std::size_t points = std::min(BlockPoints(c), Converter::kBufferValues);
     const std::size_t bytes = std::min(points * PointSize(), Converter::kBufferBytes);
     std::memset(c.raw(), 0, bytes);
-    std::fill_n(c.values(), points, 0.0f);
+    std::fill_n(c.values(), points, 0.0);
     std::size_t got = 0;
     const ExportStatus status =
         c.readInput(Converter::Slot::First, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
@@ -71,9 +71,9 @@ ExportStatus FormatOperations::WriteHeader(Converter& c) const {
     return c.writeOutput(Converter::Slot::First, c.header().data(), n);
 }
 
-void FormatOperations::DecodeValues(Converter&, const std::uint8_t*, float*, std::size_t&) const {}
+void FormatOperations::DecodeValues(Converter&, const std::uint8_t*, double*, std::size_t&) const {}
 
-void FormatOperations::EncodeValues(Converter&, const float*, std::uint8_t*, std::size_t&) const {}
+void FormatOperations::EncodeValues(Converter&, const double*, std::uint8_t*, std::size_t&) const {}
 
 void FormatOperations::DecodeParam(Converter&, ByteView, std::size_t) const {}
 

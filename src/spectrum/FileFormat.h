@@ -21,8 +21,8 @@ enum class FileFormat : std::uint8_t {
     Jcamp = 10,   // a JCAMP-DX file: read, and written as one NMR SPECTRUM file
 };
 inline constexpr int kFileFormatCount = 11;
-// The codes 0 to 8: the families of the settings file's export standard byte and of the
-// command line's one-digit codes. A stored byte outside them keeps meaning "not a standard".
+// The codes 0 to 8: the families (the export standards besides TopSpin 9 and JCAMP-DX 10) and the
+// command line's one-digit codes.
 inline constexpr int kStandardFormatCount = 9;
 
 // The name shown in the user interface ("UXNMR ASCII"), at most 12 characters; "default" for

@@ -23,8 +23,8 @@ constexpr std::array<const char*, kColorCount> kColorNames = {
 };
 
 constexpr std::array<const char*, kExportStandardCount> kExportStandardNames = {
-    "default", "CALM",         "XL100",       "PCNMR",        "DISNMR",
-    "WINNMR",  "UXNMR BINARY", "UXNMR ASCII", "WINNMR ASCII",
+    "default",      "CALM",        "XL100",        "PCNMR",   "DISNMR",   "WINNMR",
+    "UXNMR BINARY", "UXNMR ASCII", "WINNMR ASCII", "TopSpin", "JCAMP-DX",
 };
 
 constexpr std::size_t kMaxStringLength = 255;

@@ -26,7 +26,8 @@ namespace qolmar {
 
 inline constexpr std::size_t kMaxValueText = 80;
 inline constexpr int kColorCount = 16;
-inline constexpr int kExportStandardCount = 9;
+// The export standards: the family codes 0 to 8, then TopSpin (9) and JCAMP-DX (10).
+inline constexpr int kExportStandardCount = 11;
 
 // "Black" .. "White" for 0..15, "default" .. "WINNMR ASCII" for the FileFormat codes 0..8. An
 // index outside its table (a settings file can hold any byte) gives the index in decimal, so

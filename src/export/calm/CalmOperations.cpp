@@ -17,26 +17,27 @@ constexpr std::size_t kBlockPoints = 4096;
 
 }  // namespace
 
-void CalmOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+void CalmOperations::DecodeValues(Converter& c, const std::uint8_t* raw, double* values,
                                   std::size_t& n) const {
     // A decay's words are its values already (real and imaginary interleaved as acquired).
     const std::size_t step = c.processed == 1 ? 2 : 1;
     for (std::size_t i = 0; i < n; ++i) {
         values[step * i] = static_cast<std::int16_t>(loadLe16(raw + kCalmValueBytes * i));
         if (step == 2)
-            values[step * i + 1] = 0.0f;
+            values[step * i + 1] = 0.0;
     }
     n *= step;
 }
 
-void CalmOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void CalmOperations::EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
                                   std::size_t& n) const {
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / m : 1.0;
     const std::size_t step = c.processed == 1 ? 2 : 1;
     n /= step;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = nearestClamped(values[step * i] * factor, INT16_MIN, INT16_MAX);
+        const auto v =
+            nearestClamped(static_cast<float>(values[step * i]) * factor, INT16_MIN, INT16_MAX);
         storeLe16(raw + kCalmValueBytes * i, static_cast<std::uint16_t>(v));
     }
 }

@@ -16,9 +16,11 @@ namespace qolmar {
 class CalmOperations final : public FormatOperations {
   public:
     FileFormat Format() const override { return FileFormat::Calm; }
-    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    // Its values are 16-bit integers.
+    bool StoresIntegers(const Converter&) const override { return true; }
+    void DecodeValues(Converter& c, const std::uint8_t* raw, double* values,
                       std::size_t& n) const override;
-    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
                       std::size_t& n) const override;
     std::size_t PointSize() const override;
     std::size_t HeaderSize() const override;

@@ -33,16 +33,16 @@ double pointSpacing(const ParamList& p, double step) {
 
 }  // namespace
 
-void PcnmrOperations::DecodeValues(Converter&, const std::uint8_t* raw, float* values,
+void PcnmrOperations::DecodeValues(Converter&, const std::uint8_t* raw, double* values,
                                    std::size_t& n) const {
-    int32ToFloat(raw, values, n, 1);
+    int32ToDouble(raw, values, n, 1);
 }
 
-void PcnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void PcnmrOperations::EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
                                    std::size_t& n) const {
     // All-zero data (maximum amplitude 0) are written as they are.
     const double m = c.maximumAmplitude;
-    floatToInt32(values, 1, raw, n, m != 0.0 ? kFullScale / m : 1.0);
+    singleToInt32(values, 1, raw, n, m != 0.0 ? kFullScale / m : 1.0);
 }
 
 std::size_t PcnmrOperations::PointSize() const {

@@ -17,11 +17,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/FormatOperations.h"
 #include "import/ParamReaders.h"
 
 namespace qolmar {
+
+// The number of the parameter label ("NC_proc" for "##$NC_proc= -6") in a JCAMP-DX parameter
+// text, exactly as spelled; nothing when the text has no such line or its value is no number.
+std::optional<double> parameterNumber(std::string_view text, std::string_view label);
+
+// One labelled record of a JCAMP-DX parameter text: its "##" line and the lines up to the next
+// one (an array's values, "$$" comments); label without "##" and "$", value the text after "="
+// without the blanks and line end around it.
+struct ParamRecord {
+    std::string_view label, value, text;
+};
+std::vector<ParamRecord> parameterRecords(std::string_view text);
+// Appends the lines of a record to text with the line ends of today's files (LF; the files of
+// older software end their lines in CR LF).
+void appendRecord(std::string& text, std::string_view record);
 
 class UxnmrFamilyOperations : public FormatOperations {
   public:
@@ -115,6 +131,10 @@ class UxnmrFamilyOperations : public FormatOperations {
 
     // The text form's lines (TextForm above).
     virtual TextForm Text() const;
+    // The text of a parameter file as it is written: from the lines the rows formed (written)
+    // and the same file of the input as it was read (input, empty when the input has none in
+    // text). The family's own files hold the rows' lines only.
+    virtual std::string KeptText(std::string_view written, std::string_view input) const;
 
     // Sets the spectrometer frequency and the width (those given) after the DecodeParam pass
     // over header, and "offset Hz" again from the stored left end in PPM through its relation

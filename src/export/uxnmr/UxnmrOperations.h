@@ -24,9 +24,11 @@ class UxnmrOperations : public UxnmrFamilyOperations {
     // format is FileFormat::UxnmrBinary or FileFormat::UxnmrAscii.
     explicit UxnmrOperations(FileFormat format);
 
-    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    // Data files of 32-bit integers.
+    bool StoresIntegers(const Converter& c) const override;
+    void DecodeValues(Converter& c, const std::uint8_t* raw, double* values,
                       std::size_t& n) const override;
-    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
                       std::size_t& n) const override;
 
   protected:

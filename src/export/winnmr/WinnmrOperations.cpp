@@ -40,18 +40,18 @@ std::size_t WinnmrOperations::InputValueBytes(const Converter&) const {
     return kDataValueBytes;
 }
 
-void WinnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+void WinnmrOperations::DecodeValues(Converter& c, const std::uint8_t* raw, double* values,
                                     std::size_t& n) const {
     const std::size_t s = step(c);
     for (std::size_t i = 0; i < n; ++i)
         values[i * s] = loadLeF32(raw + 4 * i);
 }
 
-void WinnmrOperations::EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+void WinnmrOperations::EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
                                     std::size_t& n) const {
     const std::size_t s = step(c);
     for (std::size_t i = 0; i < n; ++i)
-        storeLeF32(raw + 4 * i, values[i * s]);
+        storeLeF32(raw + 4 * i, static_cast<float>(values[i * s]));
 }
 
 }  // namespace qolmar

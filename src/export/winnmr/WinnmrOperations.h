@@ -14,9 +14,9 @@ class WinnmrOperations final : public UxnmrFamilyOperations {
     // format is FileFormat::Winnmr or FileFormat::WinnmrAscii.
     explicit WinnmrOperations(FileFormat format);
 
-    void DecodeValues(Converter& c, const std::uint8_t* raw, float* values,
+    void DecodeValues(Converter& c, const std::uint8_t* raw, double* values,
                       std::size_t& n) const override;
-    void EncodeValues(Converter& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(Converter& c, const double* values, std::uint8_t* raw,
                       std::size_t& n) const override;
 
   protected:
