@@ -1,8 +1,8 @@
 // The state of one conversion: what an export run or a parameter load shares with the format
 // operations of the formats involved (names, the ParamList, the range and the counters, the
-// transfer buffers (32 KB of raw bytes, as many values as doubles), the header buffer, the open input files and the output set being
-// written), and the machinery the operations share (keyword search, block counting). The
-// Converter (convert/Converter.h) drives a run over one such state.
+// transfer buffers (32 KB of raw bytes, as many values as doubles), the header buffer, the open
+// input files and the output set being written), and the machinery the operations share (keyword
+// search, block counting). The Converter (convert/Converter.h) drives a run over one such state.
 //
 // Every output file is a ReplacementFile: written under a temporary name in its own directory,
 // and put onto its final name only after every file of the set has been written and flushed

@@ -10,10 +10,10 @@
 
 #include "common/ByteOrder.h"
 #include "convert/ConversionState.h"
-#include "formats/uxnmr/UxnmrFamily.h"
 #include "formats/jcamp/JcampFile.h"
 #include "formats/jcamp/JcampLabels.h"
 #include "formats/jcamp/JcampReader.h"
+#include "formats/uxnmr/UxnmrFamily.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
 

@@ -27,7 +27,6 @@ constexpr std::string_view kTitleLines =
     "##ORIGIN= QOLMAR, Vantrell\n";
 constexpr std::string_view kLineEnd = "\n";
 
-
 // The ParamList entries the writer derives; no input dictionary has them.
 constexpr std::string_view kBasicFrequency = "basic frequency";
 constexpr std::string_view kTransmitterFrequency = "transmitter freq";
