@@ -98,8 +98,8 @@ class ConversionState {
     // StoresIntegers): an output of 32-bit integers then takes them as they are, unscaled.
     bool integerInput = false;
     // The input's acquisition and processing parameter files as they were read, where they are
-    // JCAMP-DX text (a spectrometer's acqus and procs): the writers of today's formats keep every
-    // parameter of them. Empty for the other inputs.
+    // labelled-record text (a spectrometer's acqus and procs): the writers of today's formats keep
+    // every parameter of them. Empty for the other inputs.
     std::string inputAcquisitionText, inputProcessingText;
     // The values of an input decoded whole when its parameters are read (a text format), in
     // the order the blocks pass them (real and imaginary interleaved for a processed spectrum);
@@ -111,7 +111,7 @@ class ConversionState {
     // (the request's complexPages).
     bool complexPages = false;
     // The integers of a page that follows the whole of another in the output (the imaginary page
-    // of a JCAMP-DX NTUPLES file), held until the last block: the one part of the values a run
+    // of a file of pages), held until the last block: the one part of the values a run
     // holds whole.
     HeapArray<std::uint8_t> heldPage;
 

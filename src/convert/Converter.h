@@ -48,7 +48,7 @@ struct ExportRequest {
     // input's.
     std::string nucleus;
     // A processed spectrum's imaginary part too, where the output can hold it as a page of its own
-    // (JCAMP-DX NTUPLES); a decay is always written whole.
+    // (a file of pages); a decay is always written whole.
     bool complexPages = false;
 };
 

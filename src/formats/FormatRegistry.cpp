@@ -186,6 +186,12 @@ const ProcessedSetLayout* processedSetLayout() {
     return nullptr;
 }
 
+const char* const kNucleusOptionHelp =
+    "the observed nucleus topspin and jcamp name (1H, 13C), for an input whose parameters name "
+    "none or another";
+const char* const kComplexOptionHelp =
+    "jcamp: write a processed spectrum's imaginary part too (NTUPLES)";
+
 const std::string_view kDefaultProcessTarget = "topspin";
 const char* const kProcessTargetsHelp =
     "  --to         topspin; any target of convert (calm, pcnmr, disnmr, winnmr, uxnmr-binary,\n"

@@ -57,6 +57,10 @@ bool isMultiDimensional(std::string_view path);
 // one.
 const ProcessedSetLayout* processedSetLayout();
 
+// The help of convert's --nucleus and --complex, which name the targets they concern.
+extern const char* const kNucleusOptionHelp;
+extern const char* const kComplexOptionHelp;
+
 // The target "qolmar-cli process" writes when none is named, and the lines of its --help that
 // name its targets.
 extern const std::string_view kDefaultProcessTarget;
