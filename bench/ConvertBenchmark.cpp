@@ -18,9 +18,10 @@
 
 #include "BenchSupport.h"
 #include "common/ByteOrder.h"
-#include "export/Converter.h"
-#include "export/SpectrumExport.h"
-#include "import/uxnmr/UxnmrReader.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
+#include "formats/uxnmr/UxnmrReader.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void convert(benchmark::State& state, bool replacing) {
     for (auto _ : state) {
         if (!replacing)
             freshDirectory(state, dir);
-        qolmar::Converter converter(heap);
+        qolmar::Converter converter(heap, qolmar::registeredFormats());
         const auto result = qolmar::ExportSpectrum(converter, spectrum, target,
                                                    qolmar::FileFormat::UxnmrBinary, true);
         if (result.status != qolmar::ExportStatus::Success)

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "import/jcamp/JcampFile.h"
-#include "import/jcamp/JcampReader.h"
+#include "formats/jcamp/JcampFile.h"
+#include "formats/jcamp/JcampReader.h"
 #include "platform/HostFile.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "BenchSupport.h"
 #include "common/ByteOrder.h"
-#include "import/uxnmr/UxnmrReader.h"
+#include "formats/uxnmr/UxnmrReader.h"
 #include "platform/HostFile.h"
 
 namespace {

@@ -20,10 +20,11 @@
 #include "FuzzFiles.h"
 #include "Parts.h"
 #include "common/ByteOrder.h"
-#include "export/Converter.h"
-#include "export/SpectrumExport.h"
-#include "export/calm/CalmWriter.h"
-#include "import/Readers.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/Readers.h"
+#include "formats/SpectrumExport.h"
+#include "formats/calm/CalmWriter.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void singleFile(std::uint8_t flags, const qolmar::fuzz::Part& file) {
     const std::string input = fuzz::writeFile("single", file.data, file.size);
 
     HeapBudget heap;
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     {
         ParamList list;
         const auto status = converter.LoadParameterList(input, from, list);
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::create_directory(dir + "out", ec);
 
     HeapBudget heap;
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     {
         ParamList list;
         const auto status =

@@ -8,8 +8,8 @@
 
 #include "FuzzFiles.h"
 #include "Parts.h"
-#include "import/DetectFormat.h"
-#include "import/Readers.h"
+#include "formats/DetectFormat.h"
+#include "formats/Readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qolmar;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzFiles.h"
-#include "import/disnmr/DisnmrReader.h"
+#include "formats/disnmr/DisnmrReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qolmar;

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "FuzzFiles.h"
-#include "export/Converter.h"
-#include "export/ParamList.h"
-#include "import/DetectFormat.h"
-#include "import/jcamp/JcampReader.h"
+#include "convert/Converter.h"
+#include "convert/ParamList.h"
+#include "formats/DetectFormat.h"
+#include "formats/jcamp/JcampReader.h"
+#include "formats/FormatRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qolmar;
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::checkLoad(spectrum, status, heap);
     }
     {
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         ParamList params;
         converter.LoadParameterList(path, FileFormat::Jcamp, params);
     }

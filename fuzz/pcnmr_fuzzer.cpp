@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzFiles.h"
-#include "import/pcnmr/PcnmrReader.h"
+#include "formats/pcnmr/PcnmrReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qolmar;

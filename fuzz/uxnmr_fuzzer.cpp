@@ -10,7 +10,7 @@
 
 #include "FuzzFiles.h"
 #include "Parts.h"
-#include "import/uxnmr/UxnmrReader.h"
+#include "formats/uxnmr/UxnmrReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qolmar;

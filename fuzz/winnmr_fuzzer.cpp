@@ -8,7 +8,7 @@
 
 #include "FuzzFiles.h"
 #include "Parts.h"
-#include "import/winnmr/WinnmrReader.h"
+#include "formats/uxnmr/WinnmrReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qolmar;

@@ -16,16 +16,16 @@
 #include "ConvertCommand.h"
 #include "InputLoad.h"
 #include "common/TextCase.h"
-#include "export/ExportTarget.h"
-#include "export/SpectrumExport.h"
-#include "import/DetectFormat.h"
-#include "import/UxnmrFiles.h"
+#include "formats/DetectFormat.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "platform/ChildPool.h"
 #include "platform/DirectoryListing.h"
 #include "platform/DirectorySearch.h"
 #include "platform/FileStamp.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
+#include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
@@ -153,7 +153,7 @@ FolderContents listFolder(const std::string& path) {
             contents.folders.push_back(record.name);
         } else {
             const FileFormat format = detectFormat(path + record.name, record.size);
-            if (format != FileFormat::Default && !isImaginaryBesideReal(path + record.name))
+            if (format != FileFormat::Default && !isPartOfAnotherFile(path + record.name))
                 contents.spectra.emplace_back(record.name, format);
         }
     }

@@ -10,84 +10,20 @@
 #include "DetectCommand.h"
 #include "InputLoad.h"
 #include "common/TextCase.h"
-#include "export/Converter.h"
-#include "export/OutputSet.h"
-#include "export/SpectrumExport.h"
-#include "import/UxnmrFiles.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/OutputSet.h"
+#include "formats/SpectrumExport.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
-#include "shell/SpectrumLoad.h"
 #include "spectrum/Spectrum.h"
 
 namespace qolmar {
 
-const char* const kConvertHelp =
-    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--nucleus NAME] [--complex]\n"
-    "          [--force]\n"
-    "  convert --to FAMILY --out-dir DIR [--nucleus NAME] [--complex] [--force] INPUT...\n"
-    "  convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]\n"
-    "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
-    "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
-    "spectrum's data file, as info takes it. OUTPUT is a file for calm, pcnmr and disnmr; a\n"
-    "base path for winnmr and winnmr-ascii (the set is BASE.aqs, BASE.fqs and BASE.fid or\n"
-    "BASE.1r and BASE.1i; an OUTPUT ending in one of these names its base); a directory for\n"
-    "uxnmr-binary and\n"
-    "uxnmr-ascii (created when missing, its parent must exist; acqu and proc are written, and\n"
-    "acqus and procs too where the directory holds them already, since readers take those\n"
-    "first). topspin writes an experiment directory (created when missing, its parent must\n"
-    "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
-    "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
-    "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
-    "file: a processed spectrum's real part (with --complex also its imaginary part, as\n"
-    "NTUPLES), a decay as NTUPLES NMR FID of a real and an imaginary page on a time axis.\n"
-    "topspin and jcamp keep every parameter of the input (a spectrometer's acqus and procs\n"
-    "whole, but what the conversion changes), write 32-bit integer data as they are with\n"
-    "their NC_proc, and name the input's nucleus, that of --nucleus NAME, or 1H with a\n"
-    "warning when nothing names one. calm is written from the\n"
-    "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
-    "read INPUT again at full precision. An existing output file is refused unless --force is\n"
-    "given, and then replaced only once the whole new set is written, as a whole: a run\n"
-    "killed at any moment leaves the old set or the new one, never a mix. Only regular files\n"
-    "are replaced: a directory, named pipe, device or socket at an output name is refused,\n"
-    "--force or not. The written paths are printed one per line.\n"
-    "With --out-dir each INPUT is written into DIR (created when missing) under a name\n"
-    "derived from it: a UXNMR\n"
-    "data file takes the names of the folders above it joined with '-' (DATASET-EXPNO for\n"
-    "DATASET/EXPNO/fid, DATASET-EXPNO-PROCNO for DATASET/EXPNO/pdata/PROCNO/1r; an experiment\n"
-    "directory DATASET/EXPNO is named after the file it stands for), any other\n"
-    "file its name without the extension (a/exp.1r: exp). The name is DIR/NAME/ for the UXNMR\n"
-    "families and topspin, DIR/NAME.cal, .pcn, .dis and .jdx for calm, pcnmr, disnmr and\n"
-    "jcamp, and the base DIR/NAME for the winnmr families. When two inputs would write a file\n"
-    "of the same name (in any letter case), the batch is refused before anything is written.\n"
-    "Each input gives one line: INPUT, a tab and its OUTPUT on standard output, or the reason\n"
-    "on standard error; the exit code is 2 when any failed.\n"
-    "With --recursive every spectrum the Files List would show anywhere under SRC is written\n"
-    "into DST under its folder in SRC and its derived name, by N worker processes (--jobs,\n"
-    "default one per processor); DST/manifest.jsonl gets one JSON line per input (input,\n"
-    "family, output, points, status done/failed/skipped, message, size, mtime, checksum).\n"
-    "--resume skips inputs listed as done whose size, time and output are unchanged; --shard\n"
-    "K/N takes the inputs whose FNV-1a hash of their path in SRC is K-1 modulo N, and writes\n"
-    "DST/manifest.K-of-N.jsonl. Names two inputs would share are refused for both.";
+// The families and what OUTPUT is for each are the registry's to tell.
+const char* const kConvertHelp = kConversionHelp;
 
 namespace {
-
-struct FamilyName {
-    std::string_view name;
-    ExportTarget format;
-};
-constexpr FamilyName kFamilies[] = {
-    {"default", FileFormat::Default},
-    {"calm", FileFormat::Calm},
-    {"xl100", FileFormat::Xl100},
-    {"pcnmr", FileFormat::Pcnmr},
-    {"disnmr", FileFormat::Disnmr},
-    {"winnmr", FileFormat::Winnmr},
-    {"uxnmr-binary", FileFormat::UxnmrBinary},
-    {"uxnmr-ascii", FileFormat::UxnmrAscii},
-    {"winnmr-ascii", FileFormat::WinnmrAscii},
-    {"topspin", ModernTarget::Topspin},
-    {"jcamp", ModernTarget::Jcamp},
-};
 
 bool endsInSeparator(std::string_view path) {
     return !path.empty() && (path.back() == '/' || path.back() == kPathSeparator);
@@ -181,12 +117,13 @@ class Conversion {
             return fail(input, output + " names no file");
         }
 
-        Converter converter(heap_);
+        Converter converter(heap_, registeredFormats());
         ExportResult result =
             ExportSpectrum(converter, spectrum, output, family_, force_, nucleus_, complex_);
         if (result.status != ExportStatus::Success) {
             if (result.status == ExportStatus::OutputExists) {
-                const std::string& file = result.failedOutput.empty() ? output : result.failedOutput;
+                const std::string& file =
+                    result.failedOutput.empty() ? output : result.failedOutput;
                 return fail(file, "the output file exists (--force replaces it)");
             }
             if (result.status == ExportStatus::OutputNotFolder)
@@ -239,9 +176,9 @@ int refuse(std::ostream& err, const std::string& why) {
 }  // namespace
 
 std::optional<ExportTarget> parseFamily(std::string_view text) {
-    for (const FamilyName& f : kFamilies) {
-        if (equalsIgnoreCase(text, f.name))
-            return f.format;
+    for (const Family* f : families()) {
+        if (equalsIgnoreCase(text, f->cliName))
+            return f->code;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kStandardFormatCount)
         return ExportTarget(static_cast<FileFormat>(text[0] - '0'));
@@ -303,7 +240,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     for (std::size_t i = 0; i < request.paths.size(); ++i) {
         const std::string& input = request.paths[i];
         // An experiment directory is named after the data file it stands for.
-        const std::string file = experimentDataFile(input);
+        const std::string file = dataFileOf(input);
         targets.push_back(proposedOutput(*family, withSeparator(request.outDir),
                                          spectrumName(file, detectFile(file))));
         // Whether the input is a decay is known once it is read: both sets are checked.

@@ -7,11 +7,10 @@
 //   convert --to FAMILY --out-dir DIR [--force] INPUT...
 //   convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]
 //
-// OUTPUT means what it means to the Export dialog (export/OutputSet.h): a file for the
-// single-file families and for JCAMP-DX, a base path for WINNMR and WINNMR ASCII, a directory
-// for UXNMR BINARY and ASCII and for the TopSpin experiment folder (created when missing; its
-// parent must exist). Every refusal comes before anything is written; a failed conversion leaves
-// every file as it was.
+// OUTPUT means what it means to the Export dialog (formats/OutputSet.h): a file, a base path or
+// a directory, by the family's set form (formats/Family.h; a directory is created when missing,
+// its parent must exist). Every refusal comes before anything is written; a failed conversion
+// leaves every file as it was.
 #pragma once
 
 #include <functional>
@@ -21,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "export/ExportTarget.h"
 #include "platform/HeapBudget.h"
 #include "spectrum/FileFormat.h"
 
@@ -45,16 +43,16 @@ struct ConvertRequest {
     bool resume = false;                  // --resume
     std::string shard = {};               // --shard K/N
     std::string nucleus = {};             // --nucleus NAME ("13C"); empty: the input's
-    bool complex = false;                 // --complex: jcamp writes the imaginary part too
+    bool complex = false;  // --complex: an output of pages writes the imaginary part too
 };
 
-// The family a --to text names: a name in any letter case ("uxnmr-ascii", "topspin") or a
-// family code 0 .. 8.
+// The family a --to text names: a family's command-line name (formats/Family.h) in any letter
+// case, or a family code 0 .. 8.
 std::optional<ExportTarget> parseFamily(std::string_view text);
 
-// The name an input takes in --out-dir: for a UXNMR data file the folders above it, joined
-// with "-" (DATASET-EXPNO for a decay, DATASET-EXPNO-PROCNO for a processed spectrum in
-// EXPNO/pdata/PROCNO); for any other file its name without the extension.
+// The name an input takes in --out-dir: the name its family derives for it (for the
+// experiment layout the folders above the data file); for any other file its name without the
+// extension.
 std::string derivedName(const std::string& input, FileFormat format);
 
 // The whole command. Returns the process exit code: 0 when every conversion succeeded (the

@@ -3,7 +3,8 @@
 #include <ostream>
 
 #include "ExitCode.h"
-#include "import/DetectFormat.h"
+#include "formats/DetectFormat.h"
+#include "formats/FormatRegistry.h"
 #include "platform/FileAccess.h"
 #include "platform/HostFile.h"
 

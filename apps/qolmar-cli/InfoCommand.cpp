@@ -9,6 +9,7 @@
 #include "DetectCommand.h"
 #include "ExitCode.h"
 #include "InputLoad.h"
+#include "formats/FormatRegistry.h"
 #include "platform/DirectoryListing.h"
 
 namespace qolmar {

@@ -1,14 +1,14 @@
 // "qolmar-cli info": recognise one spectrum file's family, load it with that family's reader
 // and describe it as "key: value" lines, for scripts and for a quick look without a display. The
 // spectrum is described as the viewer loads and shows it: after the loading limits of
-// shell/SpectrumLoad.h, with its largest peak over the samples the viewer shows. A value that is
+// formats/SpectrumLoad.h, with its largest peak over the samples the viewer shows. A value that is
 // not a finite number is printed as "none".
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
-#include "import/LoadReport.h"
+#include "load/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
@@ -22,7 +22,8 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
               ReadStatus status, const Spectrum& spectrum, const LoadReport& report = LoadReport{});
 
 // Detects, loads and describes path: the whole command. An experiment directory stands for its
-// processed spectrum or its fid (import/UxnmrFiles.h). A file of no known family gives status 5.
+// processed spectrum or its fid (dataFileOf, formats/FormatRegistry.h). A file of no known family
+// gives status 5.
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap);
 
 }  // namespace qolmar

@@ -1,16 +1,16 @@
 #include "InputLoad.h"
 
 #include "DetectCommand.h"
-#include "import/UxnmrFiles.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumLoad.h"
 #include "platform/ReplacementSet.h"
-#include "shell/SpectrumLoad.h"
 
 namespace qolmar {
 
 InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
     spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, OneWordPerPoint, 3);
     InputLoad load;
-    if (isMultiDimensionalExperiment(path)) {
+    if (isMultiDimensional(path)) {
         load.file = path;
         load.status = ReadStatus::NoFormat;
         load.report.problem.kind = ProblemKind::InvalidContent;
@@ -20,7 +20,7 @@ InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
     }
     // Before the family is told: a set left half replaced reads whole once completed.
     settleReplacementsAround(path);
-    load.file = experimentDataFile(path);
+    load.file = dataFileOf(path);
     settleReplacementsAround(load.file);
     load.format = detectFile(load.file);
     load.status = readWithinLimits(spectrum, load.file, load.format, &load.report);

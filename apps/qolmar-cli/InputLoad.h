@@ -1,12 +1,12 @@
 // How the commands of qolmar-cli load the spectrum a command line names: as the viewer loads its
 // one argument (an experiment directory stands for its processed spectrum or its fid), with the
-// viewer's plot geometry and the loading limits of shell/SpectrumLoad.h. info describes what this
+// viewer's plot geometry and the loading limits of formats/SpectrumLoad.h. info describes what this
 // loads, and convert exports it, so both see the spectrum the viewer would show.
 #pragma once
 
 #include <string>
 
-#include "import/LoadReport.h"
+#include "load/LoadReport.h"
 #include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 

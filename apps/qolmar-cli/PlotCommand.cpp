@@ -10,11 +10,12 @@
 #include <utility>
 
 #include "InputLoad.h"
-#include "export/Converter.h"
-#include "export/ParamList.h"
-#include "export/SpectrumExport.h"
+#include "convert/Converter.h"
+#include "convert/ParamList.h"
 #include "figure/Figure.h"
 #include "figure/SpectrumTrace.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "platform/ReplacementFile.h"
 
 namespace qolmar {
@@ -63,10 +64,10 @@ std::string nucleusOf(const InputLoad& load, HeapBudget& heap) {
     const auto names = namePair(load.format, load.file);
     if (!names)
         return {};
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ParamList parameters;
     converter.LoadParameterList(names->parameter, load.format, parameters);
-    return converter.nucleus;
+    return converter.state().nucleus;
 }
 
 bool writeFigure(const std::string& path, const std::vector<std::uint8_t>& bytes) {

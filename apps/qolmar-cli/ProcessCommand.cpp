@@ -8,18 +8,17 @@
 
 #include "ConvertCommand.h"
 #include "InputLoad.h"
-#include "export/SpectrumExport.h"
-#include "import/UxnmrFiles.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "platform/HostFile.h"
 #include "processing/DecayProcessing.h"
 
 namespace qolmar {
 
-const char* const kProcessHelp =
+constexpr const char* kProcessHelpHead =
     "Each option left out takes the decay's own processing parameters (procs of pdata/1 beside\n"
-    "a fid, acqus for the acquisition), and without them the default named here:\n"
-    "  --to         topspin; any target of convert (calm, pcnmr, disnmr, winnmr, uxnmr-binary,\n"
-    "               uxnmr-ascii, winnmr-ascii, topspin, jcamp); OUTPUT as for convert\n"
+    "a fid, acqus for the acquisition), and without them the default named here:\n";
+constexpr const char* kProcessHelpTail =
     "  --window     WDW (0 none, 1 em, 2 gm, 3 sine, 4 qsine); default none\n"
     "  --lb         LB, Hz (em: broadening; gm: negative, the narrowing); default 0\n"
     "  --gb         GB, the gm window's top as a fraction of the acquisition time, 0 < GB < 1;\n"
@@ -34,6 +33,10 @@ const char* const kProcessHelp =
     "always those of the decay. INPUT is a fid or an experiment directory (its fid). The\n"
     "spectrum's axis is the spectrometer's (SF, SW_p, OFFSET from SFO1, O1, SW_h, BF1, SR).\n"
     "With --out-dir each INPUT is written into DIR under the name convert derives.";
+
+// The targets are the registry's to name.
+const std::string kProcessHelp =
+    std::string(kProcessHelpHead) + kProcessTargetsHelp + kProcessHelpTail;
 
 namespace {
 
@@ -98,13 +101,6 @@ bool parseChoices(const ProcessRequest& r, ProcessingChoices& c, std::string& wh
         c.phc1 = p1;
     }
     return true;
-}
-
-// An experiment directory stands for its decay.
-std::string decayFileOf(const std::string& input) {
-    if (directoryExists(input) && !acquisitionFile(std::string(input) + kPathSeparator).empty())
-        return input + kPathSeparator + "fid";
-    return input;
 }
 
 }  // namespace

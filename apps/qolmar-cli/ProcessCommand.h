@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/FormatRegistry.h"
 #include "platform/HeapBudget.h"
 
 namespace qolmar {
 
 struct ProcessRequest {
     std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
-    std::string family = "topspin";       // --to
-    std::string window = {};              // --window; empty: stored WDW
+    std::string family = std::string(kDefaultProcessTarget);        // --to
+    std::string window = {};                                        // --window; empty: stored WDW
     std::string lb = {}, gb = {}, ssb = {}, size = {}, phase = {};  // as typed; empty: stored
     std::string outDir = {};
     bool force = false;
@@ -35,6 +36,6 @@ int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& reque
                HeapBudget& heap);
 
 // The text of --help on the options' defaults and OUTPUT.
-extern const char* const kProcessHelp;
+extern const std::string kProcessHelp;
 
 }  // namespace qolmar

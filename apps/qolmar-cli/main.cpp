@@ -67,11 +67,8 @@ int main(int argc, char** argv) {
                         "FIRST:LAST, the shown points to write (0-based, inclusive)");
     convert->add_option("--out-dir", convertRequest.outDir,
                         "write each input into this directory under its derived name");
-    convert->add_option("--nucleus", convertRequest.nucleus,
-                        "the observed nucleus topspin and jcamp name (1H, 13C), for an input "
-                        "whose parameters name none or another");
-    convert->add_flag("--complex", convertRequest.complex,
-                      "jcamp: write a processed spectrum's imaginary part too (NTUPLES)");
+    convert->add_option("--nucleus", convertRequest.nucleus, qolmar::kNucleusOptionHelp);
+    convert->add_flag("--complex", convertRequest.complex, qolmar::kComplexOptionHelp);
     convert->add_flag("--force", convertRequest.force, "replace existing output files");
     convert->add_option("--recursive", convertRequest.recursive,
                         "convert every spectrum of this directory tree into --out-dir");
@@ -102,7 +99,9 @@ int main(int argc, char** argv) {
     process->footer(qolmar::kProcessHelp);
     process->add_option("PATHS", processRequest.paths, "INPUT OUTPUT, or the inputs of --out-dir")
         ->required();
-    process->add_option("--to", processRequest.family, "the target to write (default topspin)");
+    process->add_option(
+        "--to", processRequest.family,
+        "the target to write (default " + std::string(qolmar::kDefaultProcessTarget) + ")");
     process->add_option("--window", processRequest.window, "em, gm, sine, qsine or none");
     process->add_option("--lb", processRequest.lb, "line broadening, Hz");
     process->add_option("--gb", processRequest.gb, "Gaussian top, fraction of the acquisition");

@@ -9,7 +9,8 @@
 
 #include "common/DisplayText.h"
 #include "common/TextCase.h"
-#include "import/DetectFormat.h"
+#include "formats/DetectFormat.h"
+#include "formats/FormatRegistry.h"
 #include "platform/DirectoryListing.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
@@ -232,17 +233,9 @@ void DirectoryList::addEntry(const SearchRecord& record) {
         const FileFormat format = detect(record);
         if (format == FileFormat::Default)
             return;
-        const auto code = static_cast<std::uint8_t>(format);
-        if (code >= 5 && code <= 8) {
-            // Processed spectra of these families are shown as "FT"; their readers turn the
-            // name back into the one on disk.
-            const PathParts parts = splitPath(record.name);
-            if (upper(record.name) == "1R")
-                e.name = "FT";
-            else if (upper(parts.ext) == ".1R")
-                e.name = parts.name + ".FT";
-        }
-        e.formatCode = code;
+        // A family may show a file under another name; its reader turns it back.
+        e.name = listName(format, record.name);
+        e.formatCode = static_cast<std::uint8_t>(format);
         e.displayText = cut(lower(columnName(displayForm(e.name))) + std::string(formatTag(format)),
                             kDisplayWidth);
     }

@@ -1,5 +1,5 @@
 // Explicit byte order for every binary field the program reads or writes. Spectrum files are
-// little-endian except the 24-bit forms of the DISNMR family, which are big-endian.
+// little-endian except the 24-bit word forms (common/NumberForms.h), which are big-endian.
 //
 // Three levels:
 //  - loadLe16/loadLe32/... read from a pointer the caller has already bounds-checked (inner loops);

@@ -27,7 +27,7 @@ inline std::string lower(std::string_view s) {
     return out;
 }
 
-inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+constexpr bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "import/UxnmrFiles.h"
+#include "formats/FormatRegistry.h"
 #include "platform/HostFile.h"
 #include "processing/Processor.h"
 
@@ -33,11 +33,9 @@ std::string textOf(const std::string& path) {
 
 StoredParameters storedParametersOf(const std::string& dataPath) {
     StoredParameters stored;
-    const PathParts parts = splitPath(dataPath);
-    const std::string processing =
-        processingFile(parts.dir + "pdata" + kPathSeparator + "1" + kPathSeparator);
-    stored.values.addText(textOf(processing));
-    stored.acquisitionText = textOf(acquisitionFileOf(dataPath).path);
+    const ParameterFiles files = decayParameterFilesOf(dataPath);
+    stored.values.addText(textOf(files.processing));
+    stored.acquisitionText = textOf(files.acquisition);
     stored.values.addText(stored.acquisitionText);
     return stored;
 }

@@ -1,4 +1,4 @@
-// The labelled records of a JCAMP-DX parameter file ("##$TD= 65536", "##$WDW= 1"), read as
+// The labelled records of a parameter text file ("##$TD= 65536", "##$WDW= 1"), read as
 // key -> first value, for the acquisition and processing values that the spectrum record does
 // not carry (group delay, window, phase, reference). Keys are compared without regard to letter
 // case; a value is the text after "=" up to the end of its line, blanks trimmed. Array values

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/ByteOrder.h"
+#include "formats/FormatRegistry.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
 
@@ -93,29 +94,39 @@ std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectru
     set.ncProc_ = ncProcFor(largest);
     const double scale = std::ldexp(1.0, -set.ncProc_);
 
+    const ProcessedSetLayout* layout = processedSetLayout();
+    if (layout == nullptr) {
+        error = "no family keeps processed spectra";
+        return std::nullopt;
+    }
     std::string acqus = acquisitionText;
     if (acqus.empty()) {
-        acqus = "##TITLE= acquisition parameters\n##JCAMP-DX= 5.0\n##$SW_h= " + number(s.swh) +
-                "\n##$TD= " + std::to_string(s.words) + "\n##$SFO1= " + number(s.sfo1) +
-                "\n##$BF1= " + number(s.bf1) + "\n##$O1= " + number(s.o1) + "\n##END=\n";
+        acqus = layout->parameterText(
+            "acquisition parameters",
+            "##$SW_h= " + number(s.swh) + "\n##$TD= " + std::to_string(s.words) + "\n##$SFO1= " +
+                number(s.sfo1) + "\n##$BF1= " + number(s.bf1) + "\n##$O1= " + number(s.o1) + "\n");
     }
-    const std::string procs =
-        "##TITLE= processing parameters\n##JCAMP-DX= 5.0\n##$BYTORDP= 0\n##$DTYPP= 0\n"
-        "##$FT_mod= 6\n##$GB= " +
-        number(s.gb) + "\n##$LB= " + number(s.lb) + "\n##$NC_proc= " + std::to_string(set.ncProc_) +
-        "\n##$OFFSET= " + number(spectrum.offsetPpm) + "\n##$PHC0= " + number(spectrum.phase.phc0) +
-        "\n##$PHC1= " + number(spectrum.phase.phc1) + "\n##$SF= " + number(spectrum.sf) +
-        "\n##$SI= " + std::to_string(spectrum.points.size()) +
-        "\n##$SR= " + number((spectrum.sf - s.bf1) * 1e6) + "\n##$SSB= " + number(s.ssb) +
-        "\n##$SW_p= " + number(spectrum.swp) + "\n##$TDeff= " + std::to_string(s.words) +
-        "\n##$WDW= " + std::to_string(static_cast<int>(s.window)) + "\n##END=\n";
+    const std::string procs = layout->parameterText(
+        "processing parameters",
+        "##$BYTORDP= 0\n##$DTYPP= 0\n##$FT_mod= 6\n##$GB= " + number(s.gb) +
+            "\n##$LB= " + number(s.lb) + "\n##$NC_proc= " + std::to_string(set.ncProc_) +
+            "\n##$OFFSET= " + number(spectrum.offsetPpm) +
+            "\n##$PHC0= " + number(spectrum.phase.phc0) +
+            "\n##$PHC1= " + number(spectrum.phase.phc1) + "\n##$SF= " + number(spectrum.sf) +
+            "\n##$SI= " + std::to_string(spectrum.points.size()) +
+            "\n##$SR= " + number((spectrum.sf - s.bf1) * 1e6) + "\n##$SSB= " + number(s.ssb) +
+            "\n##$SW_p= " + number(spectrum.swp) + "\n##$TDeff= " + std::to_string(s.words) +
+            "\n##$WDW= " + std::to_string(static_cast<int>(s.window)) + "\n");
 
     const struct {
-        const char* name;
+        std::string_view name;
         int part;  // 0 text acqus, 1 text procs, 2 real, 3 imaginary
-    } files[] = {{"acqus", 0}, {"procs", 1}, {"1r", 2}, {"1i", 3}};
+    } files[] = {{layout->acquisitionFile, 0},
+                 {layout->processingFile, 1},
+                 {layout->realFile, 2},
+                 {layout->imaginaryFile, 3}};
     for (const auto& f : files) {
-        const std::string path = set.directory_ + f.name;
+        const std::string path = set.directory_ + std::string(f.name);
         bool ok = false;
         switch (f.part) {
             case 0:
@@ -134,7 +145,7 @@ std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectru
             return std::nullopt;  // the destructor removes what was written
         }
     }
-    set.realFile_ = set.directory_ + "1r";
+    set.realFile_ = set.directory_ + std::string(layout->realFile);
     return set;
 }
 

@@ -4,14 +4,14 @@
 #include <array>
 #include <utility>
 
-#include "export/OutputSet.h"
-#include "export/SpectrumExport.h"
-#include "import/DetectFormat.h"
-#include "import/Readers.h"
-#include "import/UxnmrFiles.h"
+#include "formats/DetectFormat.h"
+#include "formats/FormatRegistry.h"
+#include "formats/OutputSet.h"
+#include "formats/Readers.h"
+#include "formats/SpectrumExport.h"
+#include "formats/SpectrumLoad.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
-#include "shell/SpectrumLoad.h"
 #include "ui/InputManager.h"
 
 namespace qolmar {
@@ -73,7 +73,7 @@ Application::Application(Platform& platform, StartOptions options)
       dialogs_(toolkit_),
       help_(toolkit_),
       spectrum_(platform.heap()),
-      converter_(platform.heap()),
+      converter_(platform.heap(), registeredFormats()),
       status_(toolkit_),
       messages_(toolkit_, help_, options_.report),
       settingsFile_(spectrum_, settings_),
@@ -250,7 +250,7 @@ void Application::loadFromCommandLine(const std::string& name) {
     // size taken from the file itself; a name the list's directory does not hold yields no format.
     // An experiment directory stands for its spectrum, and the list moves to where that lies.
     const std::string named = directory_.fullName(name);
-    const std::string path = experimentDataFile(named);
+    const std::string path = dataFileOf(named);
     if (path != named && directory_.ChangeDirectory(splitPath(path).dir))
         fileList_.Refresh();
     FileFormat format = FileFormat::Default;

@@ -31,7 +31,7 @@
 
 #include "browser/DirectoryList.h"
 #include "browser/FileListWindow.h"
-#include "export/Converter.h"
+#include "convert/Converter.h"
 #include "platform/Platform.h"
 #include "platform/SettingsLocation.h"
 #include "processing/ProcessedSet.h"

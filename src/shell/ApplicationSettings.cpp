@@ -28,7 +28,7 @@ constexpr std::array<RowStep, ConfigurationWindow::kRows> kRowSteps = {{
     {4, 0, kMaxDelayMs, kDelayStepMs},
     {5, 0, kMaxDelayMs, kDelayStepMs},
     {8, 0, static_cast<int>(SortOrder::Extension), 1},
-    {7, static_cast<int>(FileFormat::Calm), static_cast<int>(FileFormat::Jcamp), 1},
+    {7, static_cast<int>(kFirstExportStandard), static_cast<int>(kLastExportStandard), 1},
 }};
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the set that layer writes, so the plot, the read-out and Export treat it as any processed
 // spectrum; T again loads the decay back. The set lives in a temporary folder for as long as it
 // is shown.
-#include "import/DetectFormat.h"
+#include "formats/DetectFormat.h"
 #include "platform/HostFile.h"
 #include "processing/DecayProcessing.h"
 #include "shell/Application.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/ParamList.h"
+#include "convert/ParamList.h"
 #include "ui/ListBox.h"
 #include "ui/Panel.h"
 #include "ui/PushButton.h"

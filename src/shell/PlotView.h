@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "platform/Framebuffer.h"
+#include "spectrum/LoadingLimits.h"
 #include "spectrum/Plot.h"
 #include "ui/View.h"
 
@@ -58,9 +59,6 @@ inline constexpr int kBaselineRegion = 2;
 // stops doubling at 32767.
 inline constexpr float kMinVerticalScale = kInitialVerticalScale / 256;
 inline constexpr float kMaxVerticalScale = 32767.0f;
-// The reference offset (Hz) stays within the limits a loaded spectrum is held to.
-inline constexpr double kMinOffsetHz = -1000000.0;
-inline constexpr double kMaxOffsetHz = 1000000.0;
 
 // What a click on the plot does next: set the first mark, or zoom to the second.
 enum class MarkState : std::uint8_t { AwaitingFirstMark, AwaitingSecondMark };

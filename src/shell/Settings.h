@@ -30,7 +30,7 @@ struct Settings {
     std::uint8_t markColor = 14;     // the mark of a two-click zoom (Yellow)
     std::uint16_t mouseDelay = 200;  // ms: the pause after a window closes, the repeat rate
     std::uint16_t beepDelay = 300;   // ms: the beep of a message
-    std::uint8_t exportStandard = static_cast<std::uint8_t>(FileFormat::Calm);
+    std::uint8_t exportStandard = static_cast<std::uint8_t>(kDefaultExportStandard);
     std::uint16_t axisRow = 292;  // screen row of the axis line
     std::uint8_t axisUnit = kAxisPpm;
 };

@@ -7,32 +7,41 @@
 
 namespace qolmar {
 
+namespace {
+
+constexpr std::size_t at(HeaderRow row) {
+    return kHeaderDictionary[row].width;
+}
+static_assert(at(kStepRow) + sizeof(double) == SpectrumHeader::kBytes);
+
+}  // namespace
+
 bool SpectrumHeader::read(ByteView bytes, SpectrumHeader& out) {
-    ByteReader r(bytes);
-    SpectrumHeader h;
-    h.ftDone = r.u8();
-    h.dataType = r.u8();
-    h.size = r.le32s();
-    h.specFreq = r.leF64();
-    h.widthHz = r.leF64();
-    h.offsetHz = r.leF64();
-    h.hzPerPoint = r.leF64();
-    if (!r.ok())
+    if (!bytes.has(0, kBytes))
         return false;
+    const std::uint8_t* p = bytes.data();
+    SpectrumHeader h;
+    h.ftDone = p[at(kFtDoneRow)];
+    h.dataType = p[at(kDataTypeRow)];
+    h.size = static_cast<std::int32_t>(loadLe32(p + at(kSizeRow)));
+    h.specFreq = loadLeF64(p + at(kSpecFreqRow));
+    h.widthHz = loadLeF64(p + at(kWidthRow));
+    h.offsetHz = loadLeF64(p + at(kOffsetRow));
+    h.hzPerPoint = loadLeF64(p + at(kStepRow));
     out = h;
     return true;
 }
 
 std::array<std::uint8_t, SpectrumHeader::kBytes> SpectrumHeader::bytes() const {
     std::array<std::uint8_t, kBytes> out{};
-    ByteWriter w(out.data(), out.size());
-    w.u8(ftDone);
-    w.u8(dataType);
-    w.le32(static_cast<std::uint32_t>(size));
-    w.leF64(specFreq);
-    w.leF64(widthHz);
-    w.leF64(offsetHz);
-    w.leF64(hzPerPoint);
+    std::uint8_t* p = out.data();
+    p[at(kFtDoneRow)] = ftDone;
+    p[at(kDataTypeRow)] = dataType;
+    storeLe32(p + at(kSizeRow), static_cast<std::uint32_t>(size));
+    storeLeF64(p + at(kSpecFreqRow), specFreq);
+    storeLeF64(p + at(kWidthRow), widthHz);
+    storeLeF64(p + at(kOffsetRow), offsetHz);
+    storeLeF64(p + at(kStepRow), hzPerPoint);
     return out;
 }
 

@@ -1,4 +1,5 @@
-// The common parameter block of a spectrum. On disk (the CALM file header) it is 38 packed
+// The common parameter block of a spectrum. As bytes (the header a family may store as it
+// stands, and the form an export lays over the input's parameters) it is 38 packed
 // little-endian bytes:
 //
 //   offset  size  field
@@ -15,8 +16,35 @@
 #include <cstdint>
 
 #include "common/ByteOrder.h"
+#include "spectrum/ParamDef.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
+
+// The 38 bytes field by field, in the table above: the ParamList name, the offset (in the width
+// field) and the stored type. It is the one statement of the layout: read and bytes place each
+// field by it, and a family that stores the header as it stands reads and writes its parameters
+// through it. The factors are the defaults of such a family, which the fixed layout never uses
+// (a field is read where it stands).
+enum HeaderRow : std::size_t {
+    kFtDoneRow,
+    kDataTypeRow,
+    kSizeRow,
+    kSpecFreqRow,
+    kWidthRow,
+    kOffsetRow,
+    kStepRow,
+    kHeaderRows
+};
+inline constexpr std::array<ParamDef, kHeaderRows> kHeaderDictionary = {{
+    {param::kFtDone, "", 0, ValueType::Switch, 1.0f},
+    {param::kDataType, "", 1, ValueType::Byte, 1.0f},
+    {param::kSize, "", 2, ValueType::LongInt, 1.0f},
+    {param::kSpecFreq, "", 6, ValueType::Double, 1.0f},
+    {param::kWidthHz, "", 14, ValueType::Double, 1.0f},
+    {param::kOffsetHz, "", 22, ValueType::Double, 0.0f},
+    {param::kHzPerPoint, "", 30, ValueType::Double, 1.0f},
+}};
 
 struct SpectrumHeader {
     static constexpr std::size_t kBytes = 38;
@@ -53,7 +81,7 @@ HeaderFault headerFault(const SpectrumHeader& header);
 bool headerPasses(const SpectrumHeader& header);
 // The part of the check that ties the step to the size: |hzPerPoint| > 0.0001 and
 // nearest(widthHz / hzPerPoint) is size - 1 or size, the quotient within 32 bits. Detection of
-// a CALM header applies it on its own.
+// a header of this layout applies it on its own.
 bool stepMatchesSize(const SpectrumHeader& header);
 
 }  // namespace qolmar

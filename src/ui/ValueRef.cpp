@@ -13,30 +13,7 @@ constexpr std::size_t kMaxStringLength = 255;
 
 // Bytes of the fixed-size codes; 0 for the string.
 std::size_t fixedSize(ValueType type) {
-    switch (type) {
-        case ValueType::Byte:
-        case ValueType::Color:
-        case ValueType::Switch:
-        case ValueType::ExportStandard:
-            return 1;
-        case ValueType::Word:
-        case ValueType::Integer:
-            return 2;
-        case ValueType::Int24:
-        case ValueType::DecimalExp24:
-            return 3;
-        case ValueType::LongInt:
-        case ValueType::Single:
-            return 4;
-        case ValueType::Real48:
-        case ValueType::Float48:
-            return 6;
-        case ValueType::Double:
-            return 8;
-        case ValueType::String:
-            break;
-    }
-    return 0;
+    return valueTypeForm(type).bytes;
 }
 
 // The variable's bytes in packed order. The fixed-size variables are stored little-endian (the

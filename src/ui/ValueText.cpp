@@ -11,6 +11,7 @@
 
 #include "common/NumberForms.h"
 #include "common/Numeric.h"
+#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 
@@ -20,11 +21,6 @@ constexpr std::array<const char*, kColorCount> kColorNames = {
     "Black",    "Blue",         "Green",    "Cyan",      "Red",        "Magenta",
     "Brown",    "LightGray",    "DarkGray", "LightBlue", "LightGreen", "LightCyan",
     "LightRed", "LightMagenta", "Yellow",   "White",
-};
-
-constexpr std::array<const char*, kExportStandardCount> kExportStandardNames = {
-    "default",      "CALM",        "XL100",        "PCNMR",   "DISNMR",   "WINNMR",
-    "UXNMR BINARY", "UXNMR ASCII", "WINNMR ASCII", "TopSpin", "JCAMP-DX",
 };
 
 constexpr std::size_t kMaxStringLength = 255;
@@ -155,7 +151,7 @@ std::string ColorName(int index) {
 std::string ExportStandardName(int index) {
     if (index < 0 || index >= kExportStandardCount)
         return std::to_string(index);
-    return kExportStandardNames[static_cast<std::size_t>(index)];
+    return std::string(formatName(static_cast<FileFormat>(index)));
 }
 
 std::string FormatValue(const ValueRef& ref, int width, int decimals) {

@@ -20,16 +20,17 @@
 #include <string>
 #include <string_view>
 
+#include "spectrum/FileFormat.h"
 #include "ui/ValueRef.h"
 
 namespace qolmar {
 
 inline constexpr std::size_t kMaxValueText = 80;
 inline constexpr int kColorCount = 16;
-// The export standards: the family codes 0 to 8, then TopSpin (9) and JCAMP-DX (10).
-inline constexpr int kExportStandardCount = 11;
+// The export standards: the codes 0 to 10.
+inline constexpr int kExportStandardCount = kFileFormatCount;
 
-// "Black" .. "White" for 0..15, "default" .. "WINNMR ASCII" for the FileFormat codes 0..8. An
+// "Black" .. "White" for 0..15, the registry's names of the FileFormat codes 0..10. An
 // index outside its table (a settings file can hold any byte) gives the index in decimal, so
 // nothing is read outside the table.
 std::string ColorName(int index);

@@ -12,7 +12,7 @@
 
 #include "InputLoad.h"
 
-#include "export/ExportFixture.h"
+#include "formats/ExportFixture.h"
 #include "shell/ViewSession.h"
 #include "support/ChildProcess.h"
 #include "support/FamilyFixtures.h"

@@ -15,9 +15,10 @@
 #include <sstream>
 
 #include "InputLoad.h"
-#include "export/Converter.h"
-#include "export/SpectrumExport.h"
-#include "import/jcamp/JcampFile.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
+#include "formats/jcamp/JcampFile.h"
 #include "support/FamilyFixtures.h"
 #include "support/SpectrumSets.h"
 #include "support/TempDir.h"
@@ -180,7 +181,7 @@ class IndependentReaders : public ::testing::Test {
         const Axis q = axisOf(s);
         const std::string folder = dir.file(name) + "/";
         fs::create_directory(folder);
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         ASSERT_EQ(ExportSpectrum(converter, s, folder, ModernTarget::Topspin, false).status,
                   ExportStatus::Success);
         ASSERT_EQ(ExportSpectrum(converter, s, dir.file(name + ".jdx"), ModernTarget::Jcamp, false)
@@ -224,7 +225,7 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) 
     HeapBudget heap;
     Spectrum s(heap);
     ASSERT_EQ(loadInput(s, experiment.string()).status, ReadStatus::Success);
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(ExportSpectrum(converter, s, dir.file("m.jdx"), ModernTarget::Jcamp, false).status,
               ExportStatus::Success);
     const NodeValues node = parseValues(jcampValues("read '" + dir.file("m.jdx") + "'"));
@@ -247,7 +248,7 @@ TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
     HeapBudget heap;
     Spectrum s(heap);
     ASSERT_EQ(loadInput(s, (experiment / "fid").string()).status, ReadStatus::Success);
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(ExportSpectrum(converter, s, dir.file("fid.jdx"), ModernTarget::Jcamp, false).status,
               ExportStatus::Success);
     const std::vector<std::int32_t> fid = int32File(experiment / "fid");
@@ -306,7 +307,7 @@ TEST_F(IndependentReaders, NmrLoadSaveFindsTheSpectrumOfEveryFamilyInATopspinFol
     for (const Case& c : cases) {
         fs::create_directories(dir.path() / "binary");
         fs::create_directories(dir.path() / "ascii");
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         ASSERT_EQ(ExportSpectrum(converter, s, c.target, c.family, false).status,
                   ExportStatus::Success)
             << c.target;
@@ -381,7 +382,7 @@ TEST_F(IndependentReaders, JcampconverterAgreesOnTheJcampFilesQolmarWrites) {
     HeapBudget heap;
     Spectrum s(heap);
     ASSERT_EQ(loadInput(s, input).status, ReadStatus::Success);
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(ExportSpectrum(converter, s, dir.file("w.jdx"), ModernTarget::Jcamp, false).status,
               ExportStatus::Success);
     // jcampconverter gives the abscissa in ppm where the file names the observe frequency.

@@ -15,13 +15,14 @@
 #include "InfoCommand.h"
 #include "InputLoad.h"
 #include "RenderCommand.h"
-#include "export/Converter.h"
-#include "export/ExportFixture.h"
-#include "export/SpectrumExport.h"
-#include "export/uxnmr/UxnmrFamily.h"
-#include "import/DetectFormat.h"
-#include "import/Readers.h"
-#include "import/uxnmr/UxnmrReader.h"
+#include "convert/Converter.h"
+#include "formats/DetectFormat.h"
+#include "formats/ExportFixture.h"
+#include "formats/FormatRegistry.h"
+#include "formats/Readers.h"
+#include "formats/SpectrumExport.h"
+#include "formats/uxnmr/UxnmrFamily.h"
+#include "formats/uxnmr/UxnmrReader.h"
 #include "platform/HostDirectory.h"
 #include "platform/PngFile.h"
 #include "shell/SessionFixture.h"
@@ -275,7 +276,7 @@ TEST_F(RealDataConversion, MentholKeepsItsSizeAxisAndLinesInEveryFamily) {
     for (const Case& c : cases) {
         fs::create_directories(dir.path() / "binary");
         fs::create_directories(dir.path() / "ascii");
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         const auto result = ExportSpectrum(converter, s, c.target, c.format, false);
         ASSERT_EQ(result.status, ExportStatus::Success) << c.target;
         const auto back = loadBack(c.data);
@@ -290,7 +291,7 @@ TEST_F(RealDataConversion, AWindowOfMentholIsASpectrumOfItsOwn) {
     s.firstShown = 25000;
     s.lastShown = 26499;
     const auto w = s.windowInfo();
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(
         ExportSpectrum(converter, s, dir.file("window"), FileFormat::WinnmrAscii, false).status,
         ExportStatus::Success);
@@ -323,7 +324,7 @@ TEST_F(RealDataConversion, TheExperimentConvertsFromWhereItLies) {
             if (uxnmr)
                 fs::create_directory(dir.path() / name);
             const std::string target = dir.file(name) + (uxnmr ? "/" : "");
-            Converter converter(heap);
+            Converter converter(heap, registeredFormats());
             const auto result = ExportSpectrum(converter, in, target, to, false);
             ASSERT_EQ(result.status, ExportStatus::Success) << input << " to " << target;
             const auto back = loadBack(uxnmr ? target + "1r" : target + ".1r");
@@ -344,7 +345,7 @@ TEST_F(RealDataConversion, TheExperimentConvertsFromWhereItLies) {
     }
     // The parameter window of the spectrum in its experiment shows the axis the viewer shows.
     ParamList list;
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(converter.LoadParameterList(processed, FileFormat::UxnmrAscii, list),
               ExportStatus::Success);
     EXPECT_EQ(list.Number("spectrometer freq"), 500.13);
@@ -355,7 +356,7 @@ TEST_F(RealDataConversion, TheExperimentConvertsFromWhereItLies) {
 TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
     ASSERT_GT(fs::file_size(dir.path() / "acqus"), 9000u);
     ParamList list;
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(converter.LoadParameterList(dir.file("1r"), FileFormat::UxnmrAscii, list),
               ExportStatus::Success);
     EXPECT_EQ(list.Number("size"), 65536.0);  // $SI 32768 points, two values each
@@ -399,7 +400,7 @@ TEST_F(RealDataToday, TheExperimentReadsBackFromATopspinFolder) {
         ASSERT_EQ(loadInput(in, input).status, ReadStatus::Success) << input;
         const std::string folder = dir.file(in.header.ftDone != 0 ? "processed" : "decay");
         fs::create_directory(folder);
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         ASSERT_EQ(ExportSpectrum(converter, in, folder + "/", ModernTarget::Topspin, false).status,
                   ExportStatus::Success);
         Spectrum back(heap);
@@ -438,7 +439,7 @@ TEST_F(RealDataToday, TheJcampFileHasTheAxisOfInfoAndGivesThe1rBack) {
     const std::string described = info(input);
     Spectrum in(heap);
     ASSERT_EQ(loadInput(in, input).status, ReadStatus::Success);
-    Converter converter(heap);
+    Converter converter(heap, registeredFormats());
     ASSERT_EQ(
         ExportSpectrum(converter, in, dir.file("menthol.jdx"), ModernTarget::Jcamp, false).status,
         ExportStatus::Success);
@@ -530,7 +531,7 @@ TEST_F(RealData, ATopspinFolderOfTheExperimentIsTheExperiment) {
         }
         const fs::path out = dir.path() / c.name;
         fs::create_directory(out);
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         const auto result =
             ExportSpectrum(converter, loaded, out.string() + "/", ModernTarget::Topspin, false);
         ASSERT_EQ(result.status, ExportStatus::Success) << c.name;

@@ -17,6 +17,7 @@
 #include "shell/Messages.h"
 #include "support/ChildProcess.h"
 #include "support/UxnmrFixture.h"
+#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 namespace {

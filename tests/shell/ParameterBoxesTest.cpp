@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ViewSession.h"
-#include "export/SpectrumExport.h"
-#include "import/Readers.h"
+#include "formats/Readers.h"
+#include "formats/SpectrumExport.h"
 #include "shell/ButtonBar.h"
 #include "shell/Messages.h"
 

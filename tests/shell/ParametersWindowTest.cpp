@@ -15,9 +15,9 @@
 
 #include "FamilySpectra.h"
 #include "ViewSession.h"
-#include "export/Converter.h"
-#include "export/FormatRegistry.h"
-#include "export/SpectrumExport.h"
+#include "convert/Converter.h"
+#include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "shell/Messages.h"
 #include "ui/TextStyle.h"
 
@@ -159,7 +159,7 @@ class SpectrumParameters : public ViewSession {
     // The parameters of the loaded file as a load of its own gives them.
     ParamList fileParameters() {
         HeapBudget heap;
-        Converter converter(heap);
+        Converter converter(heap, registeredFormats());
         ParamList list;
         const auto names = namePair(spectrum().sourceFormat, spectrum().fileName);
         EXPECT_EQ(converter.LoadParameterList(names->parameter, spectrum().sourceFormat, list),

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "ViewSession.h"
-#include "export/SpectrumExport.h"
+#include "formats/SpectrumExport.h"
 #include "processing/SyntheticDecay.h"
 #include "shell/Messages.h"
 #include "support/ScopedVariable.h"

@@ -1,0 +1,49 @@
+#include "formats/jcamp/JcampValues.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qolmar {
+
+bool JcampValues::grow() {
+    if (count_ >= kMaxValues)
+        return false;
+    auto chunk = HeapArray<double>::allocate(*heap_, kChunkValues, false);
+    if (!chunk) {
+        refused_ = true;
+        return false;
+    }
+    chunks_.push_back(std::move(chunk));
+    cursor_ = chunks_.back().data();
+    chunkEnd_ = cursor_ + kChunkValues;
+    return true;
+}
+
+void JcampValues::copy(std::size_t first, std::size_t n, double* out) const {
+    while (n > 0) {
+        const std::size_t at = first % kChunkValues;
+        const std::size_t run = std::min(n, kChunkValues - at);
+        std::copy_n(chunks_[first / kChunkValues].data() + at, run, out);
+        out += run;
+        first += run;
+        n -= run;
+    }
+}
+
+void JcampValues::reverse() {
+    if (count_ < 2)
+        return;
+    for (std::size_t i = 0, j = count_ - 1; i < j; ++i, --j) {
+        double& a = chunks_[i / kChunkValues][i % kChunkValues];
+        double& b = chunks_[j / kChunkValues][j % kChunkValues];
+        std::swap(a, b);
+    }
+}
+
+void JcampValues::clear() {
+    chunks_.clear();
+    cursor_ = chunkEnd_ = nullptr;
+    count_ = 0;
+}
+
+}  // namespace qolmar
