@@ -1,6 +1,5 @@
 #include "formats/jcamp/JcampValues.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace qolmar {
@@ -17,17 +16,6 @@ bool JcampValues::grow() {
     cursor_ = chunks_.back().data();
     chunkEnd_ = cursor_ + kChunkValues;
     return true;
-}
-
-void JcampValues::copy(std::size_t first, std::size_t n, double* out) const {
-    while (n > 0) {
-        const std::size_t at = first % kChunkValues;
-        const std::size_t run = std::min(n, kChunkValues - at);
-        std::copy_n(chunks_[first / kChunkValues].data() + at, run, out);
-        out += run;
-        first += run;
-        n -= run;
-    }
 }
 
 void JcampValues::reverse() {

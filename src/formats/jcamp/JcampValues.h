@@ -35,8 +35,9 @@ class JcampValues {
     double operator[](std::size_t i) const { return chunks_[i / kChunkValues][i % kChunkValues]; }
     // The last value; the page must not be empty.
     double back() const { return (*this)[count_ - 1]; }
-    // Copies the n values from first on (all within the page) to out.
-    void copy(std::size_t first, std::size_t n, double* out) const;
+    // The chunks that hold the values: chunk i holds those from i x kChunkValues on.
+    std::size_t chunkCount() const { return chunks_.size(); }
+    const double* chunk(std::size_t i) const { return chunks_[i].data(); }
     // Reverses the order of the values (an abscissa that ascends).
     void reverse();
     void clear();
