@@ -5,7 +5,7 @@
 namespace qolmar {
 
 bool JcampValues::grow() {
-    if (count_ >= kMaxValues)
+    if (size() >= kMaxValues)
         return false;
     auto chunk = HeapArray<double>::allocate(*heap_, kChunkValues, false);
     if (!chunk) {
@@ -19,9 +19,10 @@ bool JcampValues::grow() {
 }
 
 void JcampValues::reverse() {
-    if (count_ < 2)
+    const std::size_t count = size();
+    if (count < 2)
         return;
-    for (std::size_t i = 0, j = count_ - 1; i < j; ++i, --j) {
+    for (std::size_t i = 0, j = count - 1; i < j; ++i, --j) {
         double& a = chunks_[i / kChunkValues][i % kChunkValues];
         double& b = chunks_[j / kChunkValues][j % kChunkValues];
         std::swap(a, b);
@@ -31,7 +32,6 @@ void JcampValues::reverse() {
 void JcampValues::clear() {
     chunks_.clear();
     cursor_ = chunkEnd_ = nullptr;
-    count_ = 0;
 }
 
 }  // namespace qolmar
