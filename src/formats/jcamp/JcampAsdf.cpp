@@ -117,7 +117,12 @@ inline bool compressedNumber(const char*& p, const char* end, const CharInfo& le
     while (q != end && (isDigit(*q) || *q == '.'))
         ++q;
     p = q;
-    return writtenNumber(from, q, static_cast<char>('0' + lead.digit), lead.negative, v);
+    // Through a copy of v, whose address would otherwise keep the caller's in memory.
+    double written = 0.0;
+    const bool ok =
+        writtenNumber(from, q, static_cast<char>('0' + lead.digit), lead.negative, written);
+    v = written;
+    return ok;
 }
 
 // An AFFN or PAC value at p: sign, digits, point, digits, and an exponent written as E or e
@@ -166,6 +171,17 @@ std::string shownValue(double v) {
     return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
+// affnNumber through copies of p and v: the line's loop keeps its own in registers, since
+// affnNumber, called out of line, takes their addresses.
+inline bool affnValue(const char*& p, const char* end, double& v) {
+    const char* q = p;
+    double value = 0.0;
+    const bool ok = affnNumber(q, end, value);
+    p = q;
+    v = value;
+    return ok;
+}
+
 const char* skipSeparators(const char* p, const char* end) {
     while (p != end && infoOf(*p).kind == CharClass::Separator)
         ++p;
@@ -188,7 +204,7 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
     if (p == end)
         return true;
     double x = 0.0;
-    if (infoOf(*p).kind != CharClass::Affn || !affnNumber(p, end, x)) {
+    if (infoOf(*p).kind != CharClass::Affn || !affnValue(p, end, x)) {
         error = at(number) + "the line does not start with an abscissa";
         return false;
     }
@@ -218,7 +234,7 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
             case CharClass::Sqz: {
                 bool ok = false;
                 if (info.kind == CharClass::Affn) {
-                    ok = affnNumber(p, end, v);
+                    ok = affnValue(p, end, v);
                 } else {
                     ++p;
                     ok = compressedNumber(p, end, info, v);
