@@ -1,6 +1,7 @@
 #include "load/FloatData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -34,16 +35,19 @@ struct Float64Be {
     static double at(const std::uint8_t* p) { return finiteOrZero(loadBeF64(p)); }
 };
 
-// The largest magnitude of values[i] x factor, a product that is not finite counting as 0: a
-// magnitude that is infinite or not a number fails the first test.
+// The largest magnitude of values[i] x factor, a product that is not finite counting as 0.
+// Finite magnitudes order as their bit patterns do, which lets the loop compare integers four
+// at a time; the patterns of infinities and NaNs, from that of infinity on, count as 0.
 QOLMAR_HOT_LOOP double largestScaled(const double* values, std::size_t n, double factor) {
-    constexpr double kFinite = std::numeric_limits<double>::max();
-    double best = 0.0;
+    constexpr std::int64_t kMagnitude = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kInfinity = 0x7FF0000000000000;
+    std::int64_t best = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double m = std::fabs(values[i] * factor);
-        best = m <= kFinite && m > best ? m : best;
+        const std::int64_t bits = std::bit_cast<std::int64_t>(values[i] * factor) & kMagnitude;
+        const std::int64_t m = bits < kInfinity ? bits : 0;
+        best = m > best ? m : best;
     }
-    return best;
+    return std::bit_cast<double>(best);
 }
 
 // nearest(values[i] x factor x multiplier) as 16 bits, a product that is not finite as 0.
