@@ -55,11 +55,30 @@ std::optional<Points> parsePoints(std::string_view text) {
     return p;
 }
 
+// A nucleus as the parameter files name it: a mass number and an element ("1H", "13C", "195Pt").
+bool isNucleusName(std::string_view text) {
+    constexpr std::size_t kMaxNucleusChars = 8;
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits == text.size() || text.size() > kMaxNucleusChars)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+}
+
 class Conversion {
   public:
     Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
-               InputSource source)
-        : err_(err), heap_(heap), family_(family), force_(force), source_(std::move(source)) {}
+               std::string nucleus, bool complex, InputSource source)
+        : err_(err),
+          heap_(heap),
+          family_(family),
+          force_(force),
+          nucleus_(std::move(nucleus)),
+          complex_(complex),
+          source_(std::move(source)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
     bool run(const std::string& input, const std::string& output,
@@ -99,7 +118,8 @@ class Conversion {
         }
 
         Converter converter(heap_, registeredFormats());
-        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
+        ExportResult result =
+            ExportSpectrum(converter, spectrum, output, family_, force_, nucleus_, complex_);
         if (result.status != ExportStatus::Success) {
             if (result.status == ExportStatus::OutputExists) {
                 const std::string& file =
@@ -121,6 +141,10 @@ class Conversion {
             load.report.problem.kind == ProblemKind::LongData) {
             err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
         }
+        if (result.nucleusAssumed) {
+            err_ << "qolmar-cli: warning: " << input
+                 << ": no parameter names the nucleus; 1H written (--nucleus names it)\n";
+        }
         written = std::move(result.written);
         return true;
     }
@@ -139,6 +163,8 @@ class Conversion {
     HeapBudget& heap_;
     ExportTarget family_;
     bool force_;
+    std::string nucleus_;
+    bool complex_;
     InputSource source_;
 };
 
@@ -185,7 +211,10 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         if (!points)
             return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
     }
-    Conversion conversion(err, heap, *family, request.force, request.source);
+    if (!request.nucleus.empty() && !isNucleusName(request.nucleus))
+        return refuse(err, "--nucleus takes a nucleus such as 1H or 13C, not " + request.nucleus);
+    Conversion conversion(err, heap, *family, request.force, request.nucleus, request.complex,
+                          request.source);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)

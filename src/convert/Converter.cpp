@@ -52,6 +52,7 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     if (status != ExportStatus::Success)
         return status;
     s.setReplaceExisting(request.replaceExisting);
+    s.complexPages = request.complexPages;
     s.maximumAmplitude = toFloat32(request.maximumAmplitude);
     s.dictionary = in->SelectDictionary();
     s.inputParameterName = request.inputParameterName;
@@ -60,10 +61,14 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     s.outputDataName = request.outputDataName;
 
     status = readParameters(*in);
-    if (status == ExportStatus::Success)
+    if (status == ExportStatus::Success) {
         s.inputHasImaginary = in->HasImaginaryPart(s);
+        s.integerInput = in->StoresIntegers(s);
+    }
     if (status == ExportStatus::Success && over != nullptr)
         status = overlay(*over, request.overlay);
+    if (!request.nucleus.empty())
+        s.nucleus = request.nucleus;
     if (status == ExportStatus::Success) {
         NormalizeParameters(*in);
         status = checkReadableBack(*out);

@@ -44,6 +44,12 @@ struct ExportRequest {
     ByteView overlay;               // a header in memory in the layout of overlayFormat
     FileFormat overlayFormat = FileFormat::Default;  // Default: no overlay
     bool replaceExisting = true;  // false: an existing output file fails the run (OutputExists)
+    // The observed nucleus the output names ("13C"), replacing what the input names; empty: the
+    // input's.
+    std::string nucleus;
+    // A processed spectrum's imaginary part too, where the output can hold it as a page of its own
+    // (a file of pages); a decay is always written whole.
+    bool complexPages = false;
 };
 
 class Converter {

@@ -67,7 +67,8 @@ const Family* inMemoryHeaderFamily() {
 }  // namespace
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            ExportTarget standard, bool replaceExisting) {
+                            ExportTarget standard, bool replaceExisting, std::string_view nucleus,
+                            bool complexPages) {
     // Every reader refuses a header whose step is this fine (a width the loading limits raised
     // from a negative or zero one, over many points): such a set is not written.
     if (!(std::fabs(spectrum.header.hzPerPoint) > kMinHzPerPoint))
@@ -130,11 +131,13 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     const Family* overlay = inMemoryHeaderFamily();
     request.overlayFormat = overlay != nullptr ? overlay->code.format() : FileFormat::Default;
     request.replaceExisting = replaceExisting;
+    request.nucleus = std::string(nucleus);
+    request.complexPages = complexPages;
     const ExportStatus status = converter.RunExport(request);
     if (status != ExportStatus::Success && createdFolder)
         removeEmptyDirectory(name);
     if (status == ExportStatus::Success)
-        return {status, converter.writtenFiles(), {}, {}};
+        return {status, converter.writtenFiles(), {}, {}, converter.state().nucleusAssumed};
     return {status, {}, converter.failedOutput(), converter.failureReason()};
 }
 
