@@ -11,6 +11,7 @@
 #include "InputLoad.h"
 #include "formats/FormatRegistry.h"
 #include "platform/DirectoryListing.h"
+#include "spectrum/DataScaling.h"
 
 namespace qolmar {
 
@@ -23,6 +24,48 @@ std::string fixed6(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.6f", v);
     return text;
+}
+
+int magnitude(std::int16_t v) {
+    return v < 0 ? -v : v;
+}
+
+// The first of the samples first .. last (one a point: every wordsPerPoint-th word) of the
+// largest magnitude, or -1 when there are none. One word a point, the common case, is searched
+// a block at a time: the block's largest magnitude, and where it lies only in a block that
+// beats the blocks before.
+std::int64_t firstTallest(const Spectrum& s, std::int64_t first, std::int64_t last) {
+    std::int64_t peak = -1;
+    int best = -1;
+    const int step = s.wordsPerPoint();
+    if (step != 1) {
+        for (std::int64_t k = first; k <= last; k += step) {
+            const int m = magnitude(s.sample(static_cast<std::size_t>(k)));
+            if (m > best) {
+                best = m;
+                peak = k;
+            }
+        }
+        return peak;
+    }
+    constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
+    for (std::int64_t k = first; k <= last;) {
+        const std::int64_t blockStart = k / kBlock * kBlock;
+        const std::int64_t end = std::min(last + 1, blockStart + kBlock);
+        const std::int16_t* data = s.blocks[static_cast<std::size_t>(k / kBlock)].data.data();
+        const auto from = static_cast<std::size_t>(k - blockStart);
+        const auto to = static_cast<std::size_t>(end - blockStart);
+        const int m = maxAbs16(data + from, to - from);
+        if (m > best) {
+            best = m;
+            std::size_t i = from;
+            while (magnitude(data[i]) != m)
+                ++i;
+            peak = blockStart + static_cast<std::int64_t>(i);
+        }
+        k = end;
+    }
+    return peak;
 }
 
 }  // namespace
@@ -58,18 +101,9 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
     // The first sample of largest magnitude among those the viewer shows: the window over the
     // spectrum's size (for interleaved pairs the first word of each), as far as samples are
     // stored; a file may hold more samples than its parameters announce.
-    std::int64_t peak = -1;
-    int best = -1;
     const std::int64_t last =
         std::min<std::int64_t>(s.lastShown, static_cast<std::int64_t>(s.storedSamples()) - 1);
-    for (std::int64_t k = s.firstShown; k <= last; k += s.wordsPerPoint()) {
-        const int v = s.sample(static_cast<std::size_t>(k));
-        const int m = v < 0 ? -v : v;
-        if (m > best) {
-            best = m;
-            peak = k;
-        }
-    }
+    const std::int64_t peak = firstTallest(s, s.firstShown, last);
     // The index and position of the point: of word pairs, the points span the width of the
     // stored words in one step fewer than half as many, so the point's place is its share of
     // that span, not that of its first word.

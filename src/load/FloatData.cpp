@@ -1,12 +1,13 @@
 #include "load/FloatData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "common/ByteOrder.h"
+#include "common/HotLoop.h"
 #include "common/Numeric.h"
 #include "load/ValueBlocks.h"
 #include "platform/HostFile.h"
@@ -29,19 +30,34 @@ struct Float64Le {
     static constexpr std::size_t kBytes = 8;
     static double at(const std::uint8_t* p) { return finiteOrZero(loadLeF64(p)); }
 };
-// A value in host form, as decoded from text.
-struct Float64Host {
-    static constexpr std::size_t kBytes = 8;
-    static double at(const std::uint8_t* p) {
-        double v = 0.0;
-        std::memcpy(&v, p, sizeof v);
-        return finiteOrZero(v);
-    }
-};
 struct Float64Be {
     static constexpr std::size_t kBytes = 8;
     static double at(const std::uint8_t* p) { return finiteOrZero(loadBeF64(p)); }
 };
+
+// The largest magnitude of values[i] x factor, a product that is not finite counting as 0.
+// Finite magnitudes order as their bit patterns do, which lets the loop compare integers four
+// at a time; the patterns of infinities and NaNs, from that of infinity on, count as 0.
+QOLMAR_HOT_LOOP double largestScaled(const double* values, std::size_t n, double factor) {
+    constexpr std::int64_t kMagnitude = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kInfinity = 0x7FF0000000000000;
+    std::int64_t best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t bits = std::bit_cast<std::int64_t>(values[i] * factor) & kMagnitude;
+        const std::int64_t m = bits < kInfinity ? bits : 0;
+        best = m > best ? m : best;
+    }
+    return std::bit_cast<double>(best);
+}
+
+// nearest(values[i] x factor x multiplier) as 16 bits, a product that is not finite as 0.
+QOLMAR_HOT_LOOP void convertScaled(const double* values, std::size_t n, double factor,
+                                   double multiplier, std::int16_t* block) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = nearest(finiteOrZero(values[i] * factor) * multiplier);
+        block[i] = static_cast<std::int16_t>(clampTo(v, -32768.0, 32767.0));
+    }
+}
 
 class FloatReduction {
   public:
@@ -63,13 +79,20 @@ class FloatReduction {
         spectrum.scaleReference = static_cast<float>(blockMax < kFloatMax ? blockMax : kFloatMax);
     }
 
-    template <typename Form>
-    void convert(const std::uint8_t* chunk, std::int16_t* block, std::size_t n) const {
+    // values.at(i) gives the i-th value of the block, finite or 0.
+    template <typename Values>
+    void convert(const Values& values, std::int16_t* block, std::size_t n) const {
         for (std::size_t i = 0; i < n; ++i) {
             // Within the limit the product is at most 32767; the clamp only guards the conversion.
-            const double v = nearest(Form::at(chunk + Form::kBytes * i) * multiplier_);
+            const double v = nearest(values.at(i) * multiplier_);
             block[i] = static_cast<std::int16_t>(clampTo(v, -32768.0, 32767.0));
         }
+    }
+
+    // The n decoded values, each times factor.
+    void convertScaled(const double* values, double factor, std::int16_t* block,
+                       std::size_t n) const {
+        qolmar::convertScaled(values, n, factor, multiplier_, block);
     }
 
   private:
@@ -77,11 +100,18 @@ class FloatReduction {
     double limit_ = 32767.0;
 };
 
+// The values of one block of a file's bytes in the form Form.
 template <typename Form>
-double largestMagnitude(const std::uint8_t* chunk, std::size_t n) {
+struct FileValues {
+    const std::uint8_t* chunk;
+    double at(std::size_t i) const { return Form::at(chunk + Form::kBytes * i); }
+};
+
+template <typename Values>
+double largestMagnitude(const Values& values, std::size_t n) {
     double best = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double m = std::fabs(Form::at(chunk + Form::kBytes * i));
+        const double m = std::fabs(values.at(i));
         if (m > best)
             best = m;
     }
@@ -104,34 +134,29 @@ ReadStatus readFloats(Spectrum& spectrum, std::string_view dataPath) {
     FloatReduction reduction;
     return readValueBlocks(spectrum, file, transfer.data(), kTransferBytes, Form::kBytes,
                            [&](const std::uint8_t* values, std::int16_t* block, std::size_t n) {
-                               reduction.widen(spectrum, largestMagnitude<Form>(values, n));
-                               reduction.convert<Form>(values, block, n);
+                               const FileValues<Form> chunk{values};
+                               reduction.widen(spectrum, largestMagnitude(chunk, n));
+                               reduction.convert(chunk, block, n);
                            });
 }
 
 }  // namespace
 
-ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
-                            const std::function<void(std::size_t, std::size_t, double*)>& fill) {
-    constexpr std::size_t kTransferBytes = kBlockSamples * Float64Host::kBytes;
-    if (!spectrum.hasRoomFor(kTransferBytes))
-        return ReadStatus::NoMemory;
-    auto values = HeapArray<double>::allocate(spectrum.heap(), kBlockSamples, false);
-    if (!values)
-        return ReadStatus::NoMemory;
-    // The reduction reads the values through their bytes.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+ReadStatus storeFloatValues(Spectrum& spectrum, std::span<const double* const> blocks,
+                            std::size_t count, double factor) {
+    if (count > blocks.size() * kBlockSamples)
+        return ReadStatus::InvalidFile;
     spectrum.blockCount = 0;
     FloatReduction reduction;
     ReadStatus status = ReadStatus::Success;
-    for (std::size_t from = 0; from < count; from += kBlockSamples) {
-        const std::size_t samples = std::min(kBlockSamples, count - from);
-        fill(from, samples, values.data());
-        std::int16_t* block = spectrum.addBlock(samples, status);
+    for (std::size_t b = 0; b * kBlockSamples < count; ++b) {
+        const std::size_t samples = std::min(kBlockSamples, count - b * kBlockSamples);
+        // Every sample of the block is written below; widen shifts only the blocks before it.
+        std::int16_t* block = spectrum.addBlock(samples, status, false);
         if (block == nullptr)
             return status;
-        reduction.widen(spectrum, largestMagnitude<Float64Host>(bytes, samples));
-        reduction.convert<Float64Host>(bytes, block, samples);
+        reduction.widen(spectrum, largestScaled(blocks[b], samples, factor));
+        reduction.convertScaled(blocks[b], factor, block, samples);
     }
     return status;
 }

@@ -12,7 +12,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <span>
 #include <string_view>
 
 #include "load/LoadReport.h"
@@ -27,8 +27,9 @@ ReadStatus readFloat32Data(Spectrum& spectrum, std::string_view dataPath);
 ReadStatus readFloat64Data(Spectrum& spectrum, std::string_view dataPath, ByteOrder order);
 
 // Samples decoded elsewhere (a text file's values), count of them, through the same reduction,
-// one block at a time: fill(first, n, out) writes the n values from first on to out.
-ReadStatus storeFloatValues(Spectrum& spectrum, std::size_t count,
-                            const std::function<void(std::size_t, std::size_t, double*)>& fill);
+// read where they lie: blocks[i] holds the values from i x kBlockSamples on, to the end of that
+// block or of the values, and each sample is its value times factor (a text file's Y factor).
+ReadStatus storeFloatValues(Spectrum& spectrum, std::span<const double* const> blocks,
+                            std::size_t count, double factor);
 
 }  // namespace qolmar

@@ -5,15 +5,7 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
-
-// The per-sample loops run on every load and redraw. Where the compiler can, it builds them
-// for the baseline and for AVX2 and picks one when the program starts.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(QOLMAR_NO_CLONES)
-#define QOLMAR_HOT_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define QOLMAR_HOT_LOOP
-#endif
+#include "common/HotLoop.h"
 
 namespace qolmar {
 

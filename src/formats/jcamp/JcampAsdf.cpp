@@ -15,25 +15,27 @@ enum class CharClass : std::uint8_t { Other, Separator, Affn, Sqz, Dif, Dup };
 
 struct CharInfo {
     CharClass kind = CharClass::Other;
-    std::int8_t digit = 0;  // the digit with its sign, for SQZ, DIF and DUP characters
+    std::uint8_t digit = 0;  // the digit, for SQZ, DIF and DUP characters
+    bool negative = false;   // the sign of an SQZ or DIF digit
 };
 
 constexpr std::array<CharInfo, 256> makeTable() {
     std::array<CharInfo, 256> t{};
     for (const char c : {' ', '\t', ',', ';'})
-        t[static_cast<unsigned char>(c)] = {CharClass::Separator, 0};
+        t[static_cast<unsigned char>(c)] = {CharClass::Separator};
     for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '+', '-'})
-        t[static_cast<unsigned char>(c)] = {CharClass::Affn, 0};
-    t['@'] = {CharClass::Sqz, 0};
-    t['%'] = {CharClass::Dif, 0};
+        t[static_cast<unsigned char>(c)] = {CharClass::Affn};
+    t['@'] = {CharClass::Sqz};
+    t['%'] = {CharClass::Dif};
     for (int i = 1; i <= 9; ++i) {
-        t[static_cast<unsigned char>('A' + i - 1)] = {CharClass::Sqz, static_cast<std::int8_t>(i)};
-        t[static_cast<unsigned char>('a' + i - 1)] = {CharClass::Sqz, static_cast<std::int8_t>(-i)};
-        t[static_cast<unsigned char>('J' + i - 1)] = {CharClass::Dif, static_cast<std::int8_t>(i)};
-        t[static_cast<unsigned char>('j' + i - 1)] = {CharClass::Dif, static_cast<std::int8_t>(-i)};
+        const auto digit = static_cast<std::uint8_t>(i);
+        t[static_cast<unsigned char>('A' + i - 1)] = {CharClass::Sqz, digit, false};
+        t[static_cast<unsigned char>('a' + i - 1)] = {CharClass::Sqz, digit, true};
+        t[static_cast<unsigned char>('J' + i - 1)] = {CharClass::Dif, digit, false};
+        t[static_cast<unsigned char>('j' + i - 1)] = {CharClass::Dif, digit, true};
     }
     for (int i = 1; i <= 8; ++i)
-        t[static_cast<unsigned char>('S' + i - 1)] = {CharClass::Dup, static_cast<std::int8_t>(i)};
+        t[static_cast<unsigned char>('S' + i - 1)] = {CharClass::Dup, static_cast<std::uint8_t>(i)};
     t['s'] = {CharClass::Dup, 9};
     return t;
 }
@@ -92,14 +94,14 @@ std::int64_t digitsValue(const char* p, std::size_t n) {
 }
 
 // Reads the digits (and a decimal point) that follow a compressed first digit at p: the value of
-// lead followed by them. p ends after them. Whole numbers, the common case, take the first loop
-// alone.
-inline bool compressedNumber(const char*& p, const char* end, int lead, double& v) {
+// the digit of lead followed by them, with lead's sign. p ends after them. Whole numbers, the
+// common case, take the first loop alone.
+inline bool compressedNumber(const char*& p, const char* end, const CharInfo& lead, double& v) {
     const char* const from = p;
     // Held in locals: p and v are the caller's, and a char read may alias them. The sum may
     // wrap on a run of digits too long for it; such a run takes the slow path.
     const char* q = from;
-    auto whole = static_cast<std::uint64_t>(lead < 0 ? -lead : lead);
+    std::uint64_t whole = lead.digit;
     for (; q != end; ++q) {
         const unsigned digit = static_cast<unsigned char>(*q) - unsigned{'0'};
         if (digit > 9)
@@ -109,13 +111,18 @@ inline bool compressedNumber(const char*& p, const char* end, int lead, double& 
     if ((q == end || *q != '.') && q - from < static_cast<std::ptrdiff_t>(kMaxIntegerDigits)) {
         p = q;
         const auto magnitude = static_cast<double>(static_cast<std::int64_t>(whole));
-        v = lead < 0 ? -magnitude : magnitude;
+        v = lead.negative ? -magnitude : magnitude;
         return true;
     }
     while (q != end && (isDigit(*q) || *q == '.'))
         ++q;
     p = q;
-    return writtenNumber(from, q, static_cast<char>('0' + (lead < 0 ? -lead : lead)), lead < 0, v);
+    // Through a copy of v, whose address would otherwise keep the caller's in memory.
+    double written = 0.0;
+    const bool ok =
+        writtenNumber(from, q, static_cast<char>('0' + lead.digit), lead.negative, written);
+    v = written;
+    return ok;
 }
 
 // An AFFN or PAC value at p: sign, digits, point, digits, and an exponent written as E or e
@@ -164,6 +171,17 @@ std::string shownValue(double v) {
     return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
+// affnNumber through copies of p and v: the line's loop keeps its own in registers, since
+// affnNumber, called out of line, takes their addresses.
+inline bool affnValue(const char*& p, const char* end, double& v) {
+    const char* q = p;
+    double value = 0.0;
+    const bool ok = affnNumber(q, end, value);
+    p = q;
+    v = value;
+    return ok;
+}
+
 const char* skipSeparators(const char* p, const char* end) {
     while (p != end && infoOf(*p).kind == CharClass::Separator)
         ++p;
@@ -186,7 +204,7 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
     if (p == end)
         return true;
     double x = 0.0;
-    if (infoOf(*p).kind != CharClass::Affn || !affnNumber(p, end, x)) {
+    if (infoOf(*p).kind != CharClass::Affn || !affnValue(p, end, x)) {
         error = at(number) + "the line does not start with an abscissa";
         return false;
     }
@@ -216,10 +234,10 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
             case CharClass::Sqz: {
                 bool ok = false;
                 if (info.kind == CharClass::Affn) {
-                    ok = affnNumber(p, end, v);
+                    ok = affnValue(p, end, v);
                 } else {
                     ++p;
-                    ok = compressedNumber(p, end, info.digit, v);
+                    ok = compressedNumber(p, end, info, v);
                 }
                 if (!ok) {
                     keep();
@@ -242,17 +260,19 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
                 break;
             }
             case CharClass::Dif: {
-                // A run of differences, the body of a DIF line, stays in this loop.
+                // A run of differences, the body of a DIF line, stays in this loop. Only its
+                // first difference can lack a value before it.
+                const bool valueBefore = lastKind_ != Kind::None || kind != Kind::None;
                 const CharInfo* difference = &info;
                 do {
                     ++p;
-                    if (!compressedNumber(p, end, difference->digit, v)) {
+                    if (!compressedNumber(p, end, *difference, v)) {
                         keep();
                         error = at(number) + "the difference at column " + column(p) +
                                 " is not a number";
                         return false;
                     }
-                    if (lastKind_ == Kind::None && kind == Kind::None) {
+                    if (!valueBefore) {
                         keep();
                         error = at(number) + "a difference with no value before it";
                         return false;

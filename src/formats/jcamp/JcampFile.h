@@ -47,12 +47,6 @@ struct JcampContent {
     bool decay = false;
 
     double realValue(std::size_t i) const { return real[i] * yFactor; }
-    // The n real values from first on, to out.
-    void realValues(std::size_t first, std::size_t n, double* out) const {
-        real.copy(first, n, out);
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] *= yFactor;
-    }
     double imaginaryValue(std::size_t i) const {
         return i < imaginary.size() ? imaginary[i] * imaginaryFactor : 0.0;
     }

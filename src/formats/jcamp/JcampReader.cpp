@@ -1,7 +1,9 @@
 #include "formats/jcamp/JcampReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "common/TextCase.h"
@@ -116,10 +118,15 @@ ReadStatus readJcamp(Spectrum& spectrum, std::string_view path, LoadReport* repo
                 "the file holds " + std::to_string(content.blocks) +
                 " blocks; the first NMR block of one dimension is read");
         }
-        status = storeFloatValues(spectrum, content.real.size(),
-                                  [&](std::size_t first, std::size_t n, double* out) {
-                                      content.realValues(first, n, out);
-                                  });
+        // The values' chunks are the spectrum's blocks: the reduction reads them where they lie.
+        static_assert(JcampValues::kChunkValues == kBlockSamples);
+        static_assert(JcampValues::kMaxValues <= kMaxSamples);
+        std::array<const double*, kMaxBlocks> chunks{};
+        const std::size_t chunkCount = std::min(content.real.chunkCount(), kMaxBlocks);
+        for (std::size_t i = 0; i < chunkCount; ++i)
+            chunks[i] = content.real.chunk(i);
+        status = storeFloatValues(spectrum, std::span(chunks.data(), chunkCount),
+                                  content.real.size(), content.yFactor);
     }
     return load.finish(status, FileFormat::Jcamp, OneWordPerPoint);
 }

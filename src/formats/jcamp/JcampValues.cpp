@@ -1,12 +1,11 @@
 #include "formats/jcamp/JcampValues.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace qolmar {
 
 bool JcampValues::grow() {
-    if (count_ >= kMaxValues)
+    if (size() >= kMaxValues)
         return false;
     auto chunk = HeapArray<double>::allocate(*heap_, kChunkValues, false);
     if (!chunk) {
@@ -19,21 +18,11 @@ bool JcampValues::grow() {
     return true;
 }
 
-void JcampValues::copy(std::size_t first, std::size_t n, double* out) const {
-    while (n > 0) {
-        const std::size_t at = first % kChunkValues;
-        const std::size_t run = std::min(n, kChunkValues - at);
-        std::copy_n(chunks_[first / kChunkValues].data() + at, run, out);
-        out += run;
-        first += run;
-        n -= run;
-    }
-}
-
 void JcampValues::reverse() {
-    if (count_ < 2)
+    const std::size_t count = size();
+    if (count < 2)
         return;
-    for (std::size_t i = 0, j = count_ - 1; i < j; ++i, --j) {
+    for (std::size_t i = 0, j = count - 1; i < j; ++i, --j) {
         double& a = chunks_[i / kChunkValues][i % kChunkValues];
         double& b = chunks_[j / kChunkValues][j % kChunkValues];
         std::swap(a, b);
@@ -43,7 +32,6 @@ void JcampValues::reverse() {
 void JcampValues::clear() {
     chunks_.clear();
     cursor_ = chunkEnd_ = nullptr;
-    count_ = 0;
 }
 
 }  // namespace qolmar

@@ -25,18 +25,22 @@ class JcampValues {
         if (cursor_ == chunkEnd_ && !grow())
             return false;
         *cursor_++ = v;
-        ++count_;
         return true;
     }
-    std::size_t size() const { return count_; }
+    std::size_t size() const {
+        return chunks_.empty() ? 0
+                               : (chunks_.size() - 1) * kChunkValues +
+                                     static_cast<std::size_t>(cursor_ - chunks_.back().data());
+    }
     // Whether the last add failed because the heap budget refused the memory.
     bool refused() const { return refused_; }
-    bool empty() const { return count_ == 0; }
+    bool empty() const { return size() == 0; }
     double operator[](std::size_t i) const { return chunks_[i / kChunkValues][i % kChunkValues]; }
     // The last value; the page must not be empty.
-    double back() const { return (*this)[count_ - 1]; }
-    // Copies the n values from first on (all within the page) to out.
-    void copy(std::size_t first, std::size_t n, double* out) const;
+    double back() const { return (*this)[size() - 1]; }
+    // The chunks that hold the values: chunk i holds those from i x kChunkValues on.
+    std::size_t chunkCount() const { return chunks_.size(); }
+    const double* chunk(std::size_t i) const { return chunks_[i].data(); }
     // Reverses the order of the values (an abscissa that ascends).
     void reverse();
     void clear();
@@ -46,10 +50,10 @@ class JcampValues {
 
     HeapBudget* heap_;
     std::vector<HeapArray<double>> chunks_;
-    // Where the next value goes in the last chunk, and that chunk's end.
+    // Where the next value goes in the last chunk, and that chunk's end; the count of values
+    // follows from them, so that adding one writes no counter.
     double* cursor_ = nullptr;
     double* chunkEnd_ = nullptr;
-    std::size_t count_ = 0;
     bool refused_ = false;
 };
 

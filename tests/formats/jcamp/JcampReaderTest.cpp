@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "formats/DetectFormat.h"
+#include "formats/FormatRegistry.h"
 #include "formats/Readers.h"
 #include "formats/jcamp/JcampFile.h"
 #include "support/ReaderFixture.h"
-#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 namespace {
@@ -327,6 +327,19 @@ TEST_F(JcampReaderTest, LargeValuesBecome16BitSamplesAsTheFloatFamiliesReduceThe
     EXPECT_EQ(s.sample(1), -25000);
     EXPECT_EQ(s.sample(2), 6250);
     EXPECT_FLOAT_EQ(s.scaleReference, 200000.0f);
+}
+
+TEST_F(JcampReaderTest, AValueTheYFactorMakesInfiniteIsZeroAndScalesNothing) {
+    // 1E+4 x 1E+305 is beyond the doubles: it is stored as 0, and 1E+308 is the largest value.
+    const std::string text = jcampText("##XYDATA=(X++(Y..Y))\n10 1000 10000 500 -1000\n", 10, 1);
+    std::string withFactor = text;
+    withFactor.replace(withFactor.find("##YFACTOR= 1"), 12, "##YFACTOR= 1E+305");
+    ASSERT_EQ(readSpectrum(s, dir.write("f.jdx", withFactor), FileFormat::Jcamp),
+              ReadStatus::Success);
+    EXPECT_GT(s.sample(0), 16383);
+    EXPECT_EQ(s.sample(1), 0);
+    EXPECT_EQ(s.sample(2), s.sample(0) / 2);
+    EXPECT_EQ(s.sample(3), -s.sample(0));
 }
 
 TEST_F(JcampReaderTest, DetectionWantsTheNameAndTheLabels) {

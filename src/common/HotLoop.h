@@ -1,0 +1,11 @@
+// QOLMAR_HOT_LOOP marks a per-sample loop that runs on every load or redraw: where the compiler
+// can, it builds the function for the baseline and for AVX2 (which compares, rounds and shifts
+// several values at once) and the loader picks one when the program starts.
+#pragma once
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(QOLMAR_NO_CLONES)
+#define QOLMAR_HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QOLMAR_HOT_LOOP
+#endif
