@@ -58,12 +58,26 @@ std::optional<Points> parsePoints(std::string_view text) {
 class Conversion {
   public:
     Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
-               InputSource source)
-        : err_(err), heap_(heap), family_(family), force_(force), source_(std::move(source)) {}
+               InputSource source, InputExport exporter)
+        : err_(err),
+          heap_(heap),
+          family_(family),
+          force_(force),
+          source_(std::move(source)),
+          exporter_(std::move(exporter)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
     bool run(const std::string& input, const std::string& output,
              const std::optional<Points>& points, std::vector<std::string>& written) {
+        if (exporter_) {
+            if (!writesName(input, output))
+                return false;
+            std::string why;
+            auto result = exporter_(input, output, family_, force_, why);
+            if (!result)
+                return fail(input, why);
+            return reported(input, output, std::move(*result), written);
+        }
         std::string loadPath = input;
         if (source_) {
             std::string why;
@@ -93,13 +107,35 @@ class Conversion {
             spectrum.lastShown = points->last;
         }
 
+        if (!writesName(input, output))
+            return false;
+
+        Converter converter(heap_, registeredFormats());
+        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
+        if (!reported(input, output, std::move(result), written))
+            return false;
+        // Parameters and data that disagree are converted as loaded, but not without a word.
+        if (load.report.problem.kind == ProblemKind::ShortData ||
+            load.report.problem.kind == ProblemKind::LongData) {
+            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
+        }
+        return true;
+    }
+
+  private:
+    // False, with the line on err, when output names no file of the family.
+    bool writesName(const std::string& input, const std::string& output) {
         if (outputKind(family_) == OutputKind::Base &&
             splitPath(outputName(family_, output)).name.empty()) {
             return fail(input, output + " names no file");
         }
+        return true;
+    }
 
-        Converter converter(heap_, registeredFormats());
-        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
+    // The written files of a successful export into written; for a failed one false and its
+    // line on err.
+    bool reported(const std::string& input, const std::string& output, ExportResult result,
+                  std::vector<std::string>& written) {
         if (result.status != ExportStatus::Success) {
             if (result.status == ExportStatus::OutputExists) {
                 const std::string& file =
@@ -116,16 +152,10 @@ class Conversion {
                 return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
         }
-        // Parameters and data that disagree are converted as loaded, but not without a word.
-        if (load.report.problem.kind == ProblemKind::ShortData ||
-            load.report.problem.kind == ProblemKind::LongData) {
-            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
-        }
         written = std::move(result.written);
         return true;
     }
 
-  private:
     // One line naming the file that failed (the input, or the output when writing failed).
     bool fail(const std::string& file, const std::string& why) {
         err_ << "qolmar-cli: " << file << ": " << why << '\n';
@@ -140,6 +170,7 @@ class Conversion {
     ExportTarget family_;
     bool force_;
     InputSource source_;
+    InputExport exporter_;
 };
 
 int refuse(std::ostream& err, const std::string& why) {
@@ -185,7 +216,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         if (!points)
             return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
     }
-    Conversion conversion(err, heap, *family, request.force, request.source);
+    Conversion conversion(err, heap, *family, request.force, request.source, request.exporter);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)
