@@ -27,8 +27,14 @@ bool writeText(const std::string& path, const std::string& text) {
     return file.createNew(path) && file.write(text.data(), text.size()) && file.flush();
 }
 
+// The nearest integer to v x scale (ties to even), which lies within the 32-bit range by the
+// choice of NC_proc: adding and taking away 1.5 x 2^52 leaves the double rounded to an integer
+// in the default rounding mode, as nearbyint does, without the library call per value (the
+// build keeps IEEE arithmetic, so the sum is not folded away).
 std::int32_t storedValue(double v, double scale) {
-    return static_cast<std::int32_t>(std::nearbyint(v * scale));
+    constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 x 2^52
+    const double shifted = v * scale + kRoundingShift;
+    return static_cast<std::int32_t>(shifted - kRoundingShift);
 }
 
 bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points, bool imaginary,
