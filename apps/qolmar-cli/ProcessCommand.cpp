@@ -103,6 +103,15 @@ bool parseChoices(const ProcessRequest& r, ProcessingChoices& c, std::string& wh
     return true;
 }
 
+// Loads the decay input into fid; false with the reason in why.
+bool loadDecay(Spectrum& fid, const std::string& input, std::string& why) {
+    const InputLoad load = loadInput(fid, input);
+    if (load.status == ReadStatus::Success)
+        return true;
+    why = "cannot be loaded: " + loadFailureText(load.file, load.status, load.report);
+    return false;
+}
+
 }  // namespace
 
 int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& request,
@@ -142,12 +151,8 @@ int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& reque
             {
                 // The loaded decay's memory is given back before the export.
                 Spectrum fid(heap);
-                const InputLoad load = loadInput(fid, input);
-                if (load.status != ReadStatus::Success) {
-                    reason =
-                        "cannot be loaded: " + loadFailureText(load.file, load.status, load.report);
+                if (!loadDecay(fid, input, reason))
                     return std::nullopt;
-                }
                 decay = transformLoadedDecay(fid, choices, heap, reason);
             }
             if (!decay) {
@@ -167,11 +172,8 @@ int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& reque
     std::list<ProcessedSet> sets;
     convert.source = [&](const std::string& input, std::string& reason) -> std::string {
         Spectrum fid(heap);
-        const InputLoad load = loadInput(fid, input);
-        if (load.status != ReadStatus::Success) {
-            reason = "cannot be loaded: " + loadFailureText(load.file, load.status, load.report);
+        if (!loadDecay(fid, input, reason))
             return {};
-        }
         auto result = processLoadedDecay(fid, choices, heap, reason);
         if (!result) {
             reason = "cannot be processed: " + reason;

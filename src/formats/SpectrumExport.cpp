@@ -45,20 +45,17 @@ int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout) {
     return kValuesPerPoint[row * 3 + column];
 }
 
-bool canExport(ExportTarget standard) {
-    const Family* family = familyOf(standard);
-    if (family != nullptr && family->writeLoaded != nullptr)
-        return true;
-    const FormatOperations* ops = formatOperations(standard);
-    return ops != nullptr && ops->WritesOutput();
-}
-
 bool exportsFromMemory(ExportTarget standard) {
     const Family* family = familyOf(standard);
     if (family != nullptr && family->writeLoaded != nullptr)
         return false;
     const FormatOperations* ops = formatOperations(standard);
     return ops != nullptr && ops->WritesOutput();
+}
+
+bool canExport(ExportTarget standard) {
+    const Family* family = familyOf(standard);
+    return (family != nullptr && family->writeLoaded != nullptr) || exportsFromMemory(standard);
 }
 
 namespace {
