@@ -150,12 +150,14 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
 }
 
 ExportResult ExportFromMemory(Converter& converter, MemoryInput& input, FileFormat inputFormat,
-                              std::int32_t count, double maximumAmplitude, std::string_view target,
+                              std::string_view inputName, std::int32_t count,
+                              double maximumAmplitude, std::string_view target,
                               ExportTarget standard, bool replaceExisting) {
     if (formatOperations(inputFormat) == nullptr || !exportsFromMemory(standard))
         return {ExportStatus::NoOperations, {}, {}, {}};
     ExportRequest request;
     request.inputFormat = inputFormat;
+    request.inputParameterName = inputName;
     request.count = count;
     request.maximumAmplitude = maximumAmplitude;
     request.processed = 1;

@@ -32,11 +32,10 @@ std::string textOf(const std::string& path) {
     return bytes.rfind("##", 0) == 0 ? bytes : std::string();
 }
 
-// The first wordCount words of the decay loaded as fid, at the precision the converter reads
-// its values with (the loaded record keeps 16-bit samples), from its files.
-ExportStatus readDecayWords(const Spectrum& fid, std::size_t wordCount, HeapBudget& heap,
-                            HeapArray<float>& words) {
-    const auto names = namePair(fid.sourceFormat, fid.fileName);
+// The first wordCount words of the decay loaded as fid, whose set names gives, at the precision the
+// converter reads its values with (the loaded record keeps 16-bit samples), from its files.
+ExportStatus readDecayWords(const Spectrum& fid, const std::optional<NamePair>& names,
+                            std::size_t wordCount, HeapBudget& heap, HeapArray<float>& words) {
     if (!names)
         return ExportStatus::NoOperations;
     ExportRequest request;
@@ -80,8 +79,9 @@ std::optional<TransformedDecay> transformLoadedDecay(const Spectrum& fid,
     if (!settings)
         return std::nullopt;
 
+    const auto names = namePair(fid.sourceFormat, fid.fileName);
     HeapArray<float> words;
-    if (const ExportStatus status = readDecayWords(fid, storedWords, heap, words);
+    if (const ExportStatus status = readDecayWords(fid, names, storedWords, heap, words);
         status != ExportStatus::Success) {
         error = "the decay's values cannot be read: " + std::string(exportStatusText(status));
         return std::nullopt;
@@ -91,7 +91,8 @@ std::optional<TransformedDecay> transformLoadedDecay(const Spectrum& fid,
                      *settings, heap, error);
     if (!spectrum)
         return std::nullopt;
-    return TransformedDecay{std::move(*spectrum), *settings, std::move(stored.acquisitionText)};
+    return TransformedDecay{std::move(*spectrum), *settings, std::move(stored.acquisitionText),
+                            names->parameter};
 }
 
 std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
@@ -115,8 +116,8 @@ ExportResult exportTransformedDecay(const TransformedDecay& decay, std::string_v
     in->input.parameters = ByteView(reinterpret_cast<const std::uint8_t*>(in->parameters.data()),
                                     in->parameters.size());
     Converter converter(heap, registeredFormats());
-    return ExportFromMemory(converter, in->input, in->format, in->count, in->largest, target,
-                            standard, replaceExisting);
+    return ExportFromMemory(converter, in->input, in->format, decay.name, in->count, in->largest,
+                            target, standard, replaceExisting);
 }
 
 }  // namespace qolmar

@@ -33,6 +33,7 @@ struct TransformedDecay {
     ProcessedSpectrum spectrum;
     ProcessingSettings settings;
     std::string acquisitionText;  // the decay's acquisition file, when it is text
+    std::string name;             // the decay's set as an export names it (its parameter name)
 };
 
 // Transforms the decay held by fid (loaded from fid.fileName), its words read from its files at
