@@ -253,9 +253,9 @@ void ConversionState::readDecodedBlock() {
     const std::size_t held = decodedInput.size();
     const std::size_t at = static_cast<std::size_t>(start) + static_cast<std::size_t>(counter);
     const std::size_t n = at < held ? std::min(kBufferValues, held - at) : 0;
-    std::fill_n(values(), kBufferValues, 0.0f);
     if (n > 0)
         std::copy_n(decodedInput.data() + at, n, values());
+    std::fill(values() + n, values() + kBufferValues, 0.0f);
     zeroBeyondTimeDomain(n);
     countBlock(n);
 }

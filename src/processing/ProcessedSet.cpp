@@ -145,13 +145,13 @@ std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
     }
     // The values as the reader decodes the stored integers.
     float* out = in.input.values.data();
-    std::int32_t largest = 0;
+    float largest = 0.0f;
     for (const auto& p : spectrum.points) {
-        const std::int32_t re = storedValue(p.real(), content->scale);
-        const std::int32_t im = storedValue(p.imag(), content->scale);
-        *out++ = static_cast<float>(re);
-        *out++ = static_cast<float>(im);
-        largest = std::max({largest, re < 0 ? -re : re, im < 0 ? -im : im});
+        const auto re = static_cast<float>(storedValue(p.real(), content->scale));
+        const auto im = static_cast<float>(storedValue(p.imag(), content->scale));
+        *out++ = re;
+        *out++ = im;
+        largest = std::max(largest, std::max(std::fabs(re), std::fabs(im)));
     }
     in.largest = largest;
     return in;
