@@ -1,7 +1,7 @@
 // The manifest of an archive conversion: one JSON object a line, one line per input, in the
 // order the inputs finish:
 //
-//   {"input":"a/b/exp.1r","family":"WINNMR","output":"a/b/exp","points":16384,
+//   {"input":"a/b/exp.1r","family":"<its family's name>","output":"a/b/exp","points":16384,
 //    "status":"done","message":"","size":65536,"mtime":1700000000123456789,
 //    "checksum":"fnv1a64:0123456789abcdef"}
 //

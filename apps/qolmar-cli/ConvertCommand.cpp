@@ -55,14 +55,29 @@ std::optional<Points> parsePoints(std::string_view text) {
     return p;
 }
 
+// A nucleus as the parameter files name it: a mass number and an element ("1H", "13C", "195Pt").
+bool isNucleusName(std::string_view text) {
+    constexpr std::size_t kMaxNucleusChars = 8;
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits == text.size() || text.size() > kMaxNucleusChars)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+}
+
 class Conversion {
   public:
     Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
-               InputSource source, InputExport exporter)
+               std::string nucleus, bool complex, InputSource source, InputExport exporter)
         : err_(err),
           heap_(heap),
           family_(family),
           force_(force),
+          nucleus_(std::move(nucleus)),
+          complex_(complex),
           source_(std::move(source)),
           exporter_(std::move(exporter)) {}
 
@@ -111,15 +126,16 @@ class Conversion {
             return false;
 
         Converter converter(heap_, registeredFormats());
-        ExportResult result = ExportSpectrum(converter, spectrum, output, family_, force_);
-        if (!reported(input, output, std::move(result), written))
-            return false;
-        // Parameters and data that disagree are converted as loaded, but not without a word.
-        if (load.report.problem.kind == ProblemKind::ShortData ||
-            load.report.problem.kind == ProblemKind::LongData) {
-            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
+        ExportResult result =
+            ExportSpectrum(converter, spectrum, output, family_, force_, nucleus_, complex_);
+        if (result.status == ExportStatus::Success) {
+            // Parameters and data that disagree are converted as loaded, but not without a word.
+            if (load.report.problem.kind == ProblemKind::ShortData ||
+                load.report.problem.kind == ProblemKind::LongData) {
+                err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
+            }
         }
-        return true;
+        return reported(input, output, std::move(result), written);
     }
 
   private:
@@ -132,8 +148,8 @@ class Conversion {
         return true;
     }
 
-    // The written files of a successful export into written; for a failed one false and its
-    // line on err.
+    // The written files of a successful export into written (with a warning for a nucleus
+    // assumed); for a failed one false and its line on err.
     bool reported(const std::string& input, const std::string& output, ExportResult result,
                   std::vector<std::string>& written) {
         if (result.status != ExportStatus::Success) {
@@ -152,6 +168,10 @@ class Conversion {
                 return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
         }
+        if (result.nucleusAssumed) {
+            err_ << "qolmar-cli: warning: " << input
+                 << ": no parameter names the nucleus; 1H written (--nucleus names it)\n";
+        }
         written = std::move(result.written);
         return true;
     }
@@ -169,6 +189,8 @@ class Conversion {
     HeapBudget& heap_;
     ExportTarget family_;
     bool force_;
+    std::string nucleus_;
+    bool complex_;
     InputSource source_;
     InputExport exporter_;
 };
@@ -216,7 +238,10 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
         if (!points)
             return refuse(err, "--points takes FIRST:LAST, 0 <= FIRST <= LAST");
     }
-    Conversion conversion(err, heap, *family, request.force, request.source, request.exporter);
+    if (!request.nucleus.empty() && !isNucleusName(request.nucleus))
+        return refuse(err, "--nucleus takes a nucleus such as 1H or 13C, not " + request.nucleus);
+    Conversion conversion(err, heap, *family, request.force, request.nucleus, request.complex,
+                          request.source, request.exporter);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)

@@ -50,6 +50,8 @@ struct ConvertRequest {
     int jobs = 0;                         // --jobs; 0: one per processor
     bool resume = false;                  // --resume
     std::string shard = {};               // --shard K/N
+    std::string nucleus = {};             // --nucleus NAME ("13C"); empty: the input's
+    bool complex = false;  // --complex: an output of pages writes the imaginary part too
 };
 
 // The family a --to text names: a family's command-line name (formats/Family.h) in any letter

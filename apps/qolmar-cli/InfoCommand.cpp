@@ -70,11 +70,18 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
             peak = k;
         }
     }
-    out << "peakIndex: " << peak << '\n';
+    // The index and position of the point: of word pairs, the points span the width of the
+    // stored words in one step fewer than half as many, so the point's place is its share of
+    // that span, not that of its first word.
+    const std::int64_t points = h.size / s.wordsPerPoint();
+    const std::int64_t point = peak >= 0 ? peak / s.wordsPerPoint() : peak;
+    out << "peakIndex: " << point << '\n';
     if (peak >= 0) {
-        const double hz =
-            (static_cast<double>(h.size) - static_cast<double>(peak) - 1) * h.hzPerPoint +
-            h.offsetHz;
+        const double span = (static_cast<double>(h.size) - 1) * h.hzPerPoint;
+        const double share =
+            points > 1 ? static_cast<double>(points - 1 - point) / static_cast<double>(points - 1)
+                       : 1.0;
+        const double hz = span * share + h.offsetHz;
         out << "peakPpm: " << fixed6(hz / h.specFreq) << '\n';
     } else {
         out << "peakPpm: none\n";

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
                         "FIRST:LAST, the shown points to write (0-based, inclusive)");
     convert->add_option("--out-dir", convertRequest.outDir,
                         "write each input into this directory under its derived name");
+    convert->add_option("--nucleus", convertRequest.nucleus, qolmar::kNucleusOptionHelp);
+    convert->add_flag("--complex", convertRequest.complex, qolmar::kComplexOptionHelp);
     convert->add_flag("--force", convertRequest.force, "replace existing output files");
     convert->add_option("--recursive", convertRequest.recursive,
                         "convert every spectrum of this directory tree into --out-dir");

@@ -22,7 +22,7 @@ std::int32_t evenBelow(std::int32_t v) {
 ExportStatus ConversionState::begin(std::uint8_t processedFlag, std::int32_t startValue,
                                     std::int32_t countValue) {
     release();
-    values_ = HeapArray<float>::allocate(*heap_, kBufferValues);
+    values_ = HeapArray<double>::allocate(*heap_, kBufferValues);
     raw_ = HeapArray<std::uint8_t>::allocate(*heap_, kBufferBytes);
     if (!values_ || !raw_) {
         release();
@@ -43,6 +43,11 @@ ExportStatus ConversionState::begin(std::uint8_t processedFlag, std::int32_t sta
     rangeIsPart = false;
     inputParameterFiles.clear();
     nucleus.clear();
+    nucleusAssumed = false;
+    integerInput = false;
+    complexPages = false;
+    inputAcquisitionText.clear();
+    inputProcessingText.clear();
     createdFolders_.clear();
     // Nothing of a previous run carries over, the time-domain limit included.
     timeDomainLimit = 0.0;
@@ -62,6 +67,7 @@ void ConversionState::release() {
     decodedInput.reset();
     decodedImaginary = false;
     inputInMemory = false;
+    heldPage.reset();
     params.clear();
     inputParameterName.clear();
     inputDataName.clear();
@@ -236,7 +242,7 @@ void ConversionState::zeroBeyondTimeDomain(std::size_t n) {
     const double from = nearest(timeDomainLimit - static_cast<double>(counter));
     const std::size_t first =
         from <= 0.0 ? 0 : std::min(n, static_cast<std::size_t>(std::min(from, 1e18)));
-    std::fill(values() + first, values() + n, 0.0f);
+    std::fill(values() + first, values() + n, 0.0);
 }
 
 void ConversionState::countBlock(std::size_t n) {
@@ -255,7 +261,7 @@ void ConversionState::readDecodedBlock() {
     const std::size_t n = at < held ? std::min(kBufferValues, held - at) : 0;
     if (n > 0)
         std::copy_n(decodedInput.data() + at, n, values());
-    std::fill(values() + n, values() + kBufferValues, 0.0f);
+    std::fill(values() + n, values() + kBufferValues, 0.0);
     zeroBeyondTimeDomain(n);
     countBlock(n);
 }
@@ -274,6 +280,14 @@ void ConversionState::settleCreatedFolders(bool runFailed) {
             removeEmptyDirectory(*f);
     }
     createdFolders_.clear();
+}
+
+void ConversionState::nameNucleus() {
+    constexpr std::string_view kProton = "1H";
+    if (!nucleus.empty())
+        return;
+    nucleus = kProton;
+    nucleusAssumed = true;
 }
 
 }  // namespace qolmar

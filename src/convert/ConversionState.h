@@ -1,8 +1,8 @@
 // The state of one conversion: what an export run or a parameter load shares with the format
 // operations of the formats involved (names, the ParamList, the range and the counters, the
-// 32 KB transfer buffers, the header buffer, the open input files and the output set being
-// written), and the machinery the operations share (keyword search, block counting). The
-// Converter (convert/Converter.h) drives a run over one such state.
+// transfer buffers (32 KB of raw bytes, as many values as doubles), the header buffer, the open
+// input files and the output set being written), and the machinery the operations share (keyword
+// search, block counting). The Converter (convert/Converter.h) drives a run over one such state.
 //
 // Every output file is a ReplacementFile: written under a temporary name in its own directory,
 // and put onto its final name only after every file of the set has been written and flushed
@@ -34,7 +34,9 @@ namespace qolmar {
 class ConversionState {
   public:
     static constexpr std::size_t kBufferBytes = 32768;
-    static constexpr std::size_t kBufferValues = kBufferBytes / sizeof(float);
+    // The value buffer holds as many values as the raw buffer holds 4-byte values, as doubles:
+    // a 32-bit integer passes exactly, whatever the output does with it.
+    static constexpr std::size_t kBufferValues = kBufferBytes / sizeof(std::int32_t);
 
     explicit ConversionState(HeapBudget& heap) : heap_(&heap) {}
     ConversionState(const ConversionState&) = delete;
@@ -89,18 +91,35 @@ class ConversionState {
     // The observed nucleus as the input's parameters name it ("1H", "13C"); empty when they do
     // not. The one text a run carries besides the ParamList's numbers.
     std::string nucleus;
+    // Whether the output names a nucleus that nothing told (the writers of today's formats never
+    // leave it "off"): the caller says so.
+    bool nucleusAssumed = false;
+    // Whether the input's values are integers that a 32-bit integer holds (the input format's
+    // StoresIntegers): an output of 32-bit integers then takes them as they are, unscaled.
+    bool integerInput = false;
+    // The input's acquisition and processing parameter files as they were read, where they are
+    // labelled-record text (a spectrometer's acqus and procs): the writers of today's formats keep
+    // every parameter of them. Empty for the other inputs.
+    std::string inputAcquisitionText, inputProcessingText;
     // The values of an input decoded whole when its parameters are read (a text format), in
     // the order the blocks pass them (real and imaginary interleaved for a processed spectrum);
     // empty for the formats read block by block. decodedImaginary: they include an imaginary
     // part of the input's own.
-    HeapArray<float> decodedInput;
+    HeapArray<double> decodedInput;
     bool decodedImaginary = false;
     // Whether the input is held in memory (ExportRequest::memoryInput): its parameters were given
     // as bytes and its values as decodedInput, and it has no files.
     bool inputInMemory = false;
+    // Whether a writer of pages writes a processed spectrum's imaginary part as a page of its own
+    // (the request's complexPages).
+    bool complexPages = false;
+    // The integers of a page that follows the whole of another in the output (the imaginary page
+    // of a file of pages), held until the last block: the one part of the values a run
+    // holds whole.
+    HeapArray<std::uint8_t> heldPage;
 
     HeapBudget& heap() const { return *heap_; }
-    float* values() { return values_.data(); }
+    double* values() { return values_.data(); }
     std::uint8_t* raw() { return raw_.data(); }
 
     // The header buffer, zero-filled when allocated; empty outside a header read or write.
@@ -167,6 +186,10 @@ class ConversionState {
     // never beyond count; counted.
     std::size_t countPadding(std::size_t maxValues);
 
+    // The writers of today's formats never name no nucleus: where nothing named one, the
+    // proton's, and the run says it assumed it.
+    void nameNucleus();
+
   private:
     struct Output {
         std::string finalName;
@@ -177,7 +200,7 @@ class ConversionState {
     Output* slotOutput(Slot slot) { return slot == Slot::First ? firstOutput_ : secondOutput_; }
 
     HeapBudget* heap_;
-    HeapArray<float> values_;
+    HeapArray<double> values_;
     HeapArray<std::uint8_t> raw_;
     HeapArray<std::uint8_t> header_;
     HostFile firstInput_, secondInput_;

@@ -52,6 +52,7 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     if (status != ExportStatus::Success)
         return status;
     s.setReplaceExisting(request.replaceExisting);
+    s.complexPages = request.complexPages;
     s.maximumAmplitude = toFloat32(request.maximumAmplitude);
     s.dictionary = in->SelectDictionary();
     s.inputParameterName = request.inputParameterName;
@@ -60,10 +61,14 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     s.outputDataName = request.outputDataName;
 
     status = readParameters(*in, request.memoryInput);
-    if (status == ExportStatus::Success)
+    if (status == ExportStatus::Success) {
         s.inputHasImaginary = s.inputInMemory ? s.decodedImaginary : in->HasImaginaryPart(s);
+        s.integerInput = in->StoresIntegers(s);
+    }
     if (status == ExportStatus::Success && over != nullptr)
         status = overlay(*over, request.overlay);
+    if (!request.nucleus.empty())
+        s.nucleus = request.nucleus;
     if (status == ExportStatus::Success) {
         NormalizeParameters(*in);
         status = checkReadableBack(*out);
@@ -84,7 +89,7 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     return status;
 }
 
-ExportStatus Converter::ReadValues(const ExportRequest& request, HeapArray<float>& values) {
+ExportStatus Converter::ReadValues(const ExportRequest& request, HeapArray<double>& values) {
     written_.clear();
     state_.clearFailure();
     values.reset();
@@ -105,7 +110,7 @@ ExportStatus Converter::ReadValues(const ExportRequest& request, HeapArray<float
     if (status == ExportStatus::Success) {
         s.inputHasImaginary = in->HasImaginaryPart(s);
         NormalizeParameters(*in);
-        values = HeapArray<float>::allocate(s.heap(), static_cast<std::size_t>(s.count));
+        values = HeapArray<double>::allocate(s.heap(), static_cast<std::size_t>(s.count));
         if (!values)
             status = ExportStatus::NoMemory;
     }

@@ -34,7 +34,7 @@ namespace qolmar {
 struct MemoryInput {
     ByteView parameters;
     std::size_t firstPartLength = 0;
-    HeapArray<float> values;
+    HeapArray<double> values;
     bool imaginary = false;  // the values include an imaginary part
 };
 
@@ -59,6 +59,12 @@ struct ExportRequest {
     // Non-null: the input is this, in the layout of inputFormat, and the input names only name
     // it (they open no file).
     MemoryInput* memoryInput = nullptr;
+    // The observed nucleus the output names ("13C"), replacing what the input names; empty: the
+    // input's.
+    std::string nucleus;
+    // A processed spectrum's imaginary part too, where the output can hold it as a page of its own
+    // (a file of pages); a decay is always written whole.
+    bool complexPages = false;
 };
 
 class Converter {
@@ -78,7 +84,7 @@ class Converter {
     // processed spectrum, a decay's values beyond its time domain as 0, missing values as 0.
     // values is allocated from the heap for count values; nothing is written. InvalidRange for
     // a count of 0.
-    ExportStatus ReadValues(const ExportRequest& request, HeapArray<float>& values);
+    ExportStatus ReadValues(const ExportRequest& request, HeapArray<double>& values);
     // The final names the last successful RunExport wrote, in the order they were formed.
     const std::vector<std::string>& writtenFiles() const { return written_; }
     // After a failed RunExport: the output file (or folder) that failed, with the host's reason

@@ -25,7 +25,7 @@ ExportStatus FormatOperations::ReadBlock(ConversionState& c) const {
     const std::size_t points = std::min(BlockPoints(c), ConversionState::kBufferValues);
     const std::size_t bytes = std::min(points * PointSize(), ConversionState::kBufferBytes);
     std::memset(c.raw(), 0, bytes);
-    std::fill_n(c.values(), points, 0.0f);
+    std::fill_n(c.values(), points, 0.0);
     std::size_t got = 0;
     const ExportStatus status = c.readInput(ConversionState::Slot::First, c.raw(), bytes, got,
                                             ExportStatus::InputDataUnreadable);
@@ -71,10 +71,10 @@ ExportStatus FormatOperations::WriteHeader(ConversionState& c) const {
     return c.writeOutput(ConversionState::Slot::First, c.header().data(), n);
 }
 
-void FormatOperations::DecodeValues(ConversionState&, const std::uint8_t*, float*,
+void FormatOperations::DecodeValues(ConversionState&, const std::uint8_t*, double*,
                                     std::size_t&) const {}
 
-void FormatOperations::EncodeValues(ConversionState&, const float*, std::uint8_t*,
+void FormatOperations::EncodeValues(ConversionState&, const double*, std::uint8_t*,
                                     std::size_t&) const {}
 
 void FormatOperations::DecodeParam(ConversionState&, ByteView, std::size_t) const {}

@@ -27,11 +27,11 @@
 //     16  SeekData          counter := 0
 //     17  SetHeaderBytes    header bytes := the number given
 //
-// Besides the slots, a format answers five questions the driver asks of whichever format is
+// Besides the slots, a format answers six questions the driver asks of whichever format is
 // current: whether the driver writes it at all, whether its "size" counts points of complex
 // values (so NormalizeParameters doubles it), whether an input's processed spectrum has an
-// imaginary part of its own, which adjustments it makes to the parameters read from its files,
-// and which output adjustments it makes.
+// imaginary part of its own, whether an input's values are 32-bit integers, which adjustments it
+// makes to the parameters read from its files, and which output adjustments it makes.
 #pragma once
 
 #include <cstddef>
@@ -63,9 +63,9 @@ class FormatOperations {
     /*  5 */ virtual ExportStatus WriteHeader(ConversionState& c) const;
     // n is the number of values; a format may change it (one that stores real values only
     // pairs each with a zero).
-    /*  6 */ virtual void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
+    /*  6 */ virtual void DecodeValues(ConversionState& c, const std::uint8_t* raw, double* values,
                                        std::size_t& n) const;
-    /*  7 */ virtual void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
+    /*  7 */ virtual void EncodeValues(ConversionState& c, const double* values, std::uint8_t* raw,
                                        std::size_t& n) const;
     /*  8 */ virtual std::size_t PointSize() const = 0;
     /*  9 */ virtual std::size_t HeaderSize() const = 0;
@@ -90,6 +90,9 @@ class FormatOperations {
     // values of a processed spectrum come from the input (false: they read as zero). The base
     // answer is true for a processed spectrum, whose stored values are pairs.
     virtual bool HasImaginaryPart(const ConversionState& c) const;
+    // Called with this format as the input, once its data are open: whether every value it
+    // passes is an integer that a 32-bit integer holds (the base answer: no).
+    virtual bool StoresIntegers(const ConversionState&) const { return false; }
     // Called with this format as the input, after the DecodeParam pass over the header its
     // ReadHeader read (never over an overlay), before the data are opened.
     virtual void AdjustForInput(ConversionState& c, ByteView header) const;

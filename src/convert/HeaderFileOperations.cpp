@@ -2,12 +2,12 @@
 
 namespace qolmar {
 
-void HeaderFileOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
+void HeaderFileOperations::DecodeValues(ConversionState& c, const std::uint8_t* raw, double* values,
                                         std::size_t& n) const {
     layout_.decodeValues(c, raw, values, n);
 }
 
-void HeaderFileOperations::EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
+void HeaderFileOperations::EncodeValues(ConversionState& c, const double* values, std::uint8_t* raw,
                                         std::size_t& n) const {
     layout_.encodeValues(c, values, raw, n);
 }

@@ -23,12 +23,14 @@ class HeaderFileOperations : public FormatOperations {
         std::size_t headerBytes = 0;
         std::span<const ParamDef> dictionary;
         // DecodeValues and EncodeValues of the format.
-        void (*decodeValues)(ConversionState& c, const std::uint8_t* raw, float* values,
+        void (*decodeValues)(ConversionState& c, const std::uint8_t* raw, double* values,
                              std::size_t& n) = nullptr;
-        void (*encodeValues)(ConversionState& c, const float* values, std::uint8_t* raw,
+        void (*encodeValues)(ConversionState& c, const double* values, std::uint8_t* raw,
                              std::size_t& n) = nullptr;
         // The byte offset of a row's field; null for a header whose records are searched.
         std::size_t (*fieldOffset)(const ParamDef& row) = nullptr;
+        // The values are integers a 32-bit integer holds (StoresIntegers).
+        bool storesIntegers = false;
     };
 
     explicit HeaderFileOperations(const Layout& layout) : layout_(layout) {}
@@ -37,9 +39,10 @@ class HeaderFileOperations : public FormatOperations {
     std::size_t PointSize() const override { return layout_.valueBytes; }
     std::size_t HeaderSize() const override { return layout_.headerBytes; }
     std::span<const ParamDef> SelectDictionary() const override { return layout_.dictionary; }
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
+    bool StoresIntegers(const ConversionState&) const override { return layout_.storesIntegers; }
+    void DecodeValues(ConversionState& c, const std::uint8_t* raw, double* values,
                       std::size_t& n) const override;
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(ConversionState& c, const double* values, std::uint8_t* raw,
                       std::size_t& n) const override;
     void DecodeParam(ConversionState& c, ByteView header, std::size_t row) const override;
     void EncodeParam(ConversionState& c, std::size_t row) const override;

@@ -111,6 +111,9 @@ struct Family {
     // True for a data file that is a part of a spectrum read through another file of the set (an
     // imaginary part beside its real part), so that it is no input of its own; null: none is.
     bool (*partOfAnother)(std::string_view dataPath) = nullptr;
+    // True when path names a data set of more than one dimension, or a file of one, which the
+    // program does not read; null: the family has none.
+    bool (*multiDimensional)(std::string_view path) = nullptr;
     // The layout a processed spectrum is written in by the processing; null: none.
     const ProcessedSetLayout* processedSet = nullptr;
 };

@@ -58,8 +58,9 @@ std::string fileOfDataSet(std::string_view path,
 }  // namespace
 
 const char* const kConversionHelp =
-    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--force]\n"
-    "  convert --to FAMILY --out-dir DIR [--force] INPUT...\n"
+    "  convert INPUT OUTPUT --to FAMILY [--points FIRST:LAST] [--nucleus NAME] [--complex]\n"
+    "          [--force]\n"
+    "  convert --to FAMILY --out-dir DIR [--nucleus NAME] [--complex] [--force] INPUT...\n"
     "  convert --recursive SRC --out-dir DST --to FAMILY [--jobs N] [--resume] [--shard K/N]\n"
     "FAMILY: calm, pcnmr, disnmr, winnmr, uxnmr-binary, uxnmr-ascii, winnmr-ascii (any letter\n"
     "case) or the code 1, 3 to 8; or, for today's software, topspin and jcamp. INPUT is a\n"
@@ -73,7 +74,12 @@ const char* const kConversionHelp =
     "exist): acqus and acqu, and fid for a decay or pdata/1/procs, proc, 1r (and 1i where the\n"
     "input has an imaginary part) for a processed spectrum; a directory holding data of\n"
     "another spectrum that would not be replaced is refused. jcamp writes one JCAMP-DX 5.01\n"
-    "file of a processed spectrum's real part (a decay is refused). calm is written from the\n"
+    "file: a processed spectrum's real part (with --complex also its imaginary part, as\n"
+    "NTUPLES), a decay as NTUPLES NMR FID of a real and an imaginary page on a time axis.\n"
+    "topspin and jcamp keep every parameter of the input (a spectrometer's acqus and procs\n"
+    "whole, but what the conversion changes), write 32-bit integer data as they are with\n"
+    "their NC_proc, and name the input's nucleus, that of --nucleus NAME, or 1H with a\n"
+    "warning when nothing names one. calm is written from the\n"
     "16-bit samples the spectrum is loaded into, as the viewer's Export writes it; the others\n"
     "read INPUT again at full precision. An existing output file is refused unless --force is\n"
     "given, and then replaced only once the whole new set is written, as a whole: a run\n"
@@ -164,6 +170,14 @@ bool isPartOfAnotherFile(std::string_view dataPath) {
     return false;
 }
 
+bool isMultiDimensional(std::string_view path) {
+    for (const Family* f : kFamilies) {
+        if (f->multiDimensional != nullptr && f->multiDimensional(path))
+            return true;
+    }
+    return false;
+}
+
 const ProcessedSetLayout* processedSetLayout() {
     for (const Family* f : kFamilies) {
         if (f->processedSet != nullptr)
@@ -171,6 +185,12 @@ const ProcessedSetLayout* processedSetLayout() {
     }
     return nullptr;
 }
+
+const char* const kNucleusOptionHelp =
+    "the observed nucleus topspin and jcamp name (1H, 13C), for an input whose parameters name "
+    "none or another";
+const char* const kComplexOptionHelp =
+    "jcamp: write a processed spectrum's imaginary part too (NTUPLES)";
 
 const std::string_view kDefaultProcessTarget = "topspin";
 const char* const kProcessTargetsHelp =

@@ -49,9 +49,17 @@ ParameterFiles decayParameterFilesOf(std::string_view dataPath);
 // stands for (an imaginary part beside its real part): no input of its own.
 bool isPartOfAnotherFile(std::string_view dataPath);
 
+// True when path names a data set of more than one dimension (or a file of one) of a family
+// that has them: such data are not read.
+bool isMultiDimensional(std::string_view path);
+
 // The layout a processed spectrum is kept in on disk (formats/Family.h); null when no family has
 // one.
 const ProcessedSetLayout* processedSetLayout();
+
+// The help of convert's --nucleus and --complex, which name the targets they concern.
+extern const char* const kNucleusOptionHelp;
+extern const char* const kComplexOptionHelp;
 
 // The target "qolmar-cli process" writes when none is named, and the lines of its --help that
 // name its targets.

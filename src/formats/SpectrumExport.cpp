@@ -99,14 +99,15 @@ ExportResult runExportTo(Converter& converter, ExportRequest& request, std::stri
     if (status != ExportStatus::Success && createdFolder)
         removeEmptyDirectory(name);
     if (status == ExportStatus::Success)
-        return {status, converter.writtenFiles(), {}, {}};
+        return {status, converter.writtenFiles(), {}, {}, converter.state().nucleusAssumed};
     return {status, {}, converter.failedOutput(), converter.failureReason()};
 }
 
 }  // namespace
 
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            ExportTarget standard, bool replaceExisting) {
+                            ExportTarget standard, bool replaceExisting, std::string_view nucleus,
+                            bool complexPages) {
     // Every reader refuses a header whose step is this fine (a width the loading limits raised
     // from a negative or zero one, over many points): such a set is not written.
     if (!(std::fabs(spectrum.header.hzPerPoint) > kMinHzPerPoint))
@@ -146,6 +147,8 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     request.overlay = ByteView(header.data(), header.size());
     const Family* overlay = inMemoryHeaderFamily();
     request.overlayFormat = overlay != nullptr ? overlay->code.format() : FileFormat::Default;
+    request.nucleus = std::string(nucleus);
+    request.complexPages = complexPages;
     return runExportTo(converter, request, target, standard, replaceExisting);
 }
 

@@ -55,14 +55,20 @@ struct ExportResult {
     // ("No space left on device") where it gave one.
     std::string failedOutput;
     std::string reason;
+    // On success: whether the output names a nucleus (1H) that neither the input nor the caller
+    // named.
+    bool nucleusAssumed = false;
 };
 
 // Writes the shown points firstShown .. lastShown of spectrum in the standard to target, an
 // OUTPUT name as formats/OutputSet.h reads it (a file, a base path, a folder made when missing).
 // replaceExisting false refuses a set any of whose files exists; a directory, pipe, device or
-// socket at a file's name is refused either way.
+// socket at a file's name is refused either way. nucleus, where given, is the observed nucleus
+// the output names in place of the input's; complexPages writes a processed spectrum's
+// imaginary part too where the standard holds it as a page of its own.
 ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std::string_view target,
-                            ExportTarget standard, bool replaceExisting);
+                            ExportTarget standard, bool replaceExisting,
+                            std::string_view nucleus = {}, bool complexPages = false);
 
 // True when ExportFromMemory writes the standard: it has operations that write (not a writer
 // from loaded samples only).

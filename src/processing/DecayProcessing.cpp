@@ -35,7 +35,7 @@ std::string textOf(const std::string& path) {
 // The first wordCount words of the decay loaded as fid, whose set names gives, at the precision the
 // converter reads its values with (the loaded record keeps 16-bit samples), from its files.
 ExportStatus readDecayWords(const Spectrum& fid, const std::optional<NamePair>& names,
-                            std::size_t wordCount, HeapBudget& heap, HeapArray<float>& words) {
+                            std::size_t wordCount, HeapBudget& heap, HeapArray<double>& words) {
     if (!names)
         return ExportStatus::NoOperations;
     ExportRequest request;
@@ -80,14 +80,14 @@ std::optional<TransformedDecay> transformLoadedDecay(const Spectrum& fid,
         return std::nullopt;
 
     const auto names = namePair(fid.sourceFormat, fid.fileName);
-    HeapArray<float> words;
+    HeapArray<double> words;
     if (const ExportStatus status = readDecayWords(fid, names, storedWords, heap, words);
         status != ExportStatus::Success) {
         error = "the decay's values cannot be read: " + std::string(exportStatusText(status));
         return std::nullopt;
     }
     auto spectrum =
-        processDecay(std::span<const float>(words.data(), std::min(storedWords, words.size())),
+        processDecay(std::span<const double>(words.data(), std::min(storedWords, words.size())),
                      *settings, heap, error);
     if (!spectrum)
         return std::nullopt;

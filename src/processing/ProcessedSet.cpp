@@ -138,17 +138,17 @@ std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
     in.parameters = content->acquisition + content->processing;
     in.input.firstPartLength = content->acquisition.size();
     in.input.imaginary = true;
-    in.input.values = HeapArray<float>::allocate(heap, count, false);
+    in.input.values = HeapArray<double>::allocate(heap, count, false);
     if (!in.input.values) {
         error = "not enough memory for the processed spectrum's values";
         return std::nullopt;
     }
     // The values as the reader decodes the stored integers.
-    float* out = in.input.values.data();
-    float largest = 0.0f;
+    double* out = in.input.values.data();
+    double largest = 0.0;
     for (const auto& p : spectrum.points) {
-        const auto re = static_cast<float>(storedValue(p.real(), content->scale));
-        const auto im = static_cast<float>(storedValue(p.imag(), content->scale));
+        const auto re = static_cast<double>(storedValue(p.real(), content->scale));
+        const auto im = static_cast<double>(storedValue(p.imag(), content->scale));
         *out++ = re;
         *out++ = im;
         largest = std::max(largest, std::max(std::fabs(re), std::fabs(im)));

@@ -130,7 +130,7 @@ class Application {
     void ParamCommand();
     void ExportCommand();
     // "System Configuration": the eight rows step their values while the left button is held on
-    // them (colours 0..15, delays 0..500 by 10, the sort order, the export standard 1..8; past
+    // them (colours 0..15, delays 0..500 by 10, the sort order, the export standard 1..10; past
     // either end to the other end); "Save" applies the values, "Save To File" writes all twelve
     // settings to the user's settings file and closes without applying (a file that cannot be
     // written shows the "Input/Output Error" message), "Restore" reads the settings file and

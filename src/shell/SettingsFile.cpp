@@ -26,7 +26,7 @@ constexpr std::array<Range, SettingsFile::kValueCount> kRanges = {{
     {0, kMaxDelayMs},                                // mouse delay
     {0, kMaxDelayMs},                                // beep delay
     {0, SettingsFile::kMaxSortOrderName},            // sort order name
-    {0, kStandardFormatCount - 1},                   // export standard: codes 0 to 8
+    {0, static_cast<int>(kLastExportStandard)},      // export standard: codes 0 to 10
     {0, 2},                                          // sort order code
     {kPlotTop, kPlotBottom},                         // axis row: the axis lies on a row of the plot
     {kAxisHz, kAxisPpm},                             // axis unit

@@ -14,7 +14,7 @@
 //   4        2      mouse delay (ms), 0..500               4  Word
 //   6        2      beep delay (ms), 0..500                5  Word
 //   8        1 + n  sort order name: length n, then text   6  String
-//   9 + n    1      export standard (FileFormat code 0..8) 7  ExportStandard
+//   9 + n    1      export standard (FileFormat code 0..10) 7 ExportStandard
 //   10 + n   1      sort order code (SortOrder 0..2)       8  Byte
 //   11 + n   2      axis row (a row of the plot)           9  Word
 //   13 + n   1      axis unit (0 Hz, 1 ppm)                10 Byte

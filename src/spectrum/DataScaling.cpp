@@ -323,11 +323,15 @@ __attribute__((always_inline)) inline void int32ToFloatRun(const std::uint8_t* s
         dst[i * Stride] = static_cast<float>(static_cast<std::int32_t>(loadLe32(src + 4 * i)));
 }
 
-template <std::size_t Stride>
-__attribute__((always_inline)) inline void floatToInt32Run(const float* src, std::uint8_t* dst,
-                                                           std::size_t n, double factor) {
+// Each source value, first narrowed to a single where Narrow says so, times factor.
+template <std::size_t Stride, class T, bool Narrow>
+__attribute__((always_inline)) inline void toInt32Run(const T* src, std::uint8_t* dst,
+                                                      std::size_t n, double factor) {
     for (std::size_t i = 0; i < n; ++i) {
-        double x = std::nearbyint(static_cast<double>(src[i * Stride]) * factor);
+        const T value = src[i * Stride];
+        const double wide =
+            Narrow ? static_cast<double>(static_cast<float>(value)) : static_cast<double>(value);
+        double x = std::nearbyint(wide * factor);
         x = x != x ? 0.0 : x;
         x = x < -2147483648.0 ? -2147483648.0 : (x > 2147483647.0 ? 2147483647.0 : x);
         const auto v = static_cast<std::int32_t>(x);
@@ -336,6 +340,18 @@ __attribute__((always_inline)) inline void floatToInt32Run(const float* src, std
         } else {
             storeLe32(dst + 4 * i, static_cast<std::uint32_t>(v));
         }
+    }
+}
+
+template <class T, bool Narrow>
+void toInt32(const T* src, std::size_t stride, std::uint8_t* dst, std::size_t n, double factor) {
+    if (stride == 1) {
+        toInt32Run<1, T, Narrow>(src, dst, n, factor);
+    } else if (stride == 2) {
+        toInt32Run<2, T, Narrow>(src, dst, n, factor);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            toInt32Run<1, T, Narrow>(src + i * stride, dst + 4 * i, 1, factor);
     }
 }
 
@@ -355,15 +371,23 @@ QOLMAR_HOT_LOOP void int32ToFloat(const std::uint8_t* src, float* dst, std::size
 
 QOLMAR_HOT_LOOP void floatToInt32(const float* src, std::size_t stride, std::uint8_t* dst,
                                   std::size_t n, double factor) {
-    if (stride == 1) {
-        floatToInt32Run<1>(src, dst, n, factor);
-    } else if (stride == 2) {
-        floatToInt32Run<2>(src, dst, n, factor);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            floatToInt32Run<1>(src + i * stride, dst + 4 * i, 1, factor);
-        }
-    }
+    toInt32<float, false>(src, stride, dst, n, factor);
+}
+
+QOLMAR_HOT_LOOP void singleToInt32(const double* src, std::size_t stride, std::uint8_t* dst,
+                                   std::size_t n, double factor) {
+    toInt32<double, true>(src, stride, dst, n, factor);
+}
+
+QOLMAR_HOT_LOOP void doubleToInt32(const double* src, std::size_t stride, std::uint8_t* dst,
+                                   std::size_t n, double factor) {
+    toInt32<double, false>(src, stride, dst, n, factor);
+}
+
+QOLMAR_HOT_LOOP void int32ToDouble(const std::uint8_t* src, double* dst, std::size_t n,
+                                   std::size_t stride) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i * stride] = static_cast<std::int32_t>(loadLe32(src + 4 * i));
 }
 
 double int32OutputFactor(double maximumAmplitude) {

@@ -57,6 +57,14 @@ void floatToInt32(const float* src, std::size_t stride, std::uint8_t* dst, std::
 // the range, leaving room for values above the scale reference (twice it maps onto the largest
 // integer). All-zero data (a maximum of 0) keep their values: 1.
 double int32OutputFactor(double maximumAmplitude);
+// The same for the double values of a conversion: int32ToDouble and doubleToInt32 exactly (an
+// integer value times 1 comes back bit for bit); singleToInt32 narrows each value to the nearest
+// single first, as the writers of the older formats have always scaled singles.
+void int32ToDouble(const std::uint8_t* src, double* dst, std::size_t n, std::size_t stride);
+void doubleToInt32(const double* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
+                   double factor);
+void singleToInt32(const double* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
+                   double factor);
 
 // Writes (groups rounded down to even) entries; each pair summarises 2 x group consecutive
 // samples as its two extremes in the order they were last reached, so a polyline through the

@@ -22,19 +22,18 @@ enum class FileFormat : std::uint8_t {
     Jcamp = 10,   // a JCAMP-DX file: read, and written as one NMR SPECTRUM file
 };
 inline constexpr int kFileFormatCount = 11;
-// The codes 0 to 8: the families of the settings file's export standard byte and of the
-// command line's one-digit codes. A stored byte outside them keeps meaning "not a standard".
+// The codes 0 to 8: the families (the export standards besides TopSpin 9 and JCAMP-DX 10) and the
+// command line's one-digit codes.
 inline constexpr int kStandardFormatCount = 9;
 
 // The first and the last code the settings file may hold as the export standard, and the one a
 // fresh configuration writes in.
 inline constexpr FileFormat kFirstExportStandard = FileFormat::Calm;
-inline constexpr FileFormat kLastExportStandard = FileFormat::WinnmrAscii;
+inline constexpr FileFormat kLastExportStandard = FileFormat::Jcamp;
 inline constexpr FileFormat kDefaultExportStandard = FileFormat::Calm;
 
-// What an export run writes: a standard family code (0 to 8, the byte the settings file stores
-// as the export standard) or one of the targets of today's software (9 and 10), which never
-// enter the settings file:
+// What an export run writes: a family code (0 to 8) or one of the targets of today's software
+// (9 and 10); the settings file stores any of them as the export standard:
 //
 //   code  target
 //   0..8  the family of that FileFormat code (0 "default" and 2 "XL100" have no operations)

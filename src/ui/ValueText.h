@@ -27,9 +27,10 @@ namespace qolmar {
 
 inline constexpr std::size_t kMaxValueText = 80;
 inline constexpr int kColorCount = 16;
-inline constexpr int kExportStandardCount = kStandardFormatCount;
+// The export standards: the codes 0 to 10.
+inline constexpr int kExportStandardCount = kFileFormatCount;
 
-// "Black" .. "White" for 0..15, the registry's names of the FileFormat codes 0..8. An
+// "Black" .. "White" for 0..15, the registry's names of the FileFormat codes 0..10. An
 // index outside its table (a settings file can hold any byte) gives the index in decimal, so
 // nothing is read outside the table.
 std::string ColorName(int index);

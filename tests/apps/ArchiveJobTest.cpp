@@ -207,7 +207,7 @@ TEST_F(ArchiveTree, TwoShardsTogetherAreOneRun) {
 TEST_F(ArchiveTree, AKilledRunResumedLeavesWhatAWholeRunLeaves) {
     for (int i = 0; i < 40; ++i)
         fs::copy_file(src / "a" / "one.cal", src / "a" / ("copy" + std::to_string(i) + ".cal"));
-    archive(request(src, dir.path() / "whole"));
+    const JobRun wholeRun = archive(request(src, dir.path() / "whole"));
     const auto whole = outputs(dir.path() / "whole");
 
     const pid_t pid = fork();
@@ -234,7 +234,8 @@ TEST_F(ArchiveTree, AKilledRunResumedLeavesWhatAWholeRunLeaves) {
     again.resume = true;
     const JobRun run = archive(again);
     EXPECT_EQ(run.code, 2) << run.err;
-    EXPECT_EQ(outputs(dst), whole);
+    EXPECT_EQ(outputs(dst), whole) << "the whole run said: " << wholeRun.err
+                                   << "the resumed run said: " << run.err;
     const auto m = manifest(dst / "manifest.jsonl");
     EXPECT_EQ(m.size(), kInputs.size() + 40);
     for (const auto& [input, line] : m) {

@@ -112,8 +112,6 @@ TEST_F(ConvertCommand, RefusalsComeBeforeAnythingIsWritten) {
         {{{in, dir.file("none/deeper")}, "uxnmr-ascii"}, "the directory cannot be created"},
         {{{in, dir.file("none/deeper")}, "topspin"}, "the directory cannot be created"},
         {{{in, dir.file("taken.aqs")}, "topspin"}, "is a file, not a directory"},
-        {{{decay, dir.file("fid.jdx")}, "jcamp"},
-         "a free induction decay: this target writes processed spectra only"},
         {{{dir.file("nothing.1r"), out}, "winnmr"}, "cannot be loaded: the file does not exist"},
         {{{in}, "winnmr", "1:2", dir.path().string()}, "--points takes one input"},
         {{{in}, "winnmr", "", dir.file("taken.aqs")}, "is not a directory and cannot be created"},
@@ -189,7 +187,9 @@ TEST_F(ConvertCommand, AShortInputIsPaddedInEveryDataFileOfTheSet) {
         "short.cal", test::calmFile({.size = 1000, .widthHz = 999.0, .offsetHz = 10.0}, samples));
     for (const char* family : {"uxnmr-binary", "winnmr", "topspin"}) {
         const std::string out = dir.file(std::string("out-") + family);
-        const Run r = run({{in, out}, family});
+        ConvertRequest request{{in, out}, family};
+        request.nucleus = "1H";
+        const Run r = run(request);
         ASSERT_EQ(r.code, 0) << family << ": " << r.err;
         EXPECT_EQ(r.err, "qolmar-cli: warning: " + in +
                              " holds 100 samples of the 1000 its parameters announce; the rest of "
@@ -330,8 +330,7 @@ TEST_F(ConvertCommand, TodaysTargetsInTheSingleAndTheBatchForm) {
     EXPECT_EQ(j.out, dir.file("exp.jdx") + "\n");
     EXPECT_EQ(run({{b, dir.file("exp.jdx")}, "jcamp"}).code, 2);
 
-    // --out-dir: a folder DIR/NAME/ for topspin, DIR/NAME.jdx for jcamp; a decay fails the
-    // jcamp batch and the others are written.
+    // --out-dir: a folder DIR/NAME/ for topspin, DIR/NAME.jdx for jcamp, a decay's too.
     fs::create_directory(dir.path() / "out");
     const std::string outDir = dir.file("out");
     const Run folders = run({{a, b, decay}, "topspin", "", outDir});
@@ -341,11 +340,46 @@ TEST_F(ConvertCommand, TodaysTargetsInTheSingleAndTheBatchForm) {
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "menthol-10-1" / "pdata" / "1" / "1r"));
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "run-5" / "fid"));
     const Run files = run({{a, decay, b}, "jcamp", "", outDir});
-    EXPECT_EQ(files.code, 2);
-    EXPECT_EQ(files.out,
-              a + "\t" + outDir + "/menthol-10-1.jdx\n" + b + "\t" + outDir + "/exp.jdx\n");
-    EXPECT_NE(files.err.find(decay + ": a free induction decay"), std::string::npos) << files.err;
-    EXPECT_FALSE(fs::exists(dir.path() / "out" / "run-5.jdx"));
+    EXPECT_EQ(files.code, 0) << files.err;
+    EXPECT_EQ(files.out, a + "\t" + outDir + "/menthol-10-1.jdx\n" + decay + "\t" + outDir +
+                             "/run-5.jdx\n" + b + "\t" + outDir + "/exp.jdx\n");
+}
+
+// A spectrum of a family that names no nucleus: 1H and a warning, or the one --nucleus names;
+// a name that is no nucleus is refused.
+TEST_F(ConvertCommand, TodaysTargetsAlwaysNameANucleus) {
+    const std::string in = processedSet("exp", FileFormat::Winnmr);
+    struct Case {
+        std::string nucleus, written;
+        bool warned;
+    };
+    const Case cases[] = {{"", "<1H>", true}, {"13C", "<13C>", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string folder = dir.file("n" + std::to_string(n++));
+        ConvertRequest request{{in, folder}, "topspin"};
+        request.nucleus = c.nucleus;
+        const Run r = run(request);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(
+            r.err == "qolmar-cli: warning: " + in +
+                         ": no parameter names the nucleus; 1H written (--nucleus names it)\n",
+            c.warned)
+            << r.err;
+        EXPECT_EQ(r.err.empty(), !c.warned) << r.err;
+        EXPECT_NE(test::text(folder + "/acqus").find("##$NUC1= " + c.written + "\n"),
+                  std::string::npos)
+            << c.nucleus;
+        EXPECT_NE(test::text(folder + "/pdata/1/procs").find("##$AXNUC= " + c.written + "\n"),
+                  std::string::npos)
+            << c.nucleus;
+    }
+    ConvertRequest bad{{in, dir.file("bad")}, "topspin"};
+    bad.nucleus = "carbon";
+    const Run r = run(bad);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--nucleus takes a nucleus"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "bad"));
 }
 
 TEST_F(ConvertCommand, AFailedConversionRemovesTheDirectoryItCreated) {
@@ -408,6 +442,31 @@ TEST_F(ConvertCommand, AnExperimentDirectoryStandsForItsProcessedSpectrum) {
               std::string::npos)
         << both.err;
     EXPECT_EQ(entries(), before);
+}
+
+// A folder the UXNMR writers wrote (a 1r beside its parameters, no fid) stands for its 1r; a 2D
+// experiment, or a file of it, is refused naming the reason.
+TEST_F(ConvertCommand, AFolderOfAFamilyStandsForIts1rAnd2DDataAreRefused) {
+    const std::string in = processedSet("exp", FileFormat::Winnmr);
+    const std::string folder = dir.file("ux");
+    ASSERT_EQ(run({{in, folder}, "uxnmr-ascii"}).code, 0);
+    const Run again = run({{folder, dir.file("again")}, "topspin"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_TRUE(fs::exists(dir.path() / "again" / "pdata" / "1" / "1r"));
+
+    fs::create_directories(dir.path() / "2d" / "pdata" / "1");
+    for (const char* file : {"2d/acqus", "2d/acqu2s", "2d/ser", "2d/pdata/1/2rr"})
+        dir.write(file, std::string(256, '\0'));
+    for (const std::string& input :
+         {dir.file("2d"), dir.file("2d/ser"), dir.file("2d/pdata/1/2rr")}) {
+        const Run r = run({{input, dir.file("out2d")}, "topspin"});
+        EXPECT_EQ(r.code, 2) << input;
+        EXPECT_NE(
+            r.err.find(input + ": cannot be loaded: a 2D experiment: 2D data are not supported"),
+            std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir.path() / "out2d")) << input;
+    }
 }
 
 TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {

@@ -357,5 +357,24 @@ TEST(InfoCommand, PointsCountThePairsOfAWordPairLayout) {
     EXPECT_EQ(linesOf(out.str(), "points"), std::vector<std::string>{"32"});
 }
 
+// The tallest line of word-pair data: its point index, and its place on the axis of the points
+// (the left and the right end with one step fewer than points between them), not that of its
+// first word, which lies up to half a point off towards the right end.
+TEST(InfoCommand, ThePeakOfWordPairsIsItsPoint) {
+    test::TempDir dir;
+    std::vector<std::int32_t> samples(64, 9);
+    samples[54] = 5000;  // point 27 of 32
+    const std::string path = dir.write(
+        "s.dis", test::disnmrFile({.size = 64, .widthHz = 63.0, .specFreq = 100.0}, samples));
+    HeapBudget heap;
+    std::ostringstream out, err;
+    ASSERT_EQ(runInfo(out, err, path, heap), 0) << err.str();
+    EXPECT_EQ(linesOf(out.str(), "peakIndex"), std::vector<std::string>{"27"});
+    const double left = std::stod(linesOf(out.str(), "leftPpm").at(0));
+    const double right = std::stod(linesOf(out.str(), "rightPpm").at(0));
+    const double peak = std::stod(linesOf(out.str(), "peakPpm").at(0));
+    EXPECT_NEAR(peak, left - 27.0 * (left - right) / 31.0, 2e-6) << out.str();
+}
+
 }  // namespace
 }  // namespace qolmar

@@ -342,8 +342,10 @@ TEST_F(ConverterTest, AConversionKilledPartWayLeavesEveryNameOldOrCompleteNew) {
 TEST_F(ConverterTest, TheRunHoldsTwoBlocksAndTheHeaderNeverTheSpectrum) {
     const std::string in = test::writeSpectrumSet(dir, "in", {.points = 200000});
     const auto loaded = load(in);
-    // The two 32 KB buffers and the text header of the output: far below the 1.6 MB of data.
-    heap.setBudget(heap.held() + 2 * Converter::kBufferBytes + 26000);
+    // The 32 KB raw buffer, the value buffer of as many doubles and the text header of the
+    // output: far below the 1.6 MB of data.
+    heap.setBudget(heap.held() + Converter::kBufferBytes +
+                   Converter::kBufferValues * sizeof(double) + 26000);
     fs::create_directory(dir.path() / "out");
     EXPECT_EQ(exportTo(*loaded->spectrum, dir.file("out/"), FileFormat::UxnmrAscii).status,
               ExportStatus::Success);

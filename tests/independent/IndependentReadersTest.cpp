@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -139,6 +140,25 @@ Axis axisOf(const Spectrum& s) {
     return a;
 }
 
+// The real menthol experiment of the shared real-data folder.
+fs::path mentholExperiment() {
+    const char* root = std::getenv("QOLMAR_REALDATA");
+    return fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+}
+
+// The little-endian 32-bit integers of a data file.
+std::vector<std::int32_t> int32File(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int32_t> values(bytes.size() / 4);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        values[i] = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 |
+                                              static_cast<std::uint32_t>(b[3]) << 24);
+    }
+    return values;
+}
+
 class IndependentReaders : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -190,12 +210,129 @@ class IndependentReaders : public ::testing::Test {
 };
 
 TEST_F(IndependentReaders, OpenTheMentholExperimentConverted) {
-    const char* root = std::getenv("QOLMAR_REALDATA");
-    const fs::path experiment =
-        fs::path(root != nullptr ? root : "../shared/realdata") / "menthol-1h" / "10";
+    const fs::path experiment = mentholExperiment();
     if (!fs::exists(experiment / "acqus"))
         GTEST_SKIP() << "real data not found at " << experiment;
     compare("menthol", experiment.string());
+}
+
+// The spectrometer's 32-bit integers come back exactly, with its scaling exponent, so that the
+// absolute intensity (raw x 2^NC_proc) is the spectrometer's.
+TEST_F(IndependentReaders, JcampconverterReadsTheMentholIntegersAndScalingBack) {
+    const fs::path experiment = mentholExperiment();
+    if (!fs::exists(experiment / "acqus"))
+        GTEST_SKIP() << "real data not found at " << experiment;
+    HeapBudget heap;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, experiment.string()).status, ReadStatus::Success);
+    Converter converter(heap, registeredFormats());
+    ASSERT_EQ(ExportSpectrum(converter, s, dir.file("m.jdx"), ModernTarget::Jcamp, false).status,
+              ExportStatus::Success);
+    const NodeValues node = parseValues(jcampValues("read '" + dir.file("m.jdx") + "'"));
+    EXPECT_EQ(node.labels.at("NC_proc"), -6.0);
+    const std::vector<std::int32_t> real = int32File(experiment / "pdata" / "1" / "1r");
+    ASSERT_EQ(node.y.size(), real.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < real.size(); ++i)
+        differing += node.y[i] != real[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
+// The menthol decay as JCAMP-DX NTUPLES: jcampconverter reads a real and an imaginary page of
+// its points, exactly the fid's interleaved integers, on a time axis of one dwell time
+// (1 / SW_h) a point.
+TEST_F(IndependentReaders, JcampconverterReadsTheMentholDecayAsTwoPages) {
+    const fs::path experiment = mentholExperiment();
+    if (!fs::exists(experiment / "acqus"))
+        GTEST_SKIP() << "real data not found at " << experiment;
+    HeapBudget heap;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, (experiment / "fid").string()).status, ReadStatus::Success);
+    Converter converter(heap, registeredFormats());
+    ASSERT_EQ(ExportSpectrum(converter, s, dir.file("fid.jdx"), ModernTarget::Jcamp, false).status,
+              ExportStatus::Success);
+    const std::vector<std::int32_t> fid = int32File(experiment / "fid");
+    const std::size_t points = fid.size() / 2;
+    // One page after the other in the output: split at the "page:" lines.
+    const std::string output = jcampValues("pages '" + dir.file("fid.jdx") + "'");
+    const std::size_t second = output.find("page: 2");
+    ASSERT_NE(second, std::string::npos) << output.substr(0, 400);
+    const NodeValues pages[] = {parseValues(output.substr(0, second)),
+                                parseValues(output.substr(second))};
+    const double dwell = 1.0 / 9014.42307692308;  // 1 / SW_h
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(pages[p].labels.at("points"), double(points)) << p;
+        EXPECT_EQ(pages[p].labels.at("firstX"), 0.0) << p;
+        EXPECT_NEAR(pages[p].labels.at("secondX"), dwell, dwell * 1e-9) << p;
+        EXPECT_NEAR(pages[p].labels.at("lastX"), dwell * double(points - 1), dwell * 1e-6) << p;
+        ASSERT_EQ(pages[p].y.size(), points) << p;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < points; ++i)
+            differing += pages[p].y[i] != fid[2 * i + p] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "page " << p + 1;
+    }
+}
+
+// Every family, and JCAMP-DX, converted into a TopSpin folder: nmr-load-save finds one spectrum
+// in it, with its nucleus (the proton's where the family's files name none, as the older
+// families' writers leave it). The families' files are written from one UXNMR ASCII set that
+// names carbon; JCAMP-DX carries it.
+TEST_F(IndependentReaders, NmrLoadSaveFindsTheSpectrumOfEveryFamilyInATopspinFolder) {
+    HeapBudget heap;
+    const std::string source = test::writeSpectrumSet(dir, "source", {.points = 2048});
+    std::string text;
+    {
+        std::ifstream in(dir.file("source/acqus"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text.insert(text.find("##$"), "##$NUC1= <13C>\r\n");
+    std::ofstream(dir.file("source/acqus"), std::ios::binary) << text;
+    Spectrum s(heap);
+    ASSERT_EQ(loadInput(s, source).status, ReadStatus::Success);
+    struct Case {
+        ExportTarget family;
+        std::string target, data, nucleus;
+    };
+    const Case cases[] = {
+        {FileFormat::Calm, dir.file("f.cal"), dir.file("f.cal"), "1H"},
+        {FileFormat::Pcnmr, dir.file("f.pcn"), dir.file("f.pcn"), "1H"},
+        {FileFormat::Disnmr, dir.file("f.dis"), dir.file("f.dis"), "1H"},
+        {FileFormat::Winnmr, dir.file("win"), dir.file("win.1r"), "1H"},
+        {FileFormat::UxnmrBinary, dir.file("binary/"), dir.file("binary/1r"), "1H"},
+        {FileFormat::UxnmrAscii, dir.file("ascii/"), dir.file("ascii/1r"), "1H"},
+        {FileFormat::WinnmrAscii, dir.file("text"), dir.file("text.1r"), "1H"},
+        {ModernTarget::Jcamp, dir.file("f.jdx"), dir.file("f.jdx"), "13C"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        fs::create_directories(dir.path() / "binary");
+        fs::create_directories(dir.path() / "ascii");
+        Converter converter(heap, registeredFormats());
+        ASSERT_EQ(ExportSpectrum(converter, s, c.target, c.family, false).status,
+                  ExportStatus::Success)
+            << c.target;
+        Spectrum family(heap);
+        ASSERT_EQ(loadInput(family, c.data).status, ReadStatus::Success) << c.data;
+        const std::string folder = dir.file("topspin-" + std::to_string(n++)) + "/";
+        fs::create_directory(folder);
+        const ExportResult r =
+            ExportSpectrum(converter, family, folder, ModernTarget::Topspin, false);
+        ASSERT_EQ(r.status, ExportStatus::Success) << c.data;
+        EXPECT_EQ(r.nucleusAssumed, c.nucleus == "1H") << c.data;
+        const std::string command = "NODE_PATH='" + (kReaders / "node_modules").string() +
+                                    "' node '" QOLMAR_NMR_SPECTRA_JS "' '" + folder + "' 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            output += line;
+        pclose(pipe);
+        EXPECT_EQ(output, "spectra: 1\nnucleus: " + c.nucleus + "\nfid: false\n") << c.data;
+        std::printf("%-12s into TopSpin: nmr-load-save %s",
+                    c.data.substr(dir.path().string().size()).c_str(),
+                    output.substr(0, output.find('\n') + 1).c_str());
+    }
 }
 
 TEST_F(IndependentReaders, OpenLegacySpectraConverted) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -20,6 +21,7 @@
 #include "formats/FormatRegistry.h"
 #include "formats/Readers.h"
 #include "formats/SpectrumExport.h"
+#include "formats/uxnmr/UxnmrFamily.h"
 #include "formats/uxnmr/UxnmrReader.h"
 #include "platform/HostDirectory.h"
 #include "platform/PngFile.h"
@@ -469,6 +471,89 @@ TEST_F(RealDataToday, TheJcampFileHasTheAxisOfInfoAndGivesThe1rBack) {
               << " (rightHz " << infoValue(described, "rightHz") << "), NPOINTS "
               << *d.number("##NPOINTS") << ", YFACTOR " << yFactor
               << ", largest |Y x YFACTOR - 1r| " << worst << "\n";
+}
+
+}  // namespace
+}  // namespace qolmar
+
+namespace qolmar {
+namespace {
+
+// The parameters of a JCAMP-DX parameter file by label, each with its value text (an array's
+// lines included).
+std::map<std::string, std::string> parametersOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::map<std::string, std::string> labels;
+    for (const ParamRecord& r : parameterRecords(text))
+        labels[std::string(r.label)] = std::string(r.text.substr(r.text.find('=') + 1));
+    return labels;
+}
+
+// The labels of from whose value to differs or that to lacks.
+std::vector<std::string> changedLabels(const fs::path& from, const fs::path& to) {
+    const auto a = parametersOf(from), b = parametersOf(to);
+    std::vector<std::string> changed;
+    for (const auto& [label, value] : a) {
+        const auto there = b.find(label);
+        if (there == b.end() || there->second != value)
+            changed.push_back(label);
+    }
+    return changed;
+}
+
+// The experiment into a TopSpin folder: its data files byte for byte, every parameter of acqus
+// and procs with its value, but those a window of it changes.
+TEST_F(RealData, ATopspinFolderOfTheExperimentIsTheExperiment) {
+    const fs::path in = copyExperiment();
+    struct Case {
+        const char* name;
+        std::string input;
+        int first, last;  // the window; -1: the whole spectrum
+        std::vector<std::string> changedAcquisition, changedProcessing;
+    };
+    const Case cases[] = {
+        {"spectrum", (in / "pdata/1/1r").string(), -1, -1, {}, {}},
+        {"decay", (in / "fid").string(), -1, -1, {}, {}},
+        {"window",
+         (in / "pdata/1/1r").string(),
+         1000,
+         2999,
+         {"SW", "SW_h", "TD"},
+         {"FTSIZE", "OFFSET", "SI", "STSI", "SW_p"}},
+    };
+    for (const Case& c : cases) {
+        Spectrum loaded(heap);
+        ASSERT_EQ(loadInput(loaded, c.input).status, ReadStatus::Success) << c.name;
+        if (c.first >= 0) {
+            loaded.firstShown = c.first;
+            loaded.lastShown = c.last;
+        }
+        const fs::path out = dir.path() / c.name;
+        fs::create_directory(out);
+        Converter converter(heap, registeredFormats());
+        const auto result =
+            ExportSpectrum(converter, loaded, out.string() + "/", ModernTarget::Topspin, false);
+        ASSERT_EQ(result.status, ExportStatus::Success) << c.name;
+        EXPECT_FALSE(result.nucleusAssumed) << c.name;
+        EXPECT_EQ(changedLabels(in / "acqus", out / "acqus"), c.changedAcquisition) << c.name;
+        if (loaded.header.ftDone == 0) {
+            EXPECT_EQ(test::readAll((out / "fid").string()), test::readAll((in / "fid").string()));
+            continue;
+        }
+        EXPECT_EQ(changedLabels(in / "pdata/1/procs", out / "pdata/1/procs"), c.changedProcessing)
+            << c.name;
+        // The window's integers are the spectrometer's, however weak its lines.
+        const std::size_t from = c.first < 0 ? 0 : 4 * static_cast<std::size_t>(c.first);
+        for (const char* data : {"pdata/1/1r", "pdata/1/1i"}) {
+            const auto all = test::readAll((in / data).string());
+            const std::size_t to =
+                c.first < 0 ? all.size() : 4 * (static_cast<std::size_t>(c.last) + 1);
+            EXPECT_EQ(test::readAll((out / data).string()),
+                      std::vector<std::uint8_t>(all.begin() + from, all.begin() + to))
+                << c.name << " " << data;
+        }
+    }
 }
 
 }  // namespace

@@ -108,8 +108,10 @@ TEST_F(Configuration, EachRowStepsItsValueAndWrapsPastItsEnds) {
         {"Sort Order Extension", 6, kLeftButton, sortOrder(SortOrder::Extension), sortOrderNow,
          static_cast<int>(SortOrder::Unsorted)},
         {"Export Standard 1, back", 7, kRightButton, [&] { settings().exportStandard = 1; },
-         [&] { return settings().exportStandard; }, 8},
+         [&] { return settings().exportStandard; }, 10},
         {"Export Standard 8", 7, kLeftButton, [&] { settings().exportStandard = 8; },
+         [&] { return settings().exportStandard; }, 9},
+        {"Export Standard 10", 7, kLeftButton, [&] { settings().exportStandard = 10; },
          [&] { return settings().exportStandard; }, 1},
     };
     for (const Case& c : cases) {
@@ -338,8 +340,8 @@ TEST_F(StartUpSettings, AFileOfAnyOtherBytesLeavesTheBuiltInSettingsAndSaysSoOnc
          [&] { settingsDir.write("qolmar.sta", settingsBytes({.markColor = 200})); }},
         {"a mouse delay of 60000",
          [&] { settingsDir.write("qolmar.sta", settingsBytes({.mouseDelay = 60000})); }},
-        {"an export standard of 9",
-         [&] { settingsDir.write("qolmar.sta", settingsBytes({.exportStandard = 9})); }},
+        {"an export standard of 11",
+         [&] { settingsDir.write("qolmar.sta", settingsBytes({.exportStandard = 11})); }},
         {"a sort order code of 3",
          [&] { settingsDir.write("qolmar.sta", settingsBytes({.sortOrderCode = 3})); }},
         {"an axis row of 349",

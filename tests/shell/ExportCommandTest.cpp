@@ -294,6 +294,21 @@ TEST_F(ExportSession, StandardsWithoutAWriterAreRefusedBeforeTheDialog) {
     finish();
 }
 
+// The standards of today's software: a JCAMP-DX file under the typed name, a TopSpin experiment
+// in the directory of the typed name.
+TEST_F(ExportSession, TodaysStandardsAreWrittenToo) {
+    loadAndZoom();
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Jcamp);
+    exportWith("today.jdx");
+    EXPECT_EQ(textOf(dir.file("today.jdx")).rfind("##TITLE= ", 0), 0u);
+    // A TopSpin name is the experiment folder itself, made when missing, as for convert.
+    app->settings().exportStandard = static_cast<std::uint8_t>(FileFormat::Topspin);
+    exportWith("exp");
+    EXPECT_TRUE(fs::exists(dir.path() / "exp" / "acqus"));
+    EXPECT_TRUE(fs::exists(dir.path() / "exp" / "pdata" / "1" / "1r"));
+    finish();
+}
+
 TEST_F(ExportSession, AnotherFileOfTheSetIsReplacedOnlyAfterOk) {
     // WIN-NMR: the typed base names no file, but BASE.aqs exists.
     loadAndZoom();

@@ -81,7 +81,9 @@ TEST(ValueText, FormatsEveryTypeInItsWidthAndDecimals) {
         {ValueType::Switch, [](Variables& v) { v.byte = 0; }, 0, 0, "Off"},
         {ValueType::ExportStandard, [](Variables& v) { v.byte = 1; }, 6, 3, "CALM"},
         {ValueType::ExportStandard, [](Variables& v) { v.byte = 8; }, 6, 3, "WINNMR ASCII"},
-        {ValueType::ExportStandard, [](Variables& v) { v.byte = 9; }, 6, 3, "9"},
+        {ValueType::ExportStandard, [](Variables& v) { v.byte = 9; }, 6, 3, "TopSpin"},
+        {ValueType::ExportStandard, [](Variables& v) { v.byte = 10; }, 6, 3, "JCAMP-DX"},
+        {ValueType::ExportStandard, [](Variables& v) { v.byte = 11; }, 6, 3, "11"},
         {ValueType::Int24,
          [](Variables& v) {
              v.bytes3 = {1, 2, 3};

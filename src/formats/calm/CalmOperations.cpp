@@ -20,24 +20,25 @@ std::size_t headerField(const ParamDef& row) {
     return row.width;
 }
 
-void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, std::size_t& n) {
+void decodeValues(ConversionState& c, const std::uint8_t* raw, double* values, std::size_t& n) {
     // A decay's words are its values already (real and imaginary interleaved as acquired).
     const std::size_t step = c.processed == 1 ? 2 : 1;
     for (std::size_t i = 0; i < n; ++i) {
         values[step * i] = static_cast<std::int16_t>(loadLe16(raw + kCalmValueBytes * i));
         if (step == 2)
-            values[step * i + 1] = 0.0f;
+            values[step * i + 1] = 0.0;
     }
     n *= step;
 }
 
-void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+void encodeValues(ConversionState& c, const double* values, std::uint8_t* raw, std::size_t& n) {
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / m : 1.0;
     const std::size_t step = c.processed == 1 ? 2 : 1;
     n /= step;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = nearestClamped(values[step * i] * factor, INT16_MIN, INT16_MAX);
+        const auto v =
+            nearestClamped(static_cast<float>(values[step * i]) * factor, INT16_MIN, INT16_MAX);
         storeLe16(raw + kCalmValueBytes * i, static_cast<std::uint16_t>(v));
     }
 }
@@ -46,7 +47,7 @@ void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, st
 
 CalmOperations::CalmOperations()
     : HeaderFileOperations({FileFormat::Calm, kCalmValueBytes, kCalmHeaderBytes, kHeaderDictionary,
-                            decodeValues, encodeValues, headerField}) {}
+                            decodeValues, encodeValues, headerField, true}) {}
 
 std::size_t CalmOperations::BlockPoints(const ConversionState&) const {
     return kBlockPoints;

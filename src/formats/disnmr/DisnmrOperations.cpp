@@ -15,18 +15,18 @@ constexpr double kFullScale = 4194301.0;
 constexpr std::int64_t kInt24Min = -(std::int64_t{1} << 23);
 constexpr std::int64_t kInt24Max = (std::int64_t{1} << 23) - 1;
 
-void decodeValues(ConversionState&, const std::uint8_t* raw, float* values, std::size_t& n) {
+void decodeValues(ConversionState&, const std::uint8_t* raw, double* values, std::size_t& n) {
     for (std::size_t i = 0; i < n; ++i)
-        values[i] = static_cast<float>(loadBe24(raw + kDisnmrValueBytes * i));
+        values[i] = loadBe24(raw + kDisnmrValueBytes * i);
 }
 
-void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+void encodeValues(ConversionState& c, const double* values, std::uint8_t* raw, std::size_t& n) {
     // All-zero data (maximum amplitude 0) are written as they are. A value beyond the 24-bit
     // range takes its end, never its low bits: a tall line must not come back negative.
     const double m = c.maximumAmplitude;
     const double factor = m != 0.0 ? kFullScale / m : 1.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = nearestClamped(values[i] * factor, kInt24Min, kInt24Max);
+        const auto v = nearestClamped(static_cast<float>(values[i]) * factor, kInt24Min, kInt24Max);
         storeBe24(raw + kDisnmrValueBytes * i, static_cast<std::int32_t>(v));
     }
 }
@@ -35,7 +35,7 @@ void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, st
 
 DisnmrOperations::DisnmrOperations()
     : HeaderFileOperations({FileFormat::Disnmr, kDisnmrValueBytes, kDisnmrHeaderBytes,
-                            kDisnmrDictionary, decodeValues, encodeValues, disnmrOffset}) {}
+                            kDisnmrDictionary, decodeValues, encodeValues, disnmrOffset, true}) {}
 
 void DisnmrOperations::AdjustForOutput(ConversionState& c) const {
     ParamList& p = c.params;

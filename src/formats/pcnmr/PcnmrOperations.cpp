@@ -31,21 +31,21 @@ double pointSpacing(const ParamList& p, double step) {
     return step;
 }
 
-void decodeValues(ConversionState&, const std::uint8_t* raw, float* values, std::size_t& n) {
-    int32ToFloat(raw, values, n, 1);
+void decodeValues(ConversionState&, const std::uint8_t* raw, double* values, std::size_t& n) {
+    int32ToDouble(raw, values, n, 1);
 }
 
-void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+void encodeValues(ConversionState& c, const double* values, std::uint8_t* raw, std::size_t& n) {
     // All-zero data (maximum amplitude 0) are written as they are.
     const double m = c.maximumAmplitude;
-    floatToInt32(values, 1, raw, n, m != 0.0 ? kFullScale / m : 1.0);
+    singleToInt32(values, 1, raw, n, m != 0.0 ? kFullScale / m : 1.0);
 }
 
 }  // namespace
 
 PcnmrOperations::PcnmrOperations()
     : HeaderFileOperations({FileFormat::Pcnmr, kPcnmrValueBytes, kPcnmrHeaderBytes,
-                            kPcnmrDictionary, decodeValues, encodeValues}) {}
+                            kPcnmrDictionary, decodeValues, encodeValues, nullptr, true}) {}
 
 void PcnmrOperations::DecodeParam(ConversionState& c, ByteView header, std::size_t row) const {
     const ParamDef& def = kPcnmrDictionary[row];

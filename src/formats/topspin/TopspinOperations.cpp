@@ -1,12 +1,18 @@
 #include "formats/topspin/TopspinOperations.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/ConversionState.h"
 #include "formats/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
-#include "spectrum/ParamNames.h"
+#include "spectrum/DataScaling.h"
 
 namespace qolmar {
 
@@ -26,54 +32,115 @@ constexpr std::string_view kBasicFrequency = "basic frequency";
 constexpr std::string_view kTransmitterFrequency = "transmitter freq";
 constexpr std::string_view kByteOrder = "data byte order";
 constexpr std::string_view kValueType = "data value type";
+constexpr std::string_view kAcquisitionDate = "acquisition date";
 
 // Digital quadrature detection, today's acquisition mode; the modes 0 to 3 are today's codes.
 constexpr double kDigitalQuadrature = 3.0;
 constexpr double kLastAcquisitionMode = 3.0;
 
-constexpr std::size_t kAcquisitionRows = 18;
+constexpr std::size_t kAcquisitionRows = 21;
+
+// The scaling exponents: the data file's integers times 2^NC (a decay) or 2^NC_proc (a processed
+// spectrum) are the values. Values that are not integers are scaled by a power of two so that
+// the maximum amplitude lies between 2^29 and 2^30, leaving room for values up to twice it.
+constexpr std::string_view kDecayExponent = "normalization const";
+constexpr std::string_view kSpectrumExponent = "NC_PROC";
+constexpr int kFullScaleBits = 30;
+
+// The labels of the parameter files that frame them rather than describe the data; the input's
+// are kept.
+constexpr std::string_view kFramingLabels[] = {"TITLE", "JCAMPDX", "DATATYPE", "ORIGIN", "OWNER"};
+constexpr std::string_view kEndLabel = "END";
+// The older nucleus label, which an input may state "off" beside its "$NUC1": the input's stays.
+constexpr std::string_view kOlderNucleusLabel = "NUCLEUS";
 
 // The rows of both files, in the order current software writes them (alphabetical): the
 // ParamList entry, the label, the type the value is written as (formats/uxnmr/UxnmrParamFiles.cpp)
 // and the value written when the list has no such entry, the one current software writes.
 // clang-format off
-constexpr std::array<ParamDef, kAcquisitionRows + 15> kRows = {{
+constexpr std::array<ParamDef, kAcquisitionRows + 18> kRows = {{
     {"acqus header"sv, "TITLE"sv, 0, ValueType::LongInt, 0.0f},
     {param::kAcquisitionMode, "$AQ_mod"sv, 0, ValueType::LongInt, 3.0f},
     {kBasicFrequency, "$BF1"sv, 0, ValueType::Double, 1.0f},
     {kByteOrder, "$BYTORDA"sv, 0, ValueType::LongInt, 0.0f},
-    {"acquisition date"sv, "$DATE"sv, 0, ValueType::LongInt, 0.0f},
+    {kAcquisitionDate, "$DATE"sv, 0, ValueType::LongInt, 0.0f},
     {"dummy scans"sv, "$DS"sv, 0, ValueType::LongInt, 0.0f},
     {kValueType, "$DTYPA"sv, 0, ValueType::LongInt, 0.0f},
-    {param::kNumberScans, "$NS"sv, 0, ValueType::LongInt, 1.0f},
+    {kDecayExponent, "$NC"sv, 0, ValueType::LongInt, 0.0f},
+    {"number scans"sv, "$NS"sv, 0, ValueType::LongInt, 1.0f},
     {"nucleus"sv, "$NUC1"sv, 0, ValueType::String, 0.0f},
     {"nucleus"sv, "$NUCLEUS"sv, 0, ValueType::String, 0.0f},
-    {param::kTransmitterOffset, "$O1"sv, 0, ValueType::Double, 0.0f},
+    {"transmitter offset"sv, "$O1"sv, 0, ValueType::Double, 0.0f},
     {"pulse program"sv, "$PULPROG"sv, 0, ValueType::String, 0.0f},
     {"receiver gain"sv, "$RG"sv, 0, ValueType::Double, 1.0f},
     {kTransmitterFrequency, "$SFO1"sv, 0, ValueType::Double, 1.0f},
-    {param::kWidthPpm, "$SW"sv, 0, ValueType::Double, 1.0f},
-    {param::kWidthHz, "$SW_h"sv, 0, ValueType::Double, 1.0f},
-    {param::kTimeDomain, "$TD"sv, 0, ValueType::LongInt, 1.0f},
+    {"solvent"sv, "$SOLVENT"sv, 0, ValueType::String, 0.0f},
+    {"width PPM"sv, "$SW"sv, 0, ValueType::Double, 1.0f},
+    {"width Hz"sv, "$SW_h"sv, 0, ValueType::Double, 1.0f},
+    {"time domain"sv, "$TD"sv, 0, ValueType::LongInt, 1.0f},
+    {"temperature"sv, "$TE"sv, 0, ValueType::Double, 0.0f},
     {"internal flag"sv, "END"sv, 0, ValueType::LongInt, 0.0f},
     {"procs header"sv, "TITLE"sv, 0, ValueType::LongInt, 0.0f},
     {"nucleus"sv, "$AXNUC"sv, 0, ValueType::String, 0.0f},
     {kByteOrder, "$BYTORDP"sv, 0, ValueType::LongInt, 0.0f},
     {kValueType, "$DTYPP"sv, 0, ValueType::LongInt, 0.0f},
-    {param::kSize, "$FTSIZE"sv, 0, ValueType::LongInt, 1.0f},
+    {"size"sv, "$FTSIZE"sv, 0, ValueType::LongInt, 1.0f},
     {"GM broadening factor"sv, "$GB"sv, 0, ValueType::Double, 0.0f},
     {"EM broadening factor"sv, "$LB"sv, 0, ValueType::Double, 0.0f},
-    {"NC_PROC"sv, "$NC_proc"sv, 0, ValueType::LongInt, 0.0f},
-    {param::kOffsetHz, "$OFFSET"sv, 0, ValueType::Double, 0.0f},
+    {kSpectrumExponent, "$NC_proc"sv, 0, ValueType::LongInt, 0.0f},
+    {"offset Hz"sv, "$OFFSET"sv, 0, ValueType::Double, 0.0f},
     {"phase correction 0"sv, "$PHC0"sv, 0, ValueType::Double, 0.0f},
     {"phase correction 1"sv, "$PHC1"sv, 0, ValueType::Double, 0.0f},
-    {param::kSpecFreq, "$SF"sv, 0, ValueType::Double, 1.0f},
-    {param::kSize, "$SI"sv, 0, ValueType::LongInt, 1.0f},
-    {param::kWidthHz, "$SW_p"sv, 0, ValueType::Double, 1.0f},
+    {"spectrometer freq"sv, "$SF"sv, 0, ValueType::Double, 1.0f},
+    {"size"sv, "$SI"sv, 0, ValueType::LongInt, 1.0f},
+    {"STSI"sv, "$STSI"sv, 0, ValueType::LongInt, 0.0f},
+    {"STSR"sv, "$STSR"sv, 0, ValueType::LongInt, 0.0f},
+    {"width Hz"sv, "$SW_p"sv, 0, ValueType::Double, 1.0f},
+    {"TDeff"sv, "$TDeff"sv, 0, ValueType::LongInt, 0.0f},
     {"internal flag"sv, "END"sv, 0, ValueType::LongInt, 0.0f},
 }};
 // clang-format on
 static_assert(kRows[kAcquisitionRows - 1].key == "END"sv);
+
+std::optional<double> numberIn(std::string_view text) {
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+// Whether the value the rows formed (written) says what the input's (kept) says, in the form the
+// rows write: the input's number with as many decimals as the written one has.
+bool sameValue(std::string_view kept, std::string_view written) {
+    if (kept == written)
+        return true;
+    const auto a = numberIn(kept), b = numberIn(written);
+    if (!a || !b)
+        return false;
+    const std::size_t point = written.find('.');
+    const int decimals =
+        point == std::string_view::npos ? 0 : static_cast<int>(written.size() - point - 1);
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, *a);
+    return written == text;
+}
+
+bool isFraming(std::string_view label) {
+    return std::find(std::begin(kFramingLabels), std::end(kFramingLabels), label) !=
+           std::end(kFramingLabels);
+}
+
+// The exponent that brings the maximum amplitude of values that are not integers between 2^29
+// and 2^30.
+int fittedExponent(const ConversionState& c) {
+    const double m = std::fabs(static_cast<double>(c.maximumAmplitude));
+    if (!(m > 0.0) || !std::isfinite(m))
+        return 0;
+    int bits = 0;
+    std::frexp(m, &bits);  // m < 2^bits
+    return bits - kFullScaleBits;
+}
 
 std::string folder(std::string dir, std::string_view name) {
     return dir.append(name) + kPathSeparator;
@@ -117,14 +184,73 @@ void TopspinOperations::AdjustForOutput(ConversionState& c) const {
     if (mode && *mode >= 0.0 && *mode <= kLastAcquisitionMode)
         p.SetNumber(param::kAcquisitionMode, *mode, kInt);
 
-    const double f = p.Number(param::kSpecFreq).value_or(1.0);
-    const double o1 = p.Number(param::kTransmitterOffset).value_or(0.0) / 1e6;  // MHz
-    const double basic = c.processed == 1 ? f : f - o1;
+    c.nameNucleus();
+
+    // The input's own basic and transmitter frequencies where it states them; else from the axis
+    // frequency and the transmitter offset.
+    const double f = p.Number("spectrometer freq").value_or(1.0);
+    const double o1 = p.Number("transmitter offset").value_or(0.0) / 1e6;  // MHz
+    const auto statedBasic = parameterNumber(c.inputAcquisitionText, "BF1");
+    const double basic = statedBasic ? *statedBasic : c.processed == 1 ? f : f - o1;
+    const double transmitter = parameterNumber(c.inputAcquisitionText, "SFO1").value_or(basic + o1);
     p.SetNumber(kBasicFrequency, basic);
-    p.SetNumber(kTransmitterFrequency, basic + o1);
+    p.SetNumber(kTransmitterFrequency, transmitter);
+    // The acquisition's width in PPM is of the transmitter frequency, not of the axis.
+    if (const auto width = p.Number("width Hz"); width && std::fabs(transmitter) > 1.0)
+        p.SetNumber("width PPM", *width / transmitter);
+    if (const auto date = parameterNumber(c.inputAcquisitionText, "DATE"))
+        p.SetNumber(kAcquisitionDate, *date, kInt);
+
+    // Integers are written as they are, with the input's exponent; other values scaled by a power
+    // of two, which the exponent states, so that the absolute intensity stays.
+    const std::string_view exponent = c.processed == 1 ? kSpectrumExponent : kDecayExponent;
+    if (c.integerInput) {
+        if (c.processed == 1) {
+            if (const auto stated = parameterNumber(c.inputProcessingText, "NC_proc"))
+                p.SetNumber(exponent, *stated, kInt);
+        }
+    } else {
+        p.SetNumber(exponent, fittedExponent(c), kInt);
+    }
 
     p.SetNumber(kByteOrder, static_cast<double>(ByteOrderCode::LittleEndian), kInt);
     p.SetNumber(kValueType, static_cast<double>(SampleTypeCode::Int32), kInt);
+}
+
+void TopspinOperations::EncodeValues(ConversionState& c, const double* values, std::uint8_t* raw,
+                                     std::size_t& n) const {
+    const double factor = c.integerInput ? 1.0 : std::ldexp(1.0, -fittedExponent(c));
+    doubleToInt32(values, c.processed + 1u, raw, n, factor);
+}
+
+std::string TopspinOperations::KeptText(std::string_view written, std::string_view input) const {
+    if (input.empty())
+        return std::string(written);
+    // Every record of the input in its order, each replaced by the written one of its label
+    // where the run changed its value; then the written records the input lacks, and the end.
+    const std::vector<ParamRecord> ours = parameterRecords(written);
+    const auto find = [](const std::vector<ParamRecord>& records, std::string_view label) {
+        return std::find_if(records.begin(), records.end(),
+                            [&](const ParamRecord& r) { return r.label == label; });
+    };
+    const std::vector<ParamRecord> theirs = parameterRecords(input);
+    std::string text;
+    for (const ParamRecord& r : theirs) {
+        if (r.label == kEndLabel)
+            continue;
+        const auto own = find(ours, r.label);
+        // A text the rows do not carry ("<>") keeps the input's.
+        const bool keep = own == ours.end() || isFraming(r.label) || own->value == "<>" ||
+                          r.label == kOlderNucleusLabel || sameValue(r.value, own->value);
+        appendRecord(text, keep ? r.text : own->text);
+    }
+    for (const ParamRecord& r : ours) {
+        if (r.label != kEndLabel && !isFraming(r.label) && find(theirs, r.label) == theirs.end())
+            text.append(r.text);
+    }
+    const auto end = find(theirs, kEndLabel);
+    appendRecord(text, end != theirs.end() ? end->text : find(ours, kEndLabel)->text);
+    return text;
 }
 
 ExportStatus TopspinOperations::WriteHeader(ConversionState& c) const {

@@ -114,6 +114,7 @@ const Family kUxnmrBinaryFamily{
     .decayFileOf = experimentDecayFile,
     .decayParameterFiles = decayParameterFiles,
     .partOfAnother = isImaginaryBesideReal,
+    .multiDimensional = isMultiDimensionalExperiment,
     .processedSet = &kProcessedSet,
 };
 

@@ -111,7 +111,7 @@ ExportStatus UxnmrFamilyOperations::ReadBlock(ConversionState& c) const {
     // A processed block is always a full one: the points after the end of a short file are
     // zero, in both parts.
     if (n < points)
-        std::fill_n(c.values(), ConversionState::kBufferValues, 0.0f);
+        std::fill_n(c.values(), ConversionState::kBufferValues, 0.0);
     DecodeValues(c, c.raw(), c.values(), n);
     status = c.readInput(Slot::Second, c.raw(), bytes, got, ExportStatus::InputDataUnreadable);
     if (status != ExportStatus::Success)

@@ -17,11 +17,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/FormatOperations.h"
 #include "formats/uxnmr/ParamReaders.h"
 
 namespace qolmar {
+
+// The number of the parameter label ("NC_proc" for "##$NC_proc= -6") in a JCAMP-DX parameter
+// text, exactly as spelled; nothing when the text has no such line or its value is no number.
+std::optional<double> parameterNumber(std::string_view text, std::string_view label);
+
+// One labelled record of a JCAMP-DX parameter text: its "##" line and the lines up to the next
+// one (an array's values, "$$" comments); label without "##" and "$", value the text after "="
+// without the blanks and line end around it.
+struct ParamRecord {
+    std::string_view label, value, text;
+};
+std::vector<ParamRecord> parameterRecords(std::string_view text);
+// Appends the lines of a record to text with the line ends of today's files (LF; the files of
+// older software end their lines in CR LF).
+void appendRecord(std::string& text, std::string_view record);
 
 class UxnmrFamilyOperations : public FormatOperations {
   public:
@@ -80,11 +96,13 @@ class UxnmrFamilyOperations : public FormatOperations {
         Encoding encoding = Encoding::Records;
         // DecodeValues and EncodeValues of the twin's data values, and the bytes of one stored
         // value of the input data files.
-        void (*decodeValues)(ConversionState& c, const std::uint8_t* raw, float* values,
+        void (*decodeValues)(ConversionState& c, const std::uint8_t* raw, double* values,
                              std::size_t& n) = nullptr;
-        void (*encodeValues)(ConversionState& c, const float* values, std::uint8_t* raw,
+        void (*encodeValues)(ConversionState& c, const double* values, std::uint8_t* raw,
                              std::size_t& n) = nullptr;
         std::size_t (*inputValueBytes)(const ConversionState& c) = nullptr;
+        // Whether the input's values are 32-bit integers (StoresIntegers); null: never.
+        bool (*storesIntegers)(const ConversionState& c) = nullptr;
         // Whether a free induction decay's processing parameters are read when the file exists.
         bool readsProcessingOfDecay = false;
         // Whether the text form writes a decay's processing file (the binary form always does).
@@ -93,13 +111,16 @@ class UxnmrFamilyOperations : public FormatOperations {
         double outputAcquisitionMode = 0.0;
     };
 
-    void DecodeValues(ConversionState& c, const std::uint8_t* raw, float* values,
+    void DecodeValues(ConversionState& c, const std::uint8_t* raw, double* values,
                       std::size_t& n) const override {
         twin_.decodeValues(c, raw, values, n);
     }
-    void EncodeValues(ConversionState& c, const float* values, std::uint8_t* raw,
+    void EncodeValues(ConversionState& c, const double* values, std::uint8_t* raw,
                       std::size_t& n) const override {
         twin_.encodeValues(c, values, raw, n);
+    }
+    bool StoresIntegers(const ConversionState& c) const override {
+        return twin_.storesIntegers != nullptr && twin_.storesIntegers(c);
     }
 
   protected:
@@ -135,6 +156,10 @@ class UxnmrFamilyOperations : public FormatOperations {
 
     // The text form's lines (TextForm above).
     virtual TextForm Text() const;
+    // The text of a parameter file as it is written: from the lines the rows formed (written)
+    // and the same file of the input as it was read (input, empty when the input has none in
+    // text). The family's own files hold the rows' lines only.
+    virtual std::string KeptText(std::string_view written, std::string_view input) const;
 
     // Sets the spectrometer frequency and the width (those given) after the DecodeParam pass
     // over header, and "offset Hz" again from the stored left end in PPM through its relation

@@ -109,7 +109,32 @@ std::string experimentDataFile(std::string_view path) {
     const std::string processed = dir + std::string(kProcessedFolder) + kPathSeparator +
                                   std::string(kFirstProcessing) + kPathSeparator +
                                   std::string(kRealFile);
-    return fileExists(processed) ? processed : dir + std::string(kFidFile);
+    if (fileExists(processed))
+        return processed;
+    // A folder of the UXNMR families holds its processed spectrum beside its parameters.
+    const std::string fid = dir + std::string(kFidFile), beside = dir + std::string(kRealFile);
+    return !fileExists(fid) && fileExists(beside) ? beside : fid;
+}
+
+bool isMultiDimensionalExperiment(std::string_view path) {
+    // The parameters of a second dimension, or the serial file of a 2D experiment's decays.
+    constexpr std::string_view kSecondDimensionFiles[] = {"acqu2s", "acqu2", "ser"};
+    std::vector<std::string> dirs;
+    if (directoryExists(path))
+        dirs.push_back(withSeparator(path));
+    else
+        dirs.push_back(splitPath(path).dir);
+    // A processed 2D spectrum lies in EXPNO/pdata/PROCNO.
+    const std::string parent = splitPath(dirs.back().substr(0, dirs.back().size() - 1)).dir;
+    if (!parent.empty())
+        dirs.push_back(splitPath(parent.substr(0, parent.size() - 1)).dir);
+    for (const std::string& dir : dirs) {
+        for (const std::string_view name : kSecondDimensionFiles) {
+            if (!dir.empty() && fileExists(dir + std::string(name)))
+                return true;
+        }
+    }
+    return false;
 }
 
 PathParts namedOnDisk(std::string_view path, SetForm form) {

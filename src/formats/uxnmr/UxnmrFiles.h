@@ -67,8 +67,17 @@ std::string experimentSetName(std::string_view dataFile);
 bool isImaginaryBesideReal(std::string_view dataPath);
 
 // The data file a command-line argument stands for: for an experiment directory (one that holds
-// an acquisition file) its processed spectrum pdata/1/1r when that exists, else its fid; any
-// other path as it stands.
+// an acquisition file) its processed spectrum pdata/1/1r when that exists, else its fid, or the
+// 1r beside the parameters where there is no fid (a folder the UXNMR writers wrote); any other
+// path as it stands.
 std::string experimentDataFile(std::string_view path);
+
+// True when path is a 2D experiment directory, a file in it or a file of its processed data
+// (EXPNO/pdata/PROCNO): a second dimension's acquisition file or the serial file "ser" is there.
+bool isMultiDimensionalExperiment(std::string_view path);
+
+// True when path is a 2D experiment directory, a file in it or a file of its processed data
+// (EXPNO/pdata/PROCNO): a second dimension's acquisition file or the serial file "ser" is there.
+bool isMultiDimensionalExperiment(std::string_view path);
 
 }  // namespace qolmar

@@ -22,13 +22,14 @@ std::size_t step(const ConversionState& c) {
     return c.processed + 1u;
 }
 
-// A 64-bit value as a single of the value buffer: the nearest one, the largest finite one
-// beyond the range, 0 for a value that is no number or infinite (as the reader stores it).
-float valueOf(double v) {
+// A 64-bit value as the value buffer holds it: itself, the largest finite single beyond the
+// single range (the writers of 32-bit values scale singles), 0 for a value that is no number or
+// infinite (as the reader stores it).
+double valueOf(double v) {
     constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
     if (!std::isfinite(v))
-        return 0.0f;
-    return static_cast<float>(std::clamp(v, -kMax, kMax));
+        return 0.0;
+    return std::clamp(v, -kMax, kMax);
 }
 
 // name when it is the status name of its pair (acqus, procs), else empty.
@@ -37,7 +38,7 @@ std::string statusOnly(const std::string& name, std::string_view status) {
     return !name.empty() && upper(parts.name + parts.ext) == upper(status) ? name : std::string();
 }
 
-void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, std::size_t& n) {
+void decodeValues(ConversionState& c, const std::uint8_t* raw, double* values, std::size_t& n) {
     const SampleForm form = c.inputSamples.value_or(SampleForm{});
     const std::size_t s = step(c);
     const bool big = form.order == ByteOrder::Big;
@@ -49,20 +50,25 @@ void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, st
     } else if (big) {
         for (std::size_t i = 0; i < n; ++i) {
             const auto v = static_cast<std::int32_t>(loadBe32(raw + kDataValueBytes * i));
-            values[i * s] = static_cast<float>(v);
+            values[i * s] = v;
         }
     } else {
-        int32ToFloat(raw, values, n, s);
+        int32ToDouble(raw, values, n, s);
     }
 }
 
-void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+void encodeValues(ConversionState& c, const double* values, std::uint8_t* raw, std::size_t& n) {
     // A value beyond twice the scale reference saturates instead of wrapping.
-    floatToInt32(values, step(c), raw, n, int32OutputFactor(c.maximumAmplitude));
+    singleToInt32(values, step(c), raw, n, int32OutputFactor(c.maximumAmplitude));
 }
 
 std::size_t inputValueBytes(const ConversionState& c) {
     return uxnmrValueBytes(c.inputSamples.value_or(SampleForm{}).type);
+}
+
+// Data files of 32-bit integers.
+bool storesIntegers(const ConversionState& c) {
+    return c.inputSamples && c.inputSamples->type == SampleType::Int32;
 }
 
 }  // namespace
@@ -76,6 +82,7 @@ UxnmrOperations::UxnmrOperations(FileFormat format, double outputAcquisitionMode
            .decodeValues = decodeValues,
            .encodeValues = encodeValues,
            .inputValueBytes = inputValueBytes,
+           .storesIntegers = storesIntegers,
            .outputAcquisitionMode = outputAcquisitionMode}) {}
 
 UxnmrFamilyOperations::FileNames UxnmrOperations::Names(std::string_view name) const {

@@ -386,6 +386,59 @@ std::string nucleusOf(const std::optional<std::string>& value) {
 
 }  // namespace
 
+std::vector<ParamRecord> parameterRecords(std::string_view text) {
+    std::vector<ParamRecord> records;
+    std::size_t at = text.find("##");
+    while (at != std::string_view::npos) {
+        const std::size_t nextLine = text.find("\n##", at);
+        const std::size_t next = nextLine == std::string_view::npos ? text.size() : nextLine + 1;
+        const std::string_view record = text.substr(at, next - at);
+        const std::size_t equals = std::min(record.find('='), record.size());
+        std::string_view label = record.substr(2, equals - 2);
+        if (!label.empty() && label.front() == '$')
+            label.remove_prefix(1);
+        std::string_view value = record.substr(std::min(equals + 1, record.size()));
+        while (!value.empty() && value.front() == ' ')
+            value.remove_prefix(1);
+        while (!value.empty() &&
+               (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
+            value.remove_suffix(1);
+        records.push_back({label, value, record});
+        at = next < text.size() ? next : std::string_view::npos;
+    }
+    return records;
+}
+
+// The lines of a record with the line ends of today's files (LF; an input of older software has
+// CR LF).
+void appendRecord(std::string& text, std::string_view record) {
+    for (const char ch : record) {
+        if (ch != '\r')
+            text += ch;
+    }
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+}
+
+std::optional<double> parameterNumber(std::string_view text, std::string_view label) {
+    const auto value =
+        textValueOf(ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                    "$" + std::string(label));
+    if (!value)
+        return std::nullopt;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(value->data(), value->data() + value->size(), v);
+    if (value->empty() || ec != std::errc() || ptr != value->data() + value->size() ||
+        !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::string UxnmrFamilyOperations::KeptText(std::string_view written, std::string_view) const {
+    return std::string(written);
+}
+
 std::size_t UxnmrFamilyOperations::HeaderSize() const {
     return twin_.encoding == Encoding::Records ? kRecordHeaderBytes
                                                : SelectDictionary().size() * kMaxTextLineBytes;
@@ -482,14 +535,22 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
         return writeParamFile(c, names.writtenProcessing, copies.processing,
                               header + kAcquisitionRecordBytes, kProcessingRecordBytes);
     }
-    const ExportStatus status =
-        writeParamFile(c, names.writtenAcquisition, copies.acquisition, header, c.firstPartLength);
+    const auto text = [&](std::size_t from, std::size_t to) {
+        return std::string_view(reinterpret_cast<const char*>(header) + from, to - from);
+    };
+    const std::string acquisition = KeptText(text(0, c.firstPartLength), c.inputAcquisitionText);
+    const ExportStatus status = writeParamFile(
+        c, names.writtenAcquisition, copies.acquisition,
+        reinterpret_cast<const std::uint8_t*>(acquisition.data()), acquisition.size());
     if (status != ExportStatus::Success)
         return status;
     if (c.processed != 1 && !twin_.writesProcessingTextOfDecay)
         return ExportStatus::Success;
-    return writeParamFile(c, names.writtenProcessing, copies.processing, header + c.firstPartLength,
-                          c.headerPosition - c.firstPartLength);
+    const std::string processing =
+        KeptText(text(c.firstPartLength, c.headerPosition), c.inputProcessingText);
+    return writeParamFile(c, names.writtenProcessing, copies.processing,
+                          reinterpret_cast<const std::uint8_t*>(processing.data()),
+                          processing.size());
 }
 
 void UxnmrFamilyOperations::TakeAxis(ConversionState& c, ByteView header,
@@ -529,9 +590,16 @@ void UxnmrFamilyOperations::AdjustForInput(ConversionState& c, ByteView header) 
              found.width ? std::optional<double>(axis.widthHz) : std::nullopt);
     if (text) {
         const ByteView acquisition = header.sub(0, split);
+        const ByteView processing = header.sub(split, header.size() - split);
         c.nucleus = nucleusOf(textValueOf(acquisition, "$NUC1"));
         if (c.nucleus.empty())
             c.nucleus = nucleusOf(textValueOf(acquisition, "$NUCLEUS"));
+        c.inputAcquisitionText.assign(reinterpret_cast<const char*>(acquisition.data()),
+                                      acquisition.size());
+        if (processed) {
+            c.inputProcessingText.assign(reinterpret_cast<const char*>(processing.data()),
+                                         processing.size());
+        }
     }
 }
 

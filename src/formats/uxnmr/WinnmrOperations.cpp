@@ -15,16 +15,16 @@ std::size_t step(const ConversionState& c) {
     return c.processed + 1u;
 }
 
-void decodeValues(ConversionState& c, const std::uint8_t* raw, float* values, std::size_t& n) {
+void decodeValues(ConversionState& c, const std::uint8_t* raw, double* values, std::size_t& n) {
     const std::size_t s = step(c);
     for (std::size_t i = 0; i < n; ++i)
         values[i * s] = loadLeF32(raw + 4 * i);
 }
 
-void encodeValues(ConversionState& c, const float* values, std::uint8_t* raw, std::size_t& n) {
+void encodeValues(ConversionState& c, const double* values, std::uint8_t* raw, std::size_t& n) {
     const std::size_t s = step(c);
     for (std::size_t i = 0; i < n; ++i)
-        storeLeF32(raw + 4 * i, values[i * s]);
+        storeLeF32(raw + 4 * i, static_cast<float>(values[i * s]));
 }
 
 std::size_t inputValueBytes(const ConversionState&) {

@@ -86,7 +86,7 @@ TEST_F(CalmOperationsTest, ValuesAreScaledToTheSixteenBitRangeAndSaturate) {
     const CalmOperations calm;
     converter.state().processed = 1;
     converter.state().maximumAmplitude = 1000.0f;
-    const float values[] = {500.0f, 0.0f, -1000.0f, 0.0f, 5000.0f, 0.0f, -5000.0f, 0.0f};
+    const double values[] = {500.0f, 0.0f, -1000.0f, 0.0f, 5000.0f, 0.0f, -5000.0f, 0.0f};
     std::uint8_t raw[8] = {};
     std::size_t n = 8;
     calm.EncodeValues(converter.state(), values, raw, n);

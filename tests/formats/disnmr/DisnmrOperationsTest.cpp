@@ -95,7 +95,7 @@ TEST_F(DisnmrOperationsTest, AShortHeaderReadsAsZerosAndTheLaterSizeDecides) {
 
 TEST_F(DisnmrOperationsTest, ValuesAreBigEndian24BitWordsThatSaturate) {
     converter.state().maximumAmplitude = 4194301.0f;  // values kept as they are
-    const float values[] = {-2.0f, 4194301.0f, -4194301.0f, 9.0e6f, -9.0e6f, 1.5f};
+    const double values[] = {-2.0f, 4194301.0f, -4194301.0f, 9.0e6f, -9.0e6f, 1.5f};
     std::uint8_t raw[3 * 6] = {};
     std::size_t n = 6;
     ops.EncodeValues(converter.state(), values, raw, n);
@@ -109,14 +109,14 @@ TEST_F(DisnmrOperationsTest, ValuesAreBigEndian24BitWordsThatSaturate) {
                               {0x00, 0x00, 0x02}};
     for (std::size_t i = 0; i < n; ++i)
         EXPECT_EQ(Bytes(raw + 3 * i, raw + 3 * i + 3), expected[i]) << i;
-    float back[6] = {};
+    double back[6] = {};
     ops.DecodeValues(converter.state(), raw, back, n);
     EXPECT_EQ(back[0], -2.0f);
     EXPECT_EQ(back[3], 8388607.0f);
     EXPECT_EQ(back[4], -8388608.0f);
 
     converter.state().maximumAmplitude = 1000.0f;
-    const float scaled[] = {1000.0f, -250.0f};
+    const double scaled[] = {1000.0f, -250.0f};
     n = 2;
     ops.EncodeValues(converter.state(), scaled, raw, n);
     EXPECT_EQ(loadBe24(raw), 4194301);

@@ -12,6 +12,7 @@
 #include "formats/jcamp/JcampFile.h"
 #include "support/JcampData.h"
 #include "support/UxnmrFixture.h"
+#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 namespace {
@@ -74,10 +75,30 @@ TEST_F(JcampOperationsTest, ASpectrumIsTheStandardsLabelsAndGivesItsValuesBack) 
     const auto in = load(writeSet("in", values));
     const test::JcampData d = convert(*in->spectrum, "out.jdx");
 
-    EXPECT_EQ(d.labels, (std::vector<std::string>{"##TITLE", "##JCAMP-DX", "##DATA TYPE",
-                                                  "##.OBSERVE FREQUENCY", "##XUNITS", "##YUNITS",
-                                                  "##FIRSTX", "##LASTX", "##XFACTOR", "##YFACTOR",
-                                                  "##NPOINTS", "##FIRSTY", "##XYDATA", "##END"}));
+    // The standard's labels, then every parameter of the input's files (NC_proc stated where they
+    // do not).
+    EXPECT_EQ(d.labels, (std::vector<std::string>{"##TITLE",
+                                                  "##JCAMP-DX",
+                                                  "##DATA TYPE",
+                                                  "##.OBSERVE FREQUENCY",
+                                                  "##.OBSERVE NUCLEUS",
+                                                  "##XUNITS",
+                                                  "##YUNITS",
+                                                  "##FIRSTX",
+                                                  "##LASTX",
+                                                  "##XFACTOR",
+                                                  "##YFACTOR",
+                                                  "##NPOINTS",
+                                                  "##$SW_h",
+                                                  "##$TD",
+                                                  "##$SFO1",
+                                                  "##$SI",
+                                                  "##$OFFSET",
+                                                  "##$NC_proc",
+                                                  "##FIRSTY",
+                                                  "##XYDATA",
+                                                  "##END"}));
+    EXPECT_EQ(d.values.at("##.OBSERVE NUCLEUS"), "^1H");
     EXPECT_EQ(d.values.at("##JCAMP-DX"), "5.01");
     EXPECT_EQ(d.values.at("##DATA TYPE"), "NMR SPECTRUM");
     EXPECT_EQ(d.values.at("##XUNITS"), "HZ");
@@ -107,8 +128,11 @@ TEST_F(JcampOperationsTest, ASpectrumIsTheStandardsLabelsAndGivesItsValuesBack) 
     for (std::size_t i = 0; i < values.size(); ++i)
         off += std::fabs(double(d.y[i]) * yFactor - values[i]) > yFactor ? 1 : 0;
     EXPECT_EQ(off, 0);
-    // Compressed: far fewer characters than the digits of the values.
-    EXPECT_LT(fs::file_size(dir.file("out.jdx")), 9000u * 5);
+    // 32-bit integers are written as they are.
+    EXPECT_EQ(yFactor, 1.0);
+    EXPECT_EQ(d.y, std::vector<std::int64_t>(values.begin(), values.end()));
+    // Compressed: far fewer characters than the digits of the values (ten and a sign).
+    EXPECT_LT(fs::file_size(dir.file("out.jdx")), 9000u * 6);
 }
 
 TEST_F(JcampOperationsTest, AWrittenFileReadsBackWithItsPointsAxisAndValues) {
@@ -168,8 +192,12 @@ TEST_F(JcampOperationsTest, AJcampInputConvertsIntoEveryTarget) {
             : target == FileFormat::UxnmrBinary || target == FileFormat::UxnmrAscii ? path + "1r"
             : target == ModernTarget::Topspin ? path + "pdata/1/1r"
                                               : path;
-        if (target == ModernTarget::Topspin)
+        if (target == ModernTarget::Topspin) {
+            // Exactly the integers of the set the JCAMP-DX file was written from (values of up
+            // to 31 bits, which singles would round).
+            EXPECT_EQ(test::readAll(written), test::readAll(dir.file("in/1r")));
             continue;
+        }
         const auto out = test::loadSpectrum(heap, written);
         ASSERT_EQ(out->status, ReadStatus::Success) << exportTargetName(target);
         const Spectrum& o = *out->spectrum;
@@ -229,12 +257,44 @@ TEST_F(JcampOperationsTest, AShortDataFileEndsInZerosAndTheNucleusIsNamedWhenKno
         EXPECT_NEAR(double(d.y[i]) * yFactor, i < 60 ? values[i] : 0, yFactor) << i;
 }
 
-TEST_F(JcampOperationsTest, ADecayIsRefusedBeforeAnythingIsWritten) {
-    const auto in = load(test::writeSpectrumSet(dir, "d", {.processed = false, .points = 256}));
-    const auto before = entries();
-    const ExportResult r = exportTo(*in->spectrum, dir.file("fid.jdx"), kJcamp);
-    EXPECT_EQ(r.status, ExportStatus::DecayNotWritten);
-    EXPECT_EQ(entries(), before);
+// A decay, and a processed spectrum whose imaginary part is asked for, are NTUPLES of a real and
+// an imaginary page (their values the independent reader tests check): the time axis of a decay
+// in seconds, one dwell time (1 / width) a point.
+TEST_F(JcampOperationsTest, ADecayAndAComplexSpectrumAreTwoPages) {
+    struct Case {
+        const char* name;
+        bool processed, complex;
+        std::string kind, axis;
+    };
+    const Case cases[] = {
+        {"decay", false, false, "NMR FID", "TIME"},
+        {"complex", true, true, "NMR SPECTRUM", "FREQUENCY"},
+    };
+    for (const Case& c : cases) {
+        const auto in = load(test::writeSpectrumSet(
+            dir, c.name, {.processed = c.processed, .points = 256, .widthHz = 4000.0, .td = 256}));
+        Converter run(heap, registeredFormats());
+        const std::string file = dir.file(std::string(c.name) + ".jdx");
+        const ExportResult r =
+            ExportSpectrum(run, *in->spectrum, file, kJcamp, false, {}, c.complex);
+        ASSERT_EQ(r.status, ExportStatus::Success) << c.name;
+        const std::string text = test::text(file);
+        const std::size_t points = c.processed ? 256 : 128;
+        const std::string n = std::to_string(points);
+        for (const std::string& line : std::vector<std::string>{
+                 "##DATA TYPE= " + c.kind + "\n", "##DATA CLASS= NTUPLES\n",
+                 "##NTUPLES= " + c.kind + "\n", "##VAR_DIM= " + n + ", " + n + ", " + n + ", 2\n",
+                 "##PAGE= N=1\n##DATA TABLE= (X++(R..R)), XYDATA\n",
+                 "##PAGE= N=2\n##DATA TABLE= (X++(I..I)), XYDATA\n",
+                 "##END NTUPLES= " + c.kind + "\n##END=\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << c.name << ": " << line;
+        }
+        EXPECT_NE(text.find("##VAR_NAME= " + c.axis), std::string::npos) << c.name;
+        if (!c.processed) {
+            EXPECT_NE(text.find("##FACTOR= 0.00025, 1, 1, 1\n"), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("##XYDATA"), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(PcnmrOperationsTest, RecordsNotFoundTakeTheirDefaults) {
 
 TEST_F(PcnmrOperationsTest, TheLargestAmplitudeBecomes4194301AndBeyondTheRangeSaturates) {
     converter.state().maximumAmplitude = 1000.0f;
-    const float values[] = {1000.0f, -250.0f, 0.25f, 1.0e6f, -1.0e6f};
+    const double values[] = {1000.0f, -250.0f, 0.25f, 1.0e6f, -1.0e6f};
     std::uint8_t raw[4 * 5] = {};
     std::size_t n = 5;
     ops.EncodeValues(converter.state(), values, raw, n);
@@ -187,10 +187,10 @@ TEST_F(PcnmrOperationsTest, TheLargestAmplitudeBecomes4194301AndBeyondTheRangeSa
     const std::int32_t expected[] = {4194301, -1048575, 1049, INT32_MAX, INT32_MIN};
     for (std::size_t i = 0; i < n; ++i)
         EXPECT_EQ(static_cast<std::int32_t>(loadLe32(raw + 4 * i)), expected[i]) << i;
-    float back[5] = {};
+    double back[5] = {};
     ops.DecodeValues(converter.state(), raw, back, n);
     EXPECT_EQ(back[0], 4194301.0f);
-    EXPECT_EQ(back[3], 2147483648.0f);
+    EXPECT_EQ(back[3], 2147483647.0);  // the integers pass exactly
 }
 
 TEST_F(PcnmrOperationsTest, TheValuesStartWhereTheFilesOwnDatkSays) {

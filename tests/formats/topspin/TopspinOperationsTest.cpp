@@ -147,7 +147,8 @@ TEST_F(TopspinOperationsTest, AWindowIsAnExperimentOfItsOwn) {
 }
 
 TEST_F(TopspinOperationsTest, TheFilesAreThoseCurrentSoftwareWrites) {
-    const auto processed = load(test::writeSpectrumSet(dir, "p", {.points = 400, .td = 800}));
+    const std::string input = test::writeSpectrumSet(dir, "p", {.points = 400, .td = 800});
+    const auto processed = load(input);
     const auto decay = load(test::writeSpectrumSet(dir, "d", {.processed = false, .points = 800}));
     fs::create_directories(dir.path() / "sp");
     fs::create_directories(dir.path() / "sd");
@@ -167,27 +168,25 @@ TEST_F(TopspinOperationsTest, TheFilesAreThoseCurrentSoftwareWrites) {
     for (const std::string& t : {acqus, procs, test::text(sd + "acqus")}) {
         EXPECT_EQ(t.rfind("##TITLE= ", 0), 0u);
         EXPECT_EQ(t.find('\r'), std::string::npos);
-        EXPECT_EQ(t.substr(t.size() - 8), "##END= \n");
+        EXPECT_EQ(t.rfind("##END=", t.size() - 2), t.rfind('\n', t.size() - 2) + 1);
     }
-    // The values of the ParamList (the axis, which the read-back tests check, only by its
-    // labels), what the data files are, and neutral values for what the input does not say.
-    for (const char* line : {"##$SFO1= 400.000000\n", "##$BF1= 400.000000\n", "##$O1= 0.000000\n",
-                             "##$SW_h= ", "##$SW= ", "##$TD= 800\n", "##$BYTORDA= 0\n",
-                             "##$DTYPA= 0\n", "##$NUC1= <off>\n", "##$NUCLEUS= <off>\n",
-                             "##$PULPROG= <>\n", "##$DATE= 0\n", "##$AQ_mod= 3\n"})
+    // The input's lines where it has them (its frequency, its width, its sizes), what the data
+    // files are, and neutral values for what the input does not say; never no nucleus.
+    for (const char* line :
+         {"##$SFO1= ", "##$BF1= 400.000000\n", "##$O1= 0.000000\n",
+          "##$SW_h= ", "##$SW= ", "##$TD= 800\n", "##$BYTORDA= 0\n", "##$DTYPA= 0\n",
+          "##$NUC1= <1H>\n", "##$NUCLEUS= <1H>\n", "##$PULPROG= <>\n", "##$DATE= 0\n",
+          "##$AQ_mod= 3\n", "##$TE= ", "##$SOLVENT= <>\n", "##$NC= "})
         EXPECT_NE(acqus.find(line), std::string::npos) << line;
     for (const char* line :
          {"##$SF= 400.000000\n", "##$SW_p= ", "##$OFFSET= ", "##$SI= 400\n", "##$FTSIZE= 400\n",
           "##$BYTORDP= 0\n", "##$DTYPP= 0\n", "##$NC_proc= 0\n", "##$PHC0= 0.000000\n",
-          "##$PHC1= 0.000000\n", "##$AXNUC= <off>\n"})
+          "##$PHC1= 0.000000\n", "##$AXNUC= <1H>\n", "##$STSR= 0\n", "##$TDeff= 0\n"})
         EXPECT_NE(procs.find(line), std::string::npos) << line;
-    EXPECT_EQ(procs.find("##$SFO1"), std::string::npos);
-    // The data files are those UXNMR ASCII writes.
-    fs::create_directories(dir.path() / "ux");
-    ASSERT_EQ(exportTo(*processed->spectrum, dir.file("ux/"), FileFormat::UxnmrAscii).status,
-              ExportStatus::Success);
-    EXPECT_EQ(test::readAll(sp + "pdata/1/1r"), test::readAll(dir.file("ux/1r")));
-    EXPECT_EQ(test::readAll(sp + "pdata/1/1i"), test::readAll(dir.file("ux/1i")));
+    // The data files are the input's 32-bit integers as they are.
+    const std::string in = fs::path(input).parent_path().string() + "/";
+    EXPECT_EQ(test::readAll(sp + "pdata/1/1r"), test::readAll(in + "1r"));
+    EXPECT_EQ(test::readAll(sp + "pdata/1/1i"), test::readAll(in + "1i"));
 }
 
 TEST_F(TopspinOperationsTest, TheNucleusAndTheTransmitterComeFromTheInput) {
@@ -201,12 +200,59 @@ TEST_F(TopspinOperationsTest, TheNucleusAndTheTransmitterComeFromTheInput) {
     ASSERT_EQ(exportTo(*in->spectrum, dir.file("out/"), kTopspin).status, ExportStatus::Success);
     const std::string acqus = test::text(dir.file("out/acqus"));
     EXPECT_NE(acqus.find("##$NUC1= <13C>\n"), std::string::npos);
-    EXPECT_NE(acqus.find("##$O1= 5000.000000\n"), std::string::npos);
-    // The axis is at the basic frequency, the transmitter 5000 Hz above it.
+    EXPECT_NE(acqus.find("##$O1= 5000.0\n"), std::string::npos);
+    // The axis is at the basic frequency; the transmitter is the input's.
     EXPECT_NE(acqus.find("##$BF1= 400.000000\n"), std::string::npos);
-    EXPECT_NE(acqus.find("##$SFO1= 400.005000\n"), std::string::npos);
+    EXPECT_NE(acqus.find("##$SFO1= 400\n"), std::string::npos);
     EXPECT_NE(test::text(dir.file("out/pdata/1/procs")).find("##$AXNUC= <13C>\n"),
               std::string::npos);
+}
+
+// A spectrometer's parameters the rows know nothing of, or would write otherwise, are kept:
+// the digital filter of a decay (a reader shifts the FID by GRPDLY), its scaling NC, the
+// solvent, the pulse program, the date and the temperature; and of a processed spectrum the
+// window function, TDeff, the plot strip and NC_proc.
+TEST_F(TopspinOperationsTest, EveryParameterOfASpectrometersFilesIsKept) {
+    const std::string acquisition =
+        "##$DECIM= 2218.66666666667\r\n##$DSPFVS= 23\r\n##$GRPDLY= 67.9862518310547\r\n"
+        "##$DIGMOD= 1\r\n##$NC= -2\r\n##$SOLVENT= <CDCl3>\r\n##$PULPROG= <zg30>\r\n"
+        "##$DATE= 1508406600\r\n##$TE= 298.1\r\n##$BF1= 399.99\r\n";
+    const std::string processing =
+        "##$WDW= 1\r\n##$TDeff= 0\r\n##$STSI= 300\r\n##$STSR= 0\r\n##$NC_proc= -3\r\n";
+    for (const bool processed : {false, true}) {
+        const std::string sub = processed ? "p" : "d";
+        const std::string data =
+            test::writeSpectrumSet(dir, sub, {.processed = processed, .points = 300, .td = 300});
+        std::string text = test::text(dir.file(sub + "/acqus"));
+        text.insert(text.find("##$"), acquisition);
+        dir.write(sub + "/acqus", text);
+        if (processed) {
+            text = test::text(dir.file(sub + "/procs"));
+            text.insert(text.find("##$"), processing);
+            dir.write(sub + "/procs", text);
+        }
+        const auto in = load(data);
+        fs::create_directories(dir.path() / (sub + "out"));
+        ASSERT_EQ(exportTo(*in->spectrum, dir.file(sub + "out/"), kTopspin).status,
+                  ExportStatus::Success);
+        std::string expected = acquisition;
+        std::erase(expected, '\r');
+        EXPECT_NE(test::text(dir.file(sub + "out/acqus")).find(expected), std::string::npos)
+            << test::text(dir.file(sub + "out/acqus"));
+        if (processed) {
+            expected = processing;
+            std::erase(expected, '\r');
+            EXPECT_NE(test::text(dir.file(sub + "out/pdata/1/procs")).find(expected),
+                      std::string::npos)
+                << test::text(dir.file(sub + "out/pdata/1/procs"));
+            // The input's 32-bit integers are written as they are.
+            EXPECT_EQ(test::readAll(dir.file(sub + "out/pdata/1/1r")),
+                      test::readAll(dir.file(sub + "/1r")));
+        } else {
+            EXPECT_EQ(test::readAll(dir.file(sub + "out/fid")),
+                      test::readAll(dir.file(sub + "/fid")));
+        }
+    }
 }
 
 TEST_F(TopspinOperationsTest, AnImaginaryPartIsWrittenOnlyWhereTheInputHasOne) {

@@ -134,7 +134,7 @@ TEST_F(UxnmrOperationsTest, DataValuesAreScaledToHalfTheIntegerRangeAndSaturate)
     const UxnmrOperations ops(FileFormat::UxnmrBinary);
     converter.state().processed = 0;
     converter.state().maximumAmplitude = 1000.0f;
-    const float values[] = {500.0f, -1000.0f, 3000.0f, -3000.0f};
+    const double values[] = {500.0f, -1000.0f, 3000.0f, -3000.0f};
     std::uint8_t raw[16] = {};
     std::size_t n = 4;
     ops.EncodeValues(converter.state(), values, raw, n);

@@ -22,14 +22,14 @@ TEST_F(WinnmrOperationsTest, FloatsAreCopiedUnchanged) {
     converter.state().processed = 1;
     converter.state().maximumAmplitude = 3.0f;
     // Processed: the values at the even positions (the real parts).
-    const float values[] = {-0.25f, 9.0f, 1.0e30f, 9.0f};
+    const double values[] = {-0.25f, 9.0f, 1.0e30f, 9.0f};
     std::uint8_t raw[8] = {};
     std::size_t n = 2;
     ops.EncodeValues(converter.state(), values, raw, n);
     const std::uint8_t expected[] = {0x00, 0x00, 0x80, 0xBE};
     EXPECT_EQ(std::memcmp(raw, expected, 4), 0);
     EXPECT_EQ(loadLeF32(raw + 4), 1.0e30f);
-    float back[4] = {};
+    double back[4] = {};
     ops.DecodeValues(converter.state(), raw, back, n);
     EXPECT_EQ(back[0], -0.25f);
     EXPECT_EQ(back[2], 1.0e30f);
