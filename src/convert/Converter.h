@@ -5,7 +5,7 @@
 // (the registry of the families) and names no family itself.
 //
 // The data are streamed: one block of at most 8192 values at a time passes from the input data
-// file through the value buffer (32-bit floats, real and imaginary values interleaved where the
+// file through the value buffer (doubles, real and imaginary values interleaved where the
 // data are complex) to the output, rescaled once for the output format; the whole spectrum is
 // never held. Input files are only read, so a run whose output replaces its own input reads the
 // old files to the end before they are replaced, however the names are spelled.
