@@ -71,18 +71,28 @@ bool isNucleusName(std::string_view text) {
 class Conversion {
   public:
     Conversion(std::ostream& err, HeapBudget& heap, ExportTarget family, bool force,
-               std::string nucleus, bool complex, InputSource source)
+               std::string nucleus, bool complex, InputSource source, InputExport exporter)
         : err_(err),
           heap_(heap),
           family_(family),
           force_(force),
           nucleus_(std::move(nucleus)),
           complex_(complex),
-          source_(std::move(source)) {}
+          source_(std::move(source)),
+          exporter_(std::move(exporter)) {}
 
     // Converts input into output; false (and one line on err) when it failed.
     bool run(const std::string& input, const std::string& output,
              const std::optional<Points>& points, std::vector<std::string>& written) {
+        if (exporter_) {
+            if (!writesName(input, output))
+                return false;
+            std::string why;
+            auto result = exporter_(input, output, family_, force_, why);
+            if (!result)
+                return fail(input, why);
+            return reported(input, output, std::move(*result), written);
+        }
         std::string loadPath = input;
         if (source_) {
             std::string why;
@@ -112,14 +122,36 @@ class Conversion {
             spectrum.lastShown = points->last;
         }
 
-        if (outputKind(family_) == OutputKind::Base &&
-            splitPath(outputName(family_, output)).name.empty()) {
-            return fail(input, output + " names no file");
-        }
+        if (!writesName(input, output))
+            return false;
 
         Converter converter(heap_, registeredFormats());
         ExportResult result =
             ExportSpectrum(converter, spectrum, output, family_, force_, nucleus_, complex_);
+        if (result.status == ExportStatus::Success) {
+            // Parameters and data that disagree are converted as loaded, but not without a word.
+            if (load.report.problem.kind == ProblemKind::ShortData ||
+                load.report.problem.kind == ProblemKind::LongData) {
+                err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
+            }
+        }
+        return reported(input, output, std::move(result), written);
+    }
+
+  private:
+    // False, with the line on err, when output names no file of the family.
+    bool writesName(const std::string& input, const std::string& output) {
+        if (outputKind(family_) == OutputKind::Base &&
+            splitPath(outputName(family_, output)).name.empty()) {
+            return fail(input, output + " names no file");
+        }
+        return true;
+    }
+
+    // The written files of a successful export into written (with a warning for a nucleus
+    // assumed); for a failed one false and its line on err.
+    bool reported(const std::string& input, const std::string& output, ExportResult result,
+                  std::vector<std::string>& written) {
         if (result.status != ExportStatus::Success) {
             if (result.status == ExportStatus::OutputExists) {
                 const std::string& file =
@@ -136,11 +168,6 @@ class Conversion {
                 return fail(result.failedOutput, withReason(why, result.reason));
             return fail(input, why);
         }
-        // Parameters and data that disagree are converted as loaded, but not without a word.
-        if (load.report.problem.kind == ProblemKind::ShortData ||
-            load.report.problem.kind == ProblemKind::LongData) {
-            err_ << "qolmar-cli: warning: " << describe(load.report.problem) << '\n';
-        }
         if (result.nucleusAssumed) {
             err_ << "qolmar-cli: warning: " << input
                  << ": no parameter names the nucleus; 1H written (--nucleus names it)\n";
@@ -149,7 +176,6 @@ class Conversion {
         return true;
     }
 
-  private:
     // One line naming the file that failed (the input, or the output when writing failed).
     bool fail(const std::string& file, const std::string& why) {
         err_ << "qolmar-cli: " << file << ": " << why << '\n';
@@ -166,6 +192,7 @@ class Conversion {
     std::string nucleus_;
     bool complex_;
     InputSource source_;
+    InputExport exporter_;
 };
 
 int refuse(std::ostream& err, const std::string& why) {
@@ -214,7 +241,7 @@ int runConvert(std::ostream& out, std::ostream& err, const ConvertRequest& reque
     if (!request.nucleus.empty() && !isNucleusName(request.nucleus))
         return refuse(err, "--nucleus takes a nucleus such as 1H or 13C, not " + request.nucleus);
     Conversion conversion(err, heap, *family, request.force, request.nucleus, request.complex,
-                          request.source);
+                          request.source, request.exporter);
 
     if (request.outDir.empty()) {
         if (request.paths.size() != 2)

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/SpectrumExport.h"
 #include "platform/HeapBudget.h"
 #include "spectrum/FileFormat.h"
 
@@ -29,6 +30,12 @@ namespace qolmar {
 // processed spectrum of a decay): the file to load in place of input, or empty with the reason
 // in why. What it names must stay on disk until the conversion is done.
 using InputSource = std::function<std::string(const std::string& input, std::string& why)>;
+// For such a command whose product is held in memory: writes what is made from input to output
+// in the family as the export writes a loaded spectrum (replace: existing files are replaced),
+// or gives nothing with the reason in why when it cannot be made. Taken before source.
+using InputExport =
+    std::function<std::optional<ExportResult>(const std::string& input, const std::string& output,
+                                              ExportTarget family, bool replace, std::string& why)>;
 
 struct ConvertRequest {
     std::vector<std::string> paths = {};  // INPUT OUTPUT, or the inputs of --out-dir
@@ -38,6 +45,7 @@ struct ConvertRequest {
     bool force = false;                   // replace existing files
     bool progress = false;                // show progress on err (when it is a terminal)
     InputSource source = {};              // empty: each input is loaded as it is
+    InputExport exporter = {};            // empty: source, or the input, is loaded and exported
     std::string recursive = {};           // --recursive SRC: the whole tree (ArchiveJob.h)
     int jobs = 0;                         // --jobs; 0: one per processor
     bool resume = false;                  // --resume

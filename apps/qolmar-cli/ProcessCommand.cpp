@@ -103,6 +103,15 @@ bool parseChoices(const ProcessRequest& r, ProcessingChoices& c, std::string& wh
     return true;
 }
 
+// Loads the decay input into fid; false with the reason in why.
+bool loadDecay(Spectrum& fid, const std::string& input, std::string& why) {
+    const InputLoad load = loadInput(fid, input);
+    if (load.status == ReadStatus::Success)
+        return true;
+    why = "cannot be loaded: " + loadFailureText(load.file, load.status, load.report);
+    return false;
+}
+
 }  // namespace
 
 int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& request,
@@ -133,15 +142,38 @@ int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& reque
     for (std::size_t i = 0; i < inputs; ++i)
         convert.paths[i] = decayFileOf(convert.paths[i]);
 
-    // Each processed set lives until every conversion is done; its destructor removes it.
+    if (exportsFromMemory(*family)) {
+        // Transformed in memory and written from there.
+        convert.exporter = [&](const std::string& input, const std::string& output,
+                               ExportTarget target, bool replace,
+                               std::string& reason) -> std::optional<ExportResult> {
+            std::optional<TransformedDecay> decay;
+            {
+                // The loaded decay's memory is given back before the export.
+                Spectrum fid(heap);
+                if (!loadDecay(fid, input, reason))
+                    return std::nullopt;
+                decay = transformLoadedDecay(fid, choices, heap, reason);
+            }
+            if (!decay) {
+                reason = "cannot be processed: " + reason;
+                return std::nullopt;
+            }
+            ExportResult result =
+                exportTransformedDecay(*decay, output, target, replace, heap, reason);
+            if (!reason.empty())
+                return std::nullopt;
+            return result;
+        };
+        return runConvert(out, err, convert, heap);
+    }
+    // A family written from loaded samples takes the set on disk, loaded as any processed
+    // spectrum; each set lives until every conversion is done (its destructor removes it).
     std::list<ProcessedSet> sets;
     convert.source = [&](const std::string& input, std::string& reason) -> std::string {
         Spectrum fid(heap);
-        const InputLoad load = loadInput(fid, input);
-        if (load.status != ReadStatus::Success) {
-            reason = "cannot be loaded: " + loadFailureText(load.file, load.status, load.report);
+        if (!loadDecay(fid, input, reason))
             return {};
-        }
         auto result = processLoadedDecay(fid, choices, heap, reason);
         if (!result) {
             reason = "cannot be processed: " + reason;

@@ -66,6 +66,7 @@ void ConversionState::release() {
     header_.reset();
     decodedInput.reset();
     decodedImaginary = false;
+    inputInMemory = false;
     heldPage.reset();
     params.clear();
     inputParameterName.clear();
@@ -252,6 +253,17 @@ void ConversionState::countBlock(std::size_t n) {
     }
     blockCount = n;
     counter += static_cast<std::int32_t>(n);
+}
+
+void ConversionState::readDecodedBlock() {
+    const std::size_t held = decodedInput.size();
+    const std::size_t at = static_cast<std::size_t>(start) + static_cast<std::size_t>(counter);
+    const std::size_t n = at < held ? std::min(kBufferValues, held - at) : 0;
+    if (n > 0)
+        std::copy_n(decodedInput.data() + at, n, values());
+    std::fill(values() + n, values() + kBufferValues, 0.0);
+    zeroBeyondTimeDomain(n);
+    countBlock(n);
 }
 
 std::size_t ConversionState::countPadding(std::size_t maxValues) {

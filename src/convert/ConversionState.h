@@ -107,6 +107,9 @@ class ConversionState {
     // part of the input's own.
     HeapArray<double> decodedInput;
     bool decodedImaginary = false;
+    // Whether the input is held in memory (ExportRequest::memoryInput): its parameters were given
+    // as bytes and its values as decodedInput, and it has no files.
+    bool inputInMemory = false;
     // Whether a writer of pages writes a processed spectrum's imaginary part as a page of its own
     // (the request's complexPages).
     bool complexPages = false;
@@ -175,6 +178,10 @@ class ConversionState {
     // Sets the block count to n values, cut so that the counter does not pass count (setting
     // the end flag), and counts them.
     void countBlock(std::size_t n);
+    // The block of decodedInput at start + counter (at most kBufferValues values; the values
+    // past its end read as 0), zeroed beyond the time domain and counted: how a run reads an
+    // input decoded whole.
+    void readDecodedBlock();
     // The zero values a block writes when the input delivered nothing more: at most maxValues,
     // never beyond count; counted.
     std::size_t countPadding(std::size_t maxValues);

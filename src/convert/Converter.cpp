@@ -60,9 +60,9 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     s.outputParameterName = request.outputParameterName;
     s.outputDataName = request.outputDataName;
 
-    status = readParameters(*in);
+    status = readParameters(*in, request.memoryInput);
     if (status == ExportStatus::Success) {
-        s.inputHasImaginary = in->HasImaginaryPart(s);
+        s.inputHasImaginary = s.inputInMemory ? s.decodedImaginary : in->HasImaginaryPart(s);
         s.integerInput = in->StoresIntegers(s);
     }
     if (status == ExportStatus::Success && over != nullptr)
@@ -86,6 +86,52 @@ ExportStatus Converter::RunExport(const ExportRequest& request) {
     if (status != ExportStatus::Success)
         written_.clear();
     s.settleCreatedFolders(status != ExportStatus::Success);
+    return status;
+}
+
+ExportStatus Converter::ReadValues(const ExportRequest& request, HeapArray<double>& values) {
+    written_.clear();
+    state_.clearFailure();
+    values.reset();
+    if (request.start < 0 || request.count <= 0)
+        return ExportStatus::InvalidRange;
+    const FormatOperations* in = formats_->Operations(request.inputFormat);
+    if (in == nullptr)
+        return ExportStatus::NoOperations;
+
+    ConversionState& s = state_;
+    ExportStatus status = s.begin(request.processed, request.start, request.count);
+    if (status != ExportStatus::Success)
+        return status;
+    s.dictionary = in->SelectDictionary();
+    s.inputParameterName = request.inputParameterName;
+    s.inputDataName = request.inputDataName;
+    status = readParameters(*in);
+    if (status == ExportStatus::Success) {
+        s.inputHasImaginary = in->HasImaginaryPart(s);
+        NormalizeParameters(*in);
+        values = HeapArray<double>::allocate(s.heap(), static_cast<std::size_t>(s.count));
+        if (!values)
+            status = ExportStatus::NoMemory;
+    }
+    if (status == ExportStatus::Success)
+        status = in->SeekData(s);
+    std::size_t filled = 0;
+    while (status == ExportStatus::Success && !s.endFlag) {
+        status = in->ReadBlock(s);
+        if (status != ExportStatus::Success)
+            break;
+        const std::size_t n = std::min(s.blockCount, values.size() - filled);
+        std::copy_n(s.values(), n, values.data() + filled);
+        filled += n;
+        // An input that delivers nothing more leaves the rest at 0.
+        if (s.blockCount == 0 || s.counter >= s.count)
+            s.endFlag = true;
+    }
+    s.closeInputs();
+    s.release();
+    if (status != ExportStatus::Success)
+        values.reset();
     return status;
 }
 
@@ -130,9 +176,22 @@ ExportStatus Converter::LoadParameterList(std::string_view fileName, FileFormat 
     return status;
 }
 
-ExportStatus Converter::readParameters(const FormatOperations& ops) {
+ExportStatus Converter::readParameters(const FormatOperations& ops, MemoryInput* memory) {
     ConversionState& s = state_;
-    ExportStatus status = ops.ReadHeader(s);
+    ExportStatus status = ExportStatus::Success;
+    if (memory != nullptr) {
+        status = s.allocateHeader(memory->parameters.size());
+        if (status == ExportStatus::Success) {
+            std::copy_n(memory->parameters.data(), memory->parameters.size(), s.header().data());
+            s.firstPartLength = std::min(memory->firstPartLength, memory->parameters.size());
+            ops.SetHeaderBytes(s, memory->parameters.size());
+            s.decodedInput = std::move(memory->values);
+            s.decodedImaginary = memory->imaginary;
+            s.inputInMemory = true;
+        }
+    } else {
+        status = ops.ReadHeader(s);
+    }
     if (status == ExportStatus::Success) {
         const std::span<std::uint8_t> header = s.header();
         const ByteView bytes(header.data(), std::min(s.headerBytes, header.size()));
@@ -141,7 +200,7 @@ ExportStatus Converter::readParameters(const FormatOperations& ops) {
         ops.AdjustForInput(s, bytes);
     }
     s.releaseHeader();
-    if (status == ExportStatus::Success)
+    if (status == ExportStatus::Success && !s.inputInMemory)
         status = ops.OpenInputData(s, s.inputDataName);
     return status;
 }
@@ -184,9 +243,16 @@ ExportStatus Converter::writeParameters(const FormatOperations& ops) {
 
 ExportStatus Converter::transfer(const FormatOperations& in, const FormatOperations& out) {
     ConversionState& s = state_;
-    ExportStatus status = in.SeekData(s);
+    ExportStatus status = ExportStatus::Success;
+    if (s.inputInMemory)
+        s.counter = 0;
+    else
+        status = in.SeekData(s);
     while (status == ExportStatus::Success && !s.endFlag) {
-        status = in.ReadBlock(s);
+        if (s.inputInMemory)
+            s.readDecodedBlock();
+        else
+            status = in.ReadBlock(s);
         if (status == ExportStatus::Success)
             status = out.WriteBlock(s);
         if (s.counter >= s.count)

@@ -5,7 +5,7 @@
 // (the registry of the families) and names no family itself.
 //
 // The data are streamed: one block of at most 8192 values at a time passes from the input data
-// file through the value buffer (32-bit floats, real and imaginary values interleaved where the
+// file through the value buffer (doubles, real and imaginary values interleaved where the
 // data are complex) to the output, rescaled once for the output format; the whole spectrum is
 // never held. Input files are only read, so a run whose output replaces its own input reads the
 // old files to the end before they are replaced, however the names are spelled.
@@ -26,6 +26,18 @@
 
 namespace qolmar {
 
+// An input held in memory in place of input files: the parameter bytes as the input format's
+// ReadHeader forms them in the header buffer (firstPartLength: where the first of its two
+// parameter files ends, for the formats that have two), and the values as its blocks pass them
+// (a processed spectrum's real and imaginary values interleaved), which the run takes over, as
+// it holds a text format's values decoded whole.
+struct MemoryInput {
+    ByteView parameters;
+    std::size_t firstPartLength = 0;
+    HeapArray<double> values;
+    bool imaginary = false;  // the values include an imaginary part
+};
+
 // The arguments of an export run. The names are what the formats expect (see
 // formats/SpectrumExport.h): a file, a base path, or a directory ending in the separator, by the
 // family's set form; an empty data name means the data share the parameter file. start and
@@ -44,6 +56,9 @@ struct ExportRequest {
     ByteView overlay;               // a header in memory in the layout of overlayFormat
     FileFormat overlayFormat = FileFormat::Default;  // Default: no overlay
     bool replaceExisting = true;  // false: an existing output file fails the run (OutputExists)
+    // Non-null: the input is this, in the layout of inputFormat, and the input names only name
+    // it (they open no file).
+    MemoryInput* memoryInput = nullptr;
     // The observed nucleus the output names ("13C"), replacing what the input names; empty: the
     // input's.
     std::string nucleus;
@@ -63,6 +78,13 @@ class Converter {
 
     // Converts the input file set into the output file set. Nothing of a failed run remains.
     ExportStatus RunExport(const ExportRequest& request);
+    // Reads the values of the input file set the request names (its input names and format, its
+    // processed flag and range; the output fields are not used) into values, as a run hands them
+    // to a writer: at the transfer's precision, real and imaginary values interleaved for a
+    // processed spectrum, a decay's values beyond its time domain as 0, missing values as 0.
+    // values is allocated from the heap for count values; nothing is written. InvalidRange for
+    // a count of 0.
+    ExportStatus ReadValues(const ExportRequest& request, HeapArray<double>& values);
     // The final names the last successful RunExport wrote, in the order they were formed.
     const std::vector<std::string>& writtenFiles() const { return written_; }
     // After a failed RunExport: the output file (or folder) that failed, with the host's reason
@@ -101,7 +123,7 @@ class Converter {
     const ConversionState& state() const { return state_; }
 
   private:
-    ExportStatus readParameters(const FormatOperations& ops);
+    ExportStatus readParameters(const FormatOperations& ops, MemoryInput* memory = nullptr);
     ExportStatus overlay(const FormatOperations& ops, ByteView header);
     // Refuses, before anything is written, a set that qolmar could not read back: a data file too
     // short to be recognised or longer than a spectrum holds.

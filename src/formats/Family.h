@@ -58,6 +58,7 @@ struct ProcessedSetLayout {
     std::string_view realFile = {};
     std::string_view imaginaryFile = {};
     std::string (*parameterText)(std::string_view title, std::string_view records) = nullptr;
+    FileFormat format = FileFormat::Default;  // what the readers take such a set for
 };
 
 struct Family {

@@ -45,12 +45,17 @@ int valuesPerPoint(std::uint8_t ftDone, std::uint8_t layout) {
     return kValuesPerPoint[row * 3 + column];
 }
 
-bool canExport(ExportTarget standard) {
+bool exportsFromMemory(ExportTarget standard) {
     const Family* family = familyOf(standard);
     if (family != nullptr && family->writeLoaded != nullptr)
-        return true;
+        return false;
     const FormatOperations* ops = formatOperations(standard);
     return ops != nullptr && ops->WritesOutput();
+}
+
+bool canExport(ExportTarget standard) {
+    const Family* family = familyOf(standard);
+    return (family != nullptr && family->writeLoaded != nullptr) || exportsFromMemory(standard);
 }
 
 namespace {
@@ -62,6 +67,40 @@ const Family* inMemoryHeaderFamily() {
             return f;
     }
     return nullptr;
+}
+
+// Completes request with the output names of target (a folder made when missing, removed again
+// when the run fails) and runs it.
+ExportResult runExportTo(Converter& converter, ExportRequest& request, std::string_view target,
+                         ExportTarget standard, bool replaceExisting) {
+    // The output's names as the viewer and the command line both read them (formats/OutputSet.h).
+    const std::string name = outputName(standard, target);
+    if (name.size() > kMaxPathLength)
+        return {ExportStatus::PathTooLong, {}, {}, {}};
+    const OutputKind kind = outputKind(standard);
+    bool createdFolder = false;
+    if (kind == OutputKind::Folder) {
+        const std::string folder = name.substr(0, name.size() - 1);
+        if (fileExists(folder))
+            return {ExportStatus::OutputNotFolder, {}, folder, {}};
+        if (!directoryExists(folder)) {
+            clearSystemError();
+            createdFolder = createDirectory(folder);
+            // Another run may have made it meanwhile: that is no failure.
+            if (!createdFolder && !directoryExists(folder))
+                return {ExportStatus::OutputNotCreatable, {}, folder, lastSystemError()};
+        }
+    }
+    request.outputParameterName = name;
+    request.outputDataName = kind == OutputKind::File ? std::string() : name;
+    request.outputFormat = standard;
+    request.replaceExisting = replaceExisting;
+    const ExportStatus status = converter.RunExport(request);
+    if (status != ExportStatus::Success && createdFolder)
+        removeEmptyDirectory(name);
+    if (status == ExportStatus::Success)
+        return {status, converter.writtenFiles(), {}, {}, converter.state().nucleusAssumed};
+    return {status, {}, converter.failedOutput(), converter.failureReason()};
 }
 
 }  // namespace
@@ -95,34 +134,12 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     const std::int64_t count = (std::int64_t{spectrum.lastShown} - spectrum.firstShown + 1) * k;
     if (start < 0 || count < 0 || start > INT32_MAX || count > INT32_MAX)
         return {ExportStatus::InvalidRange, {}, {}, {}};
-    // The output's names as the viewer and the command line both read them (formats/OutputSet.h).
-    const std::string name = outputName(standard, target);
-    if (name.size() > kMaxPathLength)
-        return {ExportStatus::PathTooLong, {}, {}, {}};
-    const OutputKind kind = outputKind(standard);
-    const NamePair output{name, kind == OutputKind::File ? std::string() : name};
-    bool createdFolder = false;
-    if (kind == OutputKind::Folder) {
-        const std::string folder = name.substr(0, name.size() - 1);
-        if (fileExists(folder))
-            return {ExportStatus::OutputNotFolder, {}, folder, {}};
-        if (!directoryExists(folder)) {
-            clearSystemError();
-            createdFolder = createDirectory(folder);
-            // Another run may have made it meanwhile: that is no failure.
-            if (!createdFolder && !directoryExists(folder))
-                return {ExportStatus::OutputNotCreatable, {}, folder, lastSystemError()};
-        }
-    }
 
     const auto header = spectrum.header.bytes();
     ExportRequest request;
     request.inputParameterName = input->parameter;
     request.inputDataName = input->data;
-    request.outputParameterName = output.parameter;
-    request.outputDataName = output.data;
     request.inputFormat = spectrum.sourceFormat;
-    request.outputFormat = standard;
     request.start = static_cast<std::int32_t>(start);
     request.count = static_cast<std::int32_t>(count);
     request.maximumAmplitude = spectrum.scaleReference;
@@ -130,15 +147,25 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
     request.overlay = ByteView(header.data(), header.size());
     const Family* overlay = inMemoryHeaderFamily();
     request.overlayFormat = overlay != nullptr ? overlay->code.format() : FileFormat::Default;
-    request.replaceExisting = replaceExisting;
     request.nucleus = std::string(nucleus);
     request.complexPages = complexPages;
-    const ExportStatus status = converter.RunExport(request);
-    if (status != ExportStatus::Success && createdFolder)
-        removeEmptyDirectory(name);
-    if (status == ExportStatus::Success)
-        return {status, converter.writtenFiles(), {}, {}, converter.state().nucleusAssumed};
-    return {status, {}, converter.failedOutput(), converter.failureReason()};
+    return runExportTo(converter, request, target, standard, replaceExisting);
+}
+
+ExportResult ExportFromMemory(Converter& converter, MemoryInput& input, FileFormat inputFormat,
+                              std::string_view inputName, std::int32_t count,
+                              double maximumAmplitude, std::string_view target,
+                              ExportTarget standard, bool replaceExisting) {
+    if (formatOperations(inputFormat) == nullptr || !exportsFromMemory(standard))
+        return {ExportStatus::NoOperations, {}, {}, {}};
+    ExportRequest request;
+    request.inputFormat = inputFormat;
+    request.inputParameterName = inputName;
+    request.count = count;
+    request.maximumAmplitude = maximumAmplitude;
+    request.processed = 1;
+    request.memoryInput = &input;
+    return runExportTo(converter, request, target, standard, replaceExisting);
 }
 
 }  // namespace qolmar

@@ -70,4 +70,18 @@ ExportResult ExportSpectrum(Converter& converter, const Spectrum& spectrum, std:
                             ExportTarget standard, bool replaceExisting,
                             std::string_view nucleus = {}, bool complexPages = false);
 
+// True when ExportFromMemory writes the standard: it has operations that write (not a writer
+// from loaded samples only).
+bool exportsFromMemory(ExportTarget standard);
+
+// Writes a processed spectrum held in memory, its parameters and values in the form inputFormat's
+// reader gives them (count values, real and imaginary interleaved), in the standard to target,
+// as ExportSpectrum writes a loaded one; maximumAmplitude is the scale reference of the integer
+// output formats; inputName is the name the input is known by (what a title names). NoOperations
+// for a standard written from loaded samples only.
+ExportResult ExportFromMemory(Converter& converter, MemoryInput& input, FileFormat inputFormat,
+                              std::string_view inputName, std::int32_t count,
+                              double maximumAmplitude, std::string_view target,
+                              ExportTarget standard, bool replaceExisting);
+
 }  // namespace qolmar

@@ -1,8 +1,11 @@
 #include "processing/DecayProcessing.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "convert/Converter.h"
 #include "formats/FormatRegistry.h"
+#include "formats/SpectrumExport.h"
 #include "platform/HostFile.h"
 #include "processing/Processor.h"
 
@@ -29,6 +32,23 @@ std::string textOf(const std::string& path) {
     return bytes.rfind("##", 0) == 0 ? bytes : std::string();
 }
 
+// The first wordCount words of the decay loaded as fid, whose set names gives, at the precision the
+// converter reads its values with (the loaded record keeps 16-bit samples), from its files.
+ExportStatus readDecayWords(const Spectrum& fid, const std::optional<NamePair>& names,
+                            std::size_t wordCount, HeapBudget& heap, HeapArray<double>& words) {
+    if (!names)
+        return ExportStatus::NoOperations;
+    ExportRequest request;
+    request.inputParameterName = names->parameter;
+    request.inputDataName = names->data;
+    request.inputFormat = fid.sourceFormat;
+    request.processed = 0;
+    // The run counts values in pairs: an odd last word is read with a zero after it.
+    request.count = static_cast<std::int32_t>(wordCount + wordCount % 2);
+    Converter converter(heap, registeredFormats());
+    return converter.ReadValues(request, words);
+}
+
 }  // namespace
 
 StoredParameters storedParametersOf(const std::string& dataPath) {
@@ -40,9 +60,9 @@ StoredParameters storedParametersOf(const std::string& dataPath) {
     return stored;
 }
 
-std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
-                                                        const ProcessingChoices& choices,
-                                                        HeapBudget& heap, std::string& error) {
+std::optional<TransformedDecay> transformLoadedDecay(const Spectrum& fid,
+                                                     const ProcessingChoices& choices,
+                                                     HeapBudget& heap, std::string& error) {
     if (!fid.loaded) {
         error = "no spectrum is loaded";
         return std::nullopt;
@@ -51,7 +71,7 @@ std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
         error = "the spectrum is processed already; only a decay (fid) is transformed";
         return std::nullopt;
     }
-    const StoredParameters stored = storedParametersOf(fid.fileName);
+    StoredParameters stored = storedParametersOf(fid.fileName);
     const std::size_t storedWords = fid.storedSamples();
     auto settings =
         resolveSettings(stored.values, fid.header, static_cast<std::int64_t>(storedWords),
@@ -59,15 +79,45 @@ std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
     if (!settings)
         return std::nullopt;
 
-    auto spectrum = processDecay(
-        storedWords, [&fid](std::size_t k) { return double(fid.sample(k)); }, *settings, heap,
-        error);
+    const auto names = namePair(fid.sourceFormat, fid.fileName);
+    HeapArray<double> words;
+    if (const ExportStatus status = readDecayWords(fid, names, storedWords, heap, words);
+        status != ExportStatus::Success) {
+        error = "the decay's values cannot be read: " + std::string(exportStatusText(status));
+        return std::nullopt;
+    }
+    auto spectrum =
+        processDecay(std::span<const double>(words.data(), std::min(storedWords, words.size())),
+                     *settings, heap, error);
     if (!spectrum)
         return std::nullopt;
-    auto set = ProcessedSet::write(*spectrum, *settings, stored.acquisitionText, error);
+    return TransformedDecay{std::move(*spectrum), *settings, std::move(stored.acquisitionText),
+                            names->parameter};
+}
+
+std::optional<DecayProcessingResult> processLoadedDecay(const Spectrum& fid,
+                                                        const ProcessingChoices& choices,
+                                                        HeapBudget& heap, std::string& error) {
+    auto decay = transformLoadedDecay(fid, choices, heap, error);
+    if (!decay)
+        return std::nullopt;
+    auto set = ProcessedSet::write(decay->spectrum, decay->settings, decay->acquisitionText, error);
     if (!set)
         return std::nullopt;
-    return DecayProcessingResult{std::move(*set), *settings, spectrum->phase};
+    return DecayProcessingResult{std::move(*set), decay->settings, decay->spectrum.phase};
+}
+
+ExportResult exportTransformedDecay(const TransformedDecay& decay, std::string_view target,
+                                    ExportTarget standard, bool replaceExisting, HeapBudget& heap,
+                                    std::string& error) {
+    auto in = processedInput(decay.spectrum, decay.settings, decay.acquisitionText, heap, error);
+    if (!in)
+        return {ExportStatus::NoMemory, {}, {}, {}};
+    in->input.parameters = ByteView(reinterpret_cast<const std::uint8_t*>(in->parameters.data()),
+                                    in->parameters.size());
+    Converter converter(heap, registeredFormats());
+    return ExportFromMemory(converter, in->input, in->format, decay.name, in->count, in->largest,
+                            target, standard, replaceExisting);
 }
 
 }  // namespace qolmar

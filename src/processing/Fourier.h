@@ -11,9 +11,10 @@ namespace qolmar {
 
 class Fourier {
   public:
-    // Transforms data in place; false when the library cannot set up a transform of that length
-    // (no memory).
-    static bool forward(std::span<SpectrumPoint> data);
+    // Transforms in into out, both of the same length n (the library works out of place: in
+    // place it would copy through a buffer of its own); false when the lengths differ or the
+    // library cannot set up a transform of that length (no memory).
+    static bool forward(std::span<const SpectrumPoint> in, std::span<SpectrumPoint> out);
 };
 
 }  // namespace qolmar

@@ -27,6 +27,16 @@ bool writeText(const std::string& path, const std::string& text) {
     return file.createNew(path) && file.write(text.data(), text.size()) && file.flush();
 }
 
+// The nearest integer to v x scale (ties to even), which lies within the 32-bit range by the
+// choice of NC_proc: adding and taking away 1.5 x 2^52 leaves the double rounded to an integer
+// in the default rounding mode, as nearbyint does, without the library call per value (the
+// build keeps IEEE arithmetic, so the sum is not folded away).
+std::int32_t storedValue(double v, double scale) {
+    constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 x 2^52
+    const double shifted = v * scale + kRoundingShift;
+    return static_cast<std::int32_t>(shifted - kRoundingShift);
+}
+
 bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points, bool imaginary,
                double scale) {
     HostFile file;
@@ -37,9 +47,8 @@ bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points
         const std::size_t n = std::min(kChunkValues, points.size() - first);
         for (std::size_t k = 0; k < n; ++k) {
             const auto& p = points[first + k];
-            const double v = (imaginary ? p.imag() : p.real()) * scale;
-            storeLe32(&bytes[4 * k],
-                      static_cast<std::uint32_t>(static_cast<std::int32_t>(std::nearbyint(v))));
+            const std::int32_t v = storedValue(imaginary ? p.imag() : p.real(), scale);
+            storeLe32(&bytes[4 * k], static_cast<std::uint32_t>(v));
         }
         if (!file.write(bytes.data(), 4 * n))
             return false;
@@ -78,38 +87,33 @@ void ProcessedSet::remove() {
     realFile_.clear();
 }
 
-std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectrum,
-                                                const ProcessingSettings& s,
-                                                const std::string& acquisitionText,
-                                                std::string& error) {
-    ProcessedSet set;
-    set.directory_ = createTemporaryDirectory();
-    if (set.directory_.empty()) {
-        error = "no folder for the processed spectrum can be made";
-        return std::nullopt;
-    }
-    double largest = 0.0;
-    for (const auto& p : spectrum.points)
-        largest = std::max({largest, double(std::abs(p.real())), double(std::abs(p.imag()))});
-    set.ncProc_ = ncProcFor(largest);
-    const double scale = std::ldexp(1.0, -set.ncProc_);
-
+std::optional<ProcessedContent> processedContent(const ProcessedSpectrum& spectrum,
+                                                 const ProcessingSettings& s,
+                                                 const std::string& acquisitionText,
+                                                 std::string& error) {
     const ProcessedSetLayout* layout = processedSetLayout();
     if (layout == nullptr) {
         error = "no family keeps processed spectra";
         return std::nullopt;
     }
-    std::string acqus = acquisitionText;
-    if (acqus.empty()) {
-        acqus = layout->parameterText(
+    ProcessedContent content;
+    double largest = 0.0;
+    for (const auto& p : spectrum.points)
+        largest = std::max({largest, double(std::abs(p.real())), double(std::abs(p.imag()))});
+    content.ncProc = ncProcFor(largest);
+    content.scale = std::ldexp(1.0, -content.ncProc);
+
+    content.acquisition = acquisitionText;
+    if (content.acquisition.empty()) {
+        content.acquisition = layout->parameterText(
             "acquisition parameters",
             "##$SW_h= " + number(s.swh) + "\n##$TD= " + std::to_string(s.words) + "\n##$SFO1= " +
                 number(s.sfo1) + "\n##$BF1= " + number(s.bf1) + "\n##$O1= " + number(s.o1) + "\n");
     }
-    const std::string procs = layout->parameterText(
+    content.processing = layout->parameterText(
         "processing parameters",
         "##$BYTORDP= 0\n##$DTYPP= 0\n##$FT_mod= 6\n##$GB= " + number(s.gb) +
-            "\n##$LB= " + number(s.lb) + "\n##$NC_proc= " + std::to_string(set.ncProc_) +
+            "\n##$LB= " + number(s.lb) + "\n##$NC_proc= " + std::to_string(content.ncProc) +
             "\n##$OFFSET= " + number(spectrum.offsetPpm) +
             "\n##$PHC0= " + number(spectrum.phase.phc0) +
             "\n##$PHC1= " + number(spectrum.phase.phc1) + "\n##$SF= " + number(spectrum.sf) +
@@ -117,6 +121,57 @@ std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectru
             "\n##$SR= " + number((spectrum.sf - s.bf1) * 1e6) + "\n##$SSB= " + number(s.ssb) +
             "\n##$SW_p= " + number(spectrum.swp) + "\n##$TDeff= " + std::to_string(s.words) +
             "\n##$WDW= " + std::to_string(static_cast<int>(s.window)) + "\n");
+    return content;
+}
+
+std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
+                                             const ProcessingSettings& settings,
+                                             const std::string& acquisitionText, HeapBudget& heap,
+                                             std::string& error) {
+    auto content = processedContent(spectrum, settings, acquisitionText, error);
+    if (!content)
+        return std::nullopt;
+    const std::size_t count = 2 * spectrum.points.size();
+    ProcessedInput in;
+    in.format = processedSetLayout()->format;
+    in.count = static_cast<std::int32_t>(count);
+    in.parameters = content->acquisition + content->processing;
+    in.input.firstPartLength = content->acquisition.size();
+    in.input.imaginary = true;
+    in.input.values = HeapArray<double>::allocate(heap, count, false);
+    if (!in.input.values) {
+        error = "not enough memory for the processed spectrum's values";
+        return std::nullopt;
+    }
+    // The values as the reader decodes the stored integers.
+    double* out = in.input.values.data();
+    double largest = 0.0;
+    for (const auto& p : spectrum.points) {
+        const auto re = static_cast<double>(storedValue(p.real(), content->scale));
+        const auto im = static_cast<double>(storedValue(p.imag(), content->scale));
+        *out++ = re;
+        *out++ = im;
+        largest = std::max(largest, std::max(std::fabs(re), std::fabs(im)));
+    }
+    in.largest = largest;
+    return in;
+}
+
+std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectrum,
+                                                const ProcessingSettings& s,
+                                                const std::string& acquisitionText,
+                                                std::string& error) {
+    const auto content = processedContent(spectrum, s, acquisitionText, error);
+    if (!content)
+        return std::nullopt;
+    const ProcessedSetLayout* layout = processedSetLayout();
+    ProcessedSet set;
+    set.directory_ = createTemporaryDirectory();
+    if (set.directory_.empty()) {
+        error = "no folder for the processed spectrum can be made";
+        return std::nullopt;
+    }
+    set.ncProc_ = content->ncProc;
 
     const struct {
         std::string_view name;
@@ -130,13 +185,13 @@ std::optional<ProcessedSet> ProcessedSet::write(const ProcessedSpectrum& spectru
         bool ok = false;
         switch (f.part) {
             case 0:
-                ok = writeText(path, acqus);
+                ok = writeText(path, content->acquisition);
                 break;
             case 1:
-                ok = writeText(path, procs);
+                ok = writeText(path, content->processing);
                 break;
             default:
-                ok = writePart(path, spectrum.points, f.part == 3, scale);
+                ok = writePart(path, spectrum.points, f.part == 3, content->scale);
                 break;
         }
         set.files_.push_back(path);

@@ -8,7 +8,8 @@
 //   1r, 1i  the real and imaginary part, value = stored x 2^NC_proc
 //
 // NC_proc is chosen so that the largest magnitude of either part lies in [2^28, 2^29), as the
-// spectrometer stores it: room above for sums, full resolution below.
+// spectrometer stores it: room above for sums, full resolution below. The same set is also formed
+// in memory (ProcessedInput), as the converter's input, for a run that writes it elsewhere.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,44 @@
 #include <string>
 #include <vector>
 
+#include "convert/Converter.h"
 #include "processing/ProcessingSettings.h"
 #include "processing/Processor.h"
 
 namespace qolmar {
+
+// The set's parameter files and the scale of its stored values.
+struct ProcessedContent {
+    std::string acquisition;  // the acqus text
+    std::string processing;   // the procs text
+    std::int32_t ncProc = 0;
+    double scale = 1.0;  // stored value = nearest(value x scale)
+};
+
+// The content of spectrum's set; acquisitionText is the decay's acquisition file (empty: written
+// from settings). Nothing, with the reason in error, when no family keeps processed spectra.
+std::optional<ProcessedContent> processedContent(const ProcessedSpectrum& spectrum,
+                                                 const ProcessingSettings& settings,
+                                                 const std::string& acquisitionText,
+                                                 std::string& error);
+
+// The set in memory as the converter reads it in the layout of format: the two parameter texts
+// one after the other, and the stored values (real and imaginary interleaved).
+struct ProcessedInput {
+    std::string parameters;
+    MemoryInput input;  // its parameters view parameters once the run is about to be made
+
+    FileFormat format = FileFormat::Default;
+    std::int32_t count = 0;  // values
+    double largest = 0.0;    // the largest stored magnitude
+};
+
+// Nothing, with the reason in error, when no family keeps processed spectra or the heap cannot
+// hold the values.
+std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
+                                             const ProcessingSettings& settings,
+                                             const std::string& acquisitionText, HeapBudget& heap,
+                                             std::string& error);
 
 class ProcessedSet {
   public:

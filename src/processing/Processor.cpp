@@ -15,16 +15,30 @@ namespace {
 constexpr double kHzPerMHz = 1e6;
 constexpr double kDegreesPerTurn = 360.0;
 
-// Turns point j by start + j x step (radians), by a rotation that is renewed from the exact
-// angle every kExactEvery points.
-void rotateBySteps(std::vector<SpectrumPoint>& points, double start, double step) {
+constexpr double kRadPerDegree = std::numbers::pi / 180.0;
+
+// A phase that grows linearly over the points: start + j x step at point j (radians).
+struct PhaseRamp {
+    double start = 0.0;
+    double step = 0.0;
+};
+
+// Point j of the spectrum ordered from the highest frequency down, the part from the ordered
+// point first on, taken from the transform's bins and turned by the ramp. The ordered point a is
+// the bin of frequency f = L/2 - a (in bins), which the transform keeps at (f + L) mod L. The
+// rotation is renewed from the exact angle every kExactEvery points (exact to far below the
+// stored resolution over 2^21 points).
+void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
+                 std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
     constexpr std::size_t kExactEvery = 1024;
-    const std::complex<double> turn = std::polar(1.0, step);
+    const std::size_t length = bins.size();
+    const std::complex<double> turn = std::polar(1.0, ramp.step);
     std::complex<double> r;
     for (std::size_t j = 0; j < points.size(); ++j) {
         if (j % kExactEvery == 0)
-            r = std::polar(1.0, start + static_cast<double>(j) * step);
-        points[j] = turned(points[j], r);
+            r = std::polar(1.0, ramp.start + static_cast<double>(j) * ramp.step);
+        const std::size_t at = first + j;
+        points[j] = turned(bins[at <= length / 2 ? length / 2 - at : length + length / 2 - at], r);
         r = times(r, turn);
     }
 }
@@ -33,24 +47,18 @@ bool isComplexMode(AcquisitionMode mode) {
     return mode == AcquisitionMode::Simultaneous || mode == AcquisitionMode::DigitalQuadrature;
 }
 
-}  // namespace
-
-std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
+// The words are float or double.
+template <typename Word>
+std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
-    return processDecay(
-        words.size(), [&words](std::size_t k) { return words[k]; }, s, heap, error);
-}
-
-std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const DecayWord& word,
-                                              const ProcessingSettings& s, HeapBudget& heap,
-                                              std::string& error) {
+    const std::size_t wordCount = word.size();
     const std::size_t used = std::min<std::size_t>(wordCount, static_cast<std::size_t>(s.words));
     const bool complexWords = isComplexMode(s.mode);
     const std::size_t size = static_cast<std::size_t>(s.size);
     const std::size_t transformLength = complexWords ? size : 2 * size;
 
-    // The transform array and the library's own copy of it.
+    // The transform's input and output arrays.
     HeapBooking booking(heap);
     if (!booking.grow(transformLength * 2 * sizeof(SpectrumPoint), kMemoryReserve)) {
         error = "not enough memory for a spectrum of " + std::to_string(size) + " points";
@@ -62,14 +70,14 @@ std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const Decay
     if (complexWords) {
         points.resize(used / 2);
         for (std::size_t k = 0; k < points.size(); ++k)
-            points[k] = {static_cast<float>(word(2 * k)), static_cast<float>(word(2 * k + 1))};
+            points[k] = {static_cast<float>(word[2 * k]), static_cast<float>(word[2 * k + 1])};
     } else {
         points.resize(used);
         // One turn of i per word for the sequential mode: point k is then the k-th sample of a
         // complex signal seen at twice the rate, its band centred on the transmitter.
         static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         for (std::size_t k = 0; k < points.size(); ++k) {
-            points[k] = static_cast<float>(word(k));
+            points[k] = static_cast<float>(word[k]);
             if (s.mode == AcquisitionMode::Sequential)
                 points[k] = turned(points[k], kQuarterTurns[k % 4]);
         }
@@ -99,40 +107,38 @@ std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const Decay
     // 5. Zero filling.
     points.resize(transformLength);
 
-    // 6. Transform, then order from the highest frequency down: point j is the bin of frequency
-    // f = L/2 - j (in bins), which the transform keeps at (f + L) mod L.
-    if (!Fourier::forward(points)) {
+    // 6. Transform, out of place, then order from the highest frequency down. The real modes
+    // keep the half of their band: one channel the positive frequencies (the left half), the
+    // sequential mode the middle.
+    const std::size_t length = transformLength;
+    std::vector<SpectrumPoint> bins(length);
+    if (!Fourier::forward(points, bins)) {
         error = "the transform of " + std::to_string(transformLength) + " points failed";
         return std::nullopt;
     }
-    const std::size_t length = transformLength;
-    // Point j takes bin (L/2 - j) mod L: bins L/2 + 1 .. L - 1, 0 .. L/2 read backwards.
-    std::rotate(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(length / 2 + 1),
-                points.end());
-    std::reverse(points.begin(), points.end());
+    const std::size_t first = complexWords || s.mode != AcquisitionMode::Sequential ? 0 : size / 2;
 
     // The fraction of the group delay: a shift of the decay by `fraction` points is the phase
-    // 2 pi fraction f / L at the frequency f (bins), f = L/2 - j: a constant step from point to
-    // point, taken by rotation (exact to far below the stored resolution over 2^21 points).
-    if (fraction != 0.0) {
-        const double step = -2.0 * std::numbers::pi * fraction / static_cast<double>(length);
-        rotateBySteps(points, std::numbers::pi * fraction, step);
-    }
-
-    // The real modes keep the half of their band: one channel the positive frequencies (the
-    // left half), the sequential mode the middle.
-    if (!complexWords) {
-        const std::size_t first = s.mode == AcquisitionMode::Sequential ? size / 2 : 0;
-        points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(first));
-        points.resize(size);
-    }
-
+    // 2 pi fraction f / L at the frequency f (bins), f = L/2 - a at the ordered point a.
+    const double fractionStep = -2.0 * std::numbers::pi * fraction / static_cast<double>(length);
+    PhaseRamp ramp{std::numbers::pi * fraction + static_cast<double>(first) * fractionStep,
+                   fractionStep};
+    // 7. Phase: a stored or given one is a ramp too (-(PHC0 + PHC1 j / n) in degrees), taken in
+    // the same pass; the automatic one is found on the spectrum with the fraction taken out.
     ProcessedSpectrum out;
-    // 7. Phase.
-    out.phase = s.autoPhase ? automaticPhase(points) : Phase{s.phc0, s.phc1};
-    applyPhase(points, out.phase);
-    if (s.autoPhase)
+    if (!s.autoPhase) {
+        out.phase = Phase{s.phc0, s.phc1};
+        ramp.start -= s.phc0 * kRadPerDegree;
+        ramp.step -= s.phc1 * kRadPerDegree / static_cast<double>(size);
+    }
+    points.resize(size);
+    takeOrdered(bins, first, points, ramp);
+    bins = {};
+    if (s.autoPhase) {
+        out.phase = automaticPhase(points);
+        applyPhase(points, out.phase);
         out.phase.phc0 = std::fmod(out.phase.phc0 + kDegreesPerTurn, kDegreesPerTurn);
+    }
 
     // 8. Axis.
     out.sf = s.sf;
@@ -143,6 +149,20 @@ std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const Decay
     out.offsetPpm = (s.sfo1 / s.sf - 1.0) * kHzPerMHz + leftOfTransmitter / s.sf;
     out.points = std::move(points);
     return out;
+}
+
+}  // namespace
+
+std::optional<ProcessedSpectrum> processDecay(std::span<const float> words,
+                                              const ProcessingSettings& s, HeapBudget& heap,
+                                              std::string& error) {
+    return processWords(words, s, heap, error);
+}
+
+std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
+                                              const ProcessingSettings& s, HeapBudget& heap,
+                                              std::string& error) {
+    return processWords(words, s, heap, error);
 }
 
 }  // namespace qolmar

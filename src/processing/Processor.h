@@ -22,7 +22,6 @@
 
 #include <complex>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,16 +41,12 @@ struct ProcessedSpectrum {
     Phase phase;                        // applied (the automatic one, when asked)
 };
 
-// The word k of a decay (k below the count given with it).
-using DecayWord = std::function<double(std::size_t k)>;
-
-// Processes the decay of wordCount words given by word (settings.words of them are used). Nothing,
-// with the reason in error, when the heap cannot hold the working arrays (8 bytes a point, twice)
-// besides the memory reserve, or the transform cannot be set up.
-std::optional<ProcessedSpectrum> processDecay(std::size_t wordCount, const DecayWord& word,
+// Processes the decay of the given words (settings.words of them are used). Nothing, with the
+// reason in error, when the heap cannot hold the working arrays (8 bytes a point, twice) besides
+// the memory reserve, or the transform cannot be set up.
+std::optional<ProcessedSpectrum> processDecay(std::span<const float> words,
                                               const ProcessingSettings& settings, HeapBudget& heap,
                                               std::string& error);
-// The same for words held in an array.
 std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
                                               const ProcessingSettings& settings, HeapBudget& heap,
                                               std::string& error);

@@ -18,6 +18,21 @@ void applyWindow(std::span<SpectrumPoint> points, double dwell, const Processing
     const double pi = std::numbers::pi;
     const double aq = static_cast<double>(points.size()) * dwell;  // s
     const double start = sineStart(s.ssb);
+    if (s.window == WindowKind::Exponential) {
+        // exp(-pi LB t) at t = k dwell: the factor of one dwell to the power k, renewed from the
+        // exact value every kExactEvery points.
+        constexpr std::size_t kExactEvery = 1024;
+        const double rate = -pi * s.lb * dwell;  // per point
+        const double factor = std::exp(rate);
+        double w = 1.0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (k % kExactEvery == 0)
+                w = std::exp(rate * static_cast<double>(k));
+            points[k] *= static_cast<float>(w);
+            w *= factor;
+        }
+        return;
+    }
     for (std::size_t k = 0; k < points.size(); ++k) {
         const double t = static_cast<double>(k) * dwell;
         double w = 1.0;

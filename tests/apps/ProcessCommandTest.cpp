@@ -59,9 +59,10 @@ class ProcessCommand : public ::testing::Test {
     // degrees), delayed by the digital filter, and the acquisition and processing files.
     // td: the TD stored, when it is not the number of words.
     std::string experiment(const std::string& name, const std::string& processing,
-                           std::size_t words = 4096, std::optional<std::size_t> td = {}) {
-        const auto decay = test::decayWords(
-            {{150.0, 3.0, 30.0, 1e6}}, AcquisitionMode::DigitalQuadrature, kSwh, words / 2, 20.5);
+                           std::size_t words = 4096, std::optional<std::size_t> td = {},
+                           const std::vector<test::Line>& lines = {{150.0, 3.0, 30.0, 1e6}}) {
+        const auto decay =
+            test::decayWords(lines, AcquisitionMode::DigitalQuadrature, kSwh, words / 2, 20.5);
         std::vector<std::int32_t> ints;
         for (std::size_t k = 0; k < std::min(words, decay.size()); ++k)
             ints.push_back(static_cast<std::int32_t>(std::lround(decay[k])));
@@ -101,6 +102,36 @@ TEST_F(ProcessCommand, UsesTheStoredParameters) {
     EXPECT_NEAR(procs.number("OFFSET").value_or(0), 0.25 + 1.25, 1e-6);
     EXPECT_NEAR(procs.number("SF").value_or(0), 400.0, 1e-9);
     EXPECT_NEAR(procs.number("SW_p").value_or(0), kSwh, 1e-9);
+}
+
+// The decay is transformed at the precision of its 32-bit words: a line 2^-21 of the tallest,
+// below the 16 bits a loaded record keeps of them, comes out at its point and its height (the
+// difference to the same decay without it, which takes out the tall line's tail).
+TEST_F(ProcessCommand, KeepsTheFullDynamicRangeOfTheDecay) {
+    constexpr double kTall = 1073741824.0;  // 2^30
+    const double ratio = std::ldexp(1.0, -21);
+    const std::string procs = "##$SI= 4096\n##$WDW= 0\n##$PHC0= 30\n##$PHC1= 0\n##$SR= 0\n";
+    const test::Line tallLine{150.0, 3.0, 30.0, kTall};
+    std::vector<std::vector<double>> real;
+    for (const auto& lines :
+         {std::vector<test::Line>{tallLine},
+          std::vector<test::Line>{tallLine, {-250.0, 3.0, 30.0, kTall * ratio}}}) {
+        const std::string name = "exp" + std::to_string(real.size());
+        const fs::path out = dir.path() / ("out" + std::to_string(real.size()));
+        const Run r = run({.paths = {experiment(name, procs, 4096, {}, lines), out.string()}});
+        ASSERT_EQ(r.code, 0) << r.err;
+        real.push_back(readInt32(out / "pdata" / "1" / "1r"));
+        ASSERT_EQ(real.back().size(), 4096u);
+    }
+    const std::size_t tall = tallest(real[1]);
+    EXPECT_LE(std::abs(static_cast<double>(tall) - 1433.6), 1.0);
+    // The small line's point: (SW_h / 2 + 250) / SW_h x SI = 3072.
+    std::vector<double> small(real[1].size());
+    for (std::size_t j = 0; j < small.size(); ++j)
+        small[j] = real[1][j] - real[0][j];
+    const std::size_t at = tallest(small);
+    EXPECT_LE(std::abs(static_cast<double>(at) - 3072.0), 1.0);
+    EXPECT_NEAR(small[at] / real[1][tall], ratio, 0.05 * ratio);
 }
 
 // A decay of a legacy family has no processing parameters: the header's width and frequency,

@@ -226,14 +226,7 @@ ExportStatus JcampOperations::ReadHeader(ConversionState& c) const {
 }
 
 ExportStatus JcampOperations::ReadBlock(ConversionState& c) const {
-    const std::size_t held = c.decodedInput.size();
-    const std::size_t at = static_cast<std::size_t>(c.start) + static_cast<std::size_t>(c.counter);
-    const std::size_t n = at < held ? std::min(ConversionState::kBufferValues, held - at) : 0;
-    std::fill_n(c.values(), ConversionState::kBufferValues, 0.0);
-    if (n > 0)
-        std::copy_n(c.decodedInput.data() + at, n, c.values());
-    c.zeroBeyondTimeDomain(n);
-    c.countBlock(n);
+    c.readDecodedBlock();
     return ExportStatus::Success;
 }
 

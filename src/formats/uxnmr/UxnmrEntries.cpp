@@ -61,8 +61,9 @@ std::string parameterText(std::string_view title, std::string_view records) {
 
 // A processed spectrum in the layout of an experiment's processed data, its acquisition file
 // beside it.
-const ProcessedSetLayout kProcessedSet{kAcquisitionFiles[0], kProcessingFiles[0], kRealFile,
-                                       kImaginaryFile, parameterText};
+const ProcessedSetLayout kProcessedSet{
+    kAcquisitionFiles[0], kProcessingFiles[0], kRealFile,
+    kImaginaryFile,       parameterText,       FileFormat::UxnmrAscii};
 
 }  // namespace
 
