@@ -9,6 +9,7 @@
 #include "FuzzFiles.h"
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
+#include "spectrum/FileFormat.h"
 #include "spectrum/Spectrum.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             spectrum.spectrumColor > kMaxColor || settings.cursorColor > kMaxColor ||
             settings.scaleColor > kMaxColor || settings.markColor > kMaxColor ||
             settings.mouseDelay > kMaxDelayMs || settings.beepDelay > kMaxDelayMs ||
-            settings.exportStandard >= kStandardFormatCount || settings.axisUnit > kAxisPpm ||
-            static_cast<int>(file.sortOrder()) > 2)
+            settings.exportStandard > static_cast<std::uint8_t>(kLastExportStandard) ||
+            settings.axisUnit > kAxisPpm || static_cast<int>(file.sortOrder()) > 2)
             std::abort();
     } else if (after != before) {
         std::abort();
