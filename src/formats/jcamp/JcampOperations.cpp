@@ -16,6 +16,7 @@
 #include "formats/uxnmr/UxnmrFamily.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -53,8 +54,8 @@ struct Axis {
 
 Axis axisOf(const ConversionState& c) {
     Axis a;
-    const double offset = c.params.Number("offset Hz").value_or(0.0);
-    const double width = c.params.Number("width Hz").value_or(0.0);
+    const double offset = c.params.Number(param::kOffsetHz).value_or(0.0);
+    const double width = c.params.Number(param::kWidthHz).value_or(0.0);
     a.points = c.count / 2;
     a.firstX = offset + width;
     a.lastX = offset;
@@ -201,9 +202,9 @@ ExportStatus JcampOperations::ReadHeader(ConversionState& c) const {
     }
     const SpectrumHeader h = jcampHeader(content);
     c.params.SetNumber("size", h.size, ValueType::LongInt);
-    c.params.SetNumber("spectrometer freq", h.specFreq);
-    c.params.SetNumber("width Hz", h.widthHz);
-    c.params.SetNumber("offset Hz", h.offsetHz);
+    c.params.SetNumber(param::kSpecFreq, h.specFreq);
+    c.params.SetNumber(param::kWidthHz, h.widthHz);
+    c.params.SetNumber(param::kOffsetHz, h.offsetHz);
     c.nucleus = content.nucleus;
 
     // The transfer's order: a processed spectrum as pairs of real and imaginary values.
@@ -336,8 +337,9 @@ void JcampOperations::EncodeParam(ConversionState& c, std::size_t) const {
     text += c.processed == 1 ? "##DATA TYPE= NMR SPECTRUM\n" : "##DATA TYPE= NMR FID\n";
     if (pages)
         text += "##DATA CLASS= NTUPLES\n";
-    text += "##.OBSERVE FREQUENCY= " +
-            number("%.6f", c.params.Number("spectrometer freq").value_or(0.0)) + "\n";
+    text +=
+        "##.OBSERVE FREQUENCY= " + number("%.6f", c.params.Number(param::kSpecFreq).value_or(0.0)) +
+        "\n";
     text += "##.OBSERVE NUCLEUS= ^" + c.nucleus + "\n";
     if (!pages) {
         text += "##XUNITS= HZ\n";

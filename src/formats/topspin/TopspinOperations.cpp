@@ -13,6 +13,7 @@
 #include "formats/uxnmr/UxnmrLayout.h"
 #include "platform/HostFile.h"
 #include "spectrum/DataScaling.h"
+#include "spectrum/ParamNames.h"
 
 namespace qolmar {
 
@@ -75,9 +76,9 @@ constexpr std::array<ParamDef, kAcquisitionRows + 18> kRows = {{
     {"receiver gain"sv, "$RG"sv, 0, ValueType::Double, 1.0f},
     {kTransmitterFrequency, "$SFO1"sv, 0, ValueType::Double, 1.0f},
     {"solvent"sv, "$SOLVENT"sv, 0, ValueType::String, 0.0f},
-    {"width PPM"sv, "$SW"sv, 0, ValueType::Double, 1.0f},
-    {"width Hz"sv, "$SW_h"sv, 0, ValueType::Double, 1.0f},
-    {"time domain"sv, "$TD"sv, 0, ValueType::LongInt, 1.0f},
+    {param::kWidthPpm, "$SW"sv, 0, ValueType::Double, 1.0f},
+    {param::kWidthHz, "$SW_h"sv, 0, ValueType::Double, 1.0f},
+    {param::kTimeDomain, "$TD"sv, 0, ValueType::LongInt, 1.0f},
     {"temperature"sv, "$TE"sv, 0, ValueType::Double, 0.0f},
     {"internal flag"sv, "END"sv, 0, ValueType::LongInt, 0.0f},
     {"procs header"sv, "TITLE"sv, 0, ValueType::LongInt, 0.0f},
@@ -88,14 +89,14 @@ constexpr std::array<ParamDef, kAcquisitionRows + 18> kRows = {{
     {"GM broadening factor"sv, "$GB"sv, 0, ValueType::Double, 0.0f},
     {"EM broadening factor"sv, "$LB"sv, 0, ValueType::Double, 0.0f},
     {kSpectrumExponent, "$NC_proc"sv, 0, ValueType::LongInt, 0.0f},
-    {"offset Hz"sv, "$OFFSET"sv, 0, ValueType::Double, 0.0f},
+    {param::kOffsetHz, "$OFFSET"sv, 0, ValueType::Double, 0.0f},
     {"phase correction 0"sv, "$PHC0"sv, 0, ValueType::Double, 0.0f},
     {"phase correction 1"sv, "$PHC1"sv, 0, ValueType::Double, 0.0f},
-    {"spectrometer freq"sv, "$SF"sv, 0, ValueType::Double, 1.0f},
+    {param::kSpecFreq, "$SF"sv, 0, ValueType::Double, 1.0f},
     {"size"sv, "$SI"sv, 0, ValueType::LongInt, 1.0f},
     {"STSI"sv, "$STSI"sv, 0, ValueType::LongInt, 0.0f},
     {"STSR"sv, "$STSR"sv, 0, ValueType::LongInt, 0.0f},
-    {"width Hz"sv, "$SW_p"sv, 0, ValueType::Double, 1.0f},
+    {param::kWidthHz, "$SW_p"sv, 0, ValueType::Double, 1.0f},
     {"TDeff"sv, "$TDeff"sv, 0, ValueType::LongInt, 0.0f},
     {"internal flag"sv, "END"sv, 0, ValueType::LongInt, 0.0f},
 }};
@@ -188,7 +189,7 @@ void TopspinOperations::AdjustForOutput(ConversionState& c) const {
 
     // The input's own basic and transmitter frequencies where it states them; else from the axis
     // frequency and the transmitter offset.
-    const double f = p.Number("spectrometer freq").value_or(1.0);
+    const double f = p.Number(param::kSpecFreq).value_or(1.0);
     const double o1 = p.Number("transmitter offset").value_or(0.0) / 1e6;  // MHz
     const auto statedBasic = parameterNumber(c.inputAcquisitionText, "BF1");
     const double basic = statedBasic ? *statedBasic : c.processed == 1 ? f : f - o1;
@@ -196,8 +197,8 @@ void TopspinOperations::AdjustForOutput(ConversionState& c) const {
     p.SetNumber(kBasicFrequency, basic);
     p.SetNumber(kTransmitterFrequency, transmitter);
     // The acquisition's width in PPM is of the transmitter frequency, not of the axis.
-    if (const auto width = p.Number("width Hz"); width && std::fabs(transmitter) > 1.0)
-        p.SetNumber("width PPM", *width / transmitter);
+    if (const auto width = p.Number(param::kWidthHz); width && std::fabs(transmitter) > 1.0)
+        p.SetNumber(param::kWidthPpm, *width / transmitter);
     if (const auto date = parameterNumber(c.inputAcquisitionText, "DATE"))
         p.SetNumber(kAcquisitionDate, *date, kInt);
 
