@@ -42,6 +42,7 @@ ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int
         status = ReadStatus::IoError;
 
     ReductionState reduction;
+    Range32 range;  // of every raw sample stored
     bool more = status == ReadStatus::Success;
     while (more) {
         const std::int64_t got = file.read(transfer.data(), transfer.size());
@@ -63,10 +64,11 @@ ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int
             std::int16_t* block = spectrum.addBlock(samples, status, false);
             if (block == nullptr)
                 break;
-            // Converted in the same pass as the maximum is found; again after a widening.
-            const std::uint32_t blockMax = convert32Max(chunk, block, samples, reduction.budget);
-            if (blockMax > static_cast<std::uint32_t>(reduction.limit)) {
-                spectrum.reduceBlocks(reduction, blockMax);
+            // Converted in the same pass as the range is found; again after a widening.
+            const Range32 blockRange = convert32Range(chunk, block, samples, reduction.budget);
+            range.include(blockRange);
+            if (blockRange.magnitude() > static_cast<std::uint32_t>(reduction.limit)) {
+                spectrum.reduceBlocks(reduction, blockRange.magnitude());
                 convert32(chunk, block, samples, reduction.budget);
             }
         }
@@ -75,6 +77,8 @@ ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int
     }
     if (status != ReadStatus::Success)
         spectrum.clearData();
+    else
+        spectrum.noteMaxAbs(maxAbsConverted32(range, reduction.budget));
     return status;
 }
 

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/HostFile.h"
 
@@ -16,9 +20,17 @@ FileAccess fileAccess(std::string_view path) {
         return FileAccess::Missing;
     if (path.size() > kMaxPathLength)
         return FileAccess::PathTooLong;
-    const std::string resolved = resolveCase(path);
+    // The name as given first; a name that is not there is looked up ignoring case.
+    std::string resolved(path);
     std::error_code ec;
-    const fs::file_status status = fs::status(resolved, ec);
+    fs::file_status status = fs::status(resolved, ec);
+    if (!fs::exists(status)) {
+        std::string spelled = resolveCase(path);
+        if (spelled != resolved) {
+            resolved = std::move(spelled);
+            status = fs::status(resolved, ec);
+        }
+    }
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
         return ec == std::errc::permission_denied ? FileAccess::NoPermission
                                                   : FileAccess::Unreadable;
@@ -30,12 +42,26 @@ FileAccess fileAccess(std::string_view path) {
     if (!fs::is_regular_file(status))
         return FileAccess::NotRegular;
     errno = 0;
+#ifdef _WIN32
     std::FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (file == nullptr)
+    const bool readable = file != nullptr;
+    if (file != nullptr)
+        std::fclose(file);
+#else
+    // Asked of the effective user, as an open would be, without opening the file.
+    const bool readable = ::faccessat(AT_FDCWD, resolved.c_str(), R_OK, AT_EACCESS) == 0;
+#endif
+    if (!readable)
         return errno == EACCES || errno == EPERM ? FileAccess::NoPermission
                                                  : FileAccess::Unreadable;
-    std::fclose(file);
     return FileAccess::Readable;
+}
+
+bool entryPresent(std::string_view path) {
+    if (path.empty() || path.size() > kMaxPathLength)
+        return false;
+    std::error_code ec;
+    return fs::exists(fs::status(std::string(path), ec));
 }
 
 std::string_view fileAccessText(FileAccess access) {

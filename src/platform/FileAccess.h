@@ -20,6 +20,9 @@ enum class FileAccess : std::uint8_t {
 // Checks path without reading from it, and never opens what is not a regular file, so a named
 // pipe does not block the check.
 FileAccess fileAccess(std::string_view path);
+// True when an entry stands under path spelled exactly so (links followed): one question to the
+// system, asked before the letter-case rule is needed.
+bool entryPresent(std::string_view path);
 
 // The answer in words, for a message: "the file does not exist", "permission denied", ...
 std::string_view fileAccessText(FileAccess access);

@@ -51,9 +51,15 @@ std::FILE* openRegularFile(const std::string& path, bool writable) {
         ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // Reads and writes of a regular file never wait, so O_NONBLOCK has nothing to change once
+    // the file is known to be one; elsewhere setting the status flags to none clears it (the
+    // access mode is not one of them).
+#ifdef __linux__
+    const bool blocking = true;
+#else
+    const bool blocking = ::fcntl(fd, F_SETFL, 0) == 0;
+#endif
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !blocking) {
         ::close(fd);
         return nullptr;
     }
@@ -173,24 +179,50 @@ bool sameFile(std::string_view a, std::string_view b) {
 }
 
 HostFile::HostFile(HostFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+    : file_(std::exchange(other.file_, nullptr)),
+      buffer_(std::move(other.buffer_)),
+      writing_(std::exchange(other.writing_, false)),
+      path_(std::move(other.path_)) {}
 
 HostFile& HostFile::operator=(HostFile&& other) noexcept {
     if (this != &other) {
         close();
         file_ = std::exchange(other.file_, nullptr);
+        buffer_ = std::move(other.buffer_);
+        writing_ = std::exchange(other.writing_, false);
         path_ = std::move(other.path_);
     }
     return *this;
+}
+
+bool HostFile::adopt(std::FILE* file, bool writing) {
+    if (file == nullptr)
+        return false;
+    // The buffer lives as long as the stream: close() closes the stream first.
+    constexpr std::size_t kBufferBytes = 8192;
+    buffer_ = std::make_unique<char[]>(kBufferBytes);
+    std::setvbuf(file, buffer_.get(), _IOFBF, kBufferBytes);
+    file_ = file;
+    writing_ = writing;
+    return true;
 }
 
 bool HostFile::open(std::string_view path, bool writable) {
     close();
     if (tooLong(path))
         return false;
-    const std::string resolved = resolveCase(path);
-    file_ = openRegularFile(resolved, writable);
-    if (file_ == nullptr)
+    // The name as given is tried first; only a name that is not there is looked up ignoring
+    // case (a load opens several files, and each lookup costs system calls).
+    std::string resolved(path);
+    std::FILE* file = openRegularFile(resolved, writable);
+    if (file == nullptr && (errno == ENOENT || errno == ENOTDIR)) {
+        std::string spelled = resolveCase(path);
+        if (spelled != resolved) {
+            resolved = std::move(spelled);
+            file = openRegularFile(resolved, writable);
+        }
+    }
+    if (!adopt(file, writable))
         return false;
     path_ = resolved;
     return true;
@@ -220,8 +252,7 @@ bool HostFile::create(std::string_view path) {
         const PathParts parts = splitPath(path);
         target = resolveCase(parts.dir) + parts.name + parts.ext;
     }
-    file_ = std::fopen(target.c_str(), "wb");
-    if (file_ == nullptr)
+    if (!adopt(std::fopen(target.c_str(), "wb"), true))
         return false;
     path_ = target;
     return true;
@@ -232,8 +263,7 @@ bool HostFile::createNew(std::string_view path) {
     if (path.empty())
         return false;
     const std::string target(path);
-    file_ = std::fopen(target.c_str(), "wbx");
-    if (file_ == nullptr)
+    if (!adopt(std::fopen(target.c_str(), "wbx"), true))
         return false;
     path_ = target;
     return true;
@@ -243,6 +273,8 @@ void HostFile::close() {
     if (file_ != nullptr)
         std::fclose(file_);
     file_ = nullptr;
+    buffer_.reset();
+    writing_ = false;
     path_.clear();
 }
 
@@ -324,6 +356,11 @@ std::int64_t HostFile::size() {
     const std::int64_t end = _ftelli64(file_);
     return _fseeki64(file_, here, SEEK_SET) == 0 ? end : -1;
 #else
+    // A file only read has the size the system knows; one being written may still hold bytes
+    // in its buffer, which the end position counts.
+    struct stat st {};
+    if (!writing_ && ::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode))
+        return static_cast<std::int64_t>(st.st_size);
     const off_t here = ftello(file_);
     if (here < 0 || fseeko(file_, 0, SEEK_END) != 0)
         return -1;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -114,7 +115,13 @@ class HostFile {
     std::int64_t size();
 
   private:
+    // Takes over a stream just opened: gives it a buffer of the file's own (so that the C
+    // library need not ask the system for the file's block size at the first transfer).
+    bool adopt(std::FILE* file, bool writing);
+
     std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    bool writing_ = false;  // opened for writing: the size must count what is still buffered
     std::string path_;
 };
 

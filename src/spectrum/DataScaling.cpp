@@ -1,5 +1,6 @@
 #include "spectrum/DataScaling.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -193,18 +194,41 @@ QOLMAR_HOT_LOOP void convert32(const std::uint8_t* src, std::int16_t* dst, std::
     }
 }
 
-QOLMAR_HOT_LOOP std::uint32_t convert32Max(const std::uint8_t* src, std::int16_t* dst,
-                                           std::size_t n, int budget) {
+std::uint32_t Range32::magnitude() const {
+    if (empty())
+        return 0;
+    return std::max(qolmar::magnitude(lo), qolmar::magnitude(hi));
+}
+
+void Range32::include(Range32 other) {
+    lo = std::min(lo, other.lo);
+    hi = std::max(hi, other.hi);
+}
+
+QOLMAR_HOT_LOOP Range32 convert32Range(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
+                                       int budget) {
     const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
-    std::uint32_t best = 0;
+    std::int32_t lo = INT32_MAX;
+    std::int32_t hi = INT32_MIN;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t v = loadLe32(src + 4 * i);
-        const std::uint32_t sign = 0u - (v >> 31);
-        const std::uint32_t m = (v ^ sign) - sign;  // the magnitude, 2^31 for the most negative
-        best = m > best ? m : best;
+        const auto s = static_cast<std::int32_t>(v);
+        lo = s < lo ? s : lo;
+        hi = s > hi ? s : hi;
         dst[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((v << shift) >> 16));
     }
-    return best;
+    return Range32{lo, hi};
+}
+
+std::uint16_t maxAbsConverted32(Range32 range, int budget) {
+    if (range.empty())
+        return 0;
+    const auto sampleMagnitude = [](std::int16_t v) {
+        return static_cast<std::uint16_t>(v < 0 ? 0u - static_cast<std::uint16_t>(v)
+                                                : static_cast<std::uint16_t>(v));
+    };
+    return std::max(sampleMagnitude(upperHalfShifted(range.lo, budget)),
+                    sampleMagnitude(upperHalfShifted(range.hi, budget)));
 }
 
 QOLMAR_HOT_LOOP void swapBytes32(std::uint8_t* data, std::size_t n) {

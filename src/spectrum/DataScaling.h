@@ -22,10 +22,24 @@ std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n);
 void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
 void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
 
-// convert32 and maxAbs32 in one pass: converts with budget and returns the largest magnitude
-// of the raw values. When that exceeds what the budget keeps, the caller widens the reduction
-// and converts again.
-std::uint32_t convert32Max(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
+// The smallest and largest of some signed 32-bit values; empty (lo > hi) before the first.
+struct Range32 {
+    std::int32_t lo = INT32_MAX;
+    std::int32_t hi = INT32_MIN;
+
+    bool empty() const { return lo > hi; }
+    // The largest magnitude, 2^31 for the most negative value; 0 when empty.
+    std::uint32_t magnitude() const;
+    void include(Range32 other);
+};
+
+// convert32 and the range of the raw values in one pass. When the range's magnitude exceeds
+// what the budget keeps, the caller widens the reduction and converts again.
+Range32 convert32Range(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget);
+// The largest magnitude among the 16-bit samples that convert32 makes with budget of values
+// within range: the conversion never decreases a value, so the extremes give it. Shifting
+// converted samples right by k afterwards gives what budget - k gives directly.
+std::uint16_t maxAbsConverted32(Range32 range, int budget);
 
 // Reverses the byte order of n consecutive 4-byte words in place: big-endian 32-bit values
 // become the little-endian ones the converters take.

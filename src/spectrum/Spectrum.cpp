@@ -51,6 +51,7 @@ void Spectrum::clearData() {
     loaded = false;
     maxAbs = 0;
     scaleReference = 0;
+    knownMaxAbs_.reset();
 }
 
 void Spectrum::takeLoadedData(Spectrum& other) {
@@ -142,8 +143,10 @@ void Spectrum::finishLoad(ReadStatus status) {
     resetWindow();
     if (header.ftDone == 0 && acquiredPoints > 0 && acquiredPoints < header.size) {
         zeroRange(acquiredPoints, static_cast<std::int64_t>(header.size) - 1);
+        knownMaxAbs_.reset();
     }
-    maxAbs = maxAbsOf(true);
+    maxAbs = knownMaxAbs_ ? *knownMaxAbs_ : maxAbsOf(true);
+    knownMaxAbs_.reset();
     if (maxAbs > scaleReference)
         scaleReference = maxAbs;
     setHzPerPoint(header.hzPerPoint);

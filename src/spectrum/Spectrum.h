@@ -94,6 +94,9 @@ class Spectrum {
     void zeroRange(std::int64_t first, std::int64_t last);
     void setHzPerPoint(double x);
     void finishLoad(ReadStatus status);
+    // A reader that knows the largest magnitude of the samples it stored hands it over here, so
+    // that finishLoad need not scan them again; the next load or clearData forgets it.
+    void noteMaxAbs(std::uint16_t m) { knownMaxAbs_ = m; }
     // Widens the reduction for the block just added by addBlock, whose raw samples have the
     // magnitude blockMax: shifts every block before it and raises the limit.
     void reduceBlocks(ReductionState& state, std::uint32_t blockMax);
@@ -147,6 +150,7 @@ class Spectrum {
 
   private:
     HeapBudget* heap_;
+    std::optional<std::uint16_t> knownMaxAbs_;
 };
 
 }  // namespace qolmar

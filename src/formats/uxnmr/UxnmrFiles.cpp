@@ -21,6 +21,8 @@ std::string statusFirst(std::string_view dir, const std::array<std::string_view,
         const std::string path = std::string(dir) + std::string(name);
         // Whatever stands under the name counts: a named pipe or a directory there is then
         // "cannot be read" by name, not passed over for the other file or for none.
+        if (entryPresent(path))
+            return path;
         if (fileAccess(path) != FileAccess::Missing)
             return resolveCase(path);
     }

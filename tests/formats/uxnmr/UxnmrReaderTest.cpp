@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "support/TempDir.h"
@@ -79,6 +80,55 @@ TEST_F(UxnmrReaderTest, ReadsEveryVariantOfTheFamily) {
         EXPECT_EQ(s.fileName, path) << c.what;
         EXPECT_EQ(s.sample(999), 999) << c.what;
         EXPECT_EQ(s.maxAbs, 999) << c.what;
+    }
+}
+
+TEST_F(UxnmrReaderTest, TheLargestMagnitudeKnownFromTheConversionIsThatOfTheStoredSamples) {
+    // The reader hands over the magnitude it saw while converting instead of scanning the
+    // samples again: it must be what a scan finds, whatever widenings the data cause and
+    // wherever the extremes lie (the most negative value included, which rounds away from 0).
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+    const auto noisy = [&](std::size_t n, std::int32_t scale) {
+        std::vector<std::int32_t> v(n);
+        for (auto& x : v)
+            x = static_cast<std::int32_t>(any(random) / scale);
+        return v;
+    };
+    const auto with = [](std::vector<std::int32_t> v, std::size_t at, std::int32_t x) {
+        v[at] = x;
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> samples;
+    };
+    const Case cases[] = {
+        {"all zero", std::vector<std::int32_t>(1024, 0)},
+        {"within 16 bits", ramp(1024)},
+        {"one widening late", with(ramp(20000), 19000, 5000000)},
+        {"widenings in steps", [] {
+             std::vector<std::int32_t> v(40000);
+             for (std::size_t i = 0; i < v.size(); ++i)
+                 v[i] = static_cast<std::int32_t>(i) * 3000;
+             return v;
+         }()},
+        {"the most negative value", with(ramp(9000), 8500, INT32_MIN)},
+        {"negative extremes only", with(std::vector<std::int32_t>(9000, -3), 4000, -70001)},
+        {"positive odd extreme", with(std::vector<std::int32_t>(1024, -1), 3, 65537)},
+        {"full-range noise", noisy(30000, 1)},
+        {"noise a little above 16 bits", noisy(30000, 30000)},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        Params acq = kAcq;
+        acq.td = static_cast<std::int32_t>(c.samples.size() * 2);
+        acq.widthHz = static_cast<double>(c.samples.size()) - 1.0;
+        Params proc = kProc;
+        proc.si = static_cast<std::int32_t>(c.samples.size());
+        const std::string path = test::writeUxnmrText(d, c.samples, acq, proc);
+        ASSERT_EQ(readUxnmr(s, path, FileFormat::UxnmrAscii), ReadStatus::Success) << c.what;
+        EXPECT_EQ(s.maxAbs, s.maxAbsOf(true)) << c.what;
     }
 }
 
