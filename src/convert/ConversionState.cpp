@@ -161,17 +161,30 @@ ExportStatus ConversionState::readInput(Slot slot, void* buffer, std::size_t n, 
 ExportStatus ConversionState::createOutput(Slot slot, std::string_view path) {
     if (path.size() > kMaxPathLength)
         return ExportStatus::PathTooLong;
-    if (!replaceable(path))
-        return outputFailed(ExportStatus::OutputNotRegular, path);
-    if (!replaceExisting_ && (fileExists(path) || directoryExists(path))) {
-        failedOutput_ = std::string(path);
-        return ExportStatus::OutputExists;
-    }
+    // The replacement resolves the name once (letter case, link) and refuses what is not a
+    // regular file; only a refusal asks again why.
     Output& o = outputs_.emplace_back();
     o.finalName = std::string(path);
     if (!o.file.create(path)) {
         outputs_.pop_back();
-        return outputFailed(ExportStatus::OutputNotCreatable, path);
+        ExportStatus status = ExportStatus::OutputNotCreatable;
+        {
+            const PreservedSystemError reason;  // of the failed creation, across the checks
+            if (!replaceable(path))
+                status = ExportStatus::OutputNotRegular;
+            else if (!replaceExisting_ && (fileExists(path) || directoryExists(path)))
+                status = ExportStatus::OutputExists;
+        }
+        if (status == ExportStatus::OutputExists) {
+            failedOutput_ = std::string(path);
+            return status;
+        }
+        return outputFailed(status, path);
+    }
+    if (!replaceExisting_ && o.file.replacing()) {
+        outputs_.pop_back();  // removes the temporary
+        failedOutput_ = std::string(path);
+        return ExportStatus::OutputExists;
     }
     (slot == Slot::First ? firstOutput_ : secondOutput_) = &o;
     return ExportStatus::Success;

@@ -67,16 +67,20 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// dir's entries whose names begin with the temporaries' prefix and end in suffix.
-std::vector<fs::path> ownEntries(const fs::path& dir, std::string_view suffix) {
+// dir's entries whose names begin with the temporaries' prefix: the records and temporaries of
+// runs, live or dead.
+std::vector<fs::path> ownEntries(const fs::path& dir) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (startsWith(name, kTemporaryPrefix) && endsWith(name, suffix))
+        if (startsWith(it->path().filename().string(), kTemporaryPrefix))
             found.push_back(it->path());
     }
     return found;
+}
+
+bool hasSuffix(const fs::path& entry, std::string_view suffix) {
+    return endsWith(entry.filename().string(), suffix);
 }
 
 // dir as a path, through the letter-case rule ("." for the empty one).
@@ -116,15 +120,28 @@ void completeRecord(const fs::path& dir, const fs::path& record) {
     fs::remove(record, ec);
 }
 
-void settleLocked(const fs::path& dir) {
-    for (const fs::path& record : ownEntries(dir, kSetRecordSuffix))
-        completeRecord(dir, record);
+// Completes the records among dir's entries (ownEntries); true when there was one, so that the
+// entries are out of date.
+bool settleLocked(const fs::path& dir, const std::vector<fs::path>& entries) {
+    bool settled = false;
+    for (const fs::path& record : entries) {
+        if (hasSuffix(record, kSetRecordSuffix)) {
+            completeRecord(dir, record);
+            settled = true;
+        }
+    }
+    return settled;
 }
 
-// Removes the temporaries in dir that no live run holds: its lock is free. The temporaries of
-// this run are open and locked, so they stay too.
-void sweepLocked(const fs::path& dir) {
-    for (const fs::path& temporary : ownEntries(dir, kTemporarySuffix)) {
+// Removes the temporaries among a directory's entries that no live run holds: their lock is free.
+// Those of the set being committed there (ours, by name) are open and locked, and are not even
+// looked at.
+void sweepLocked(const std::vector<fs::path>& entries, const std::vector<std::string>& ours) {
+    for (const fs::path& temporary : entries) {
+        if (!hasSuffix(temporary, kTemporarySuffix) ||
+            std::find(ours.begin(), ours.end(), temporary.filename().string()) != ours.end()) {
+            continue;
+        }
         HostFile file;
         if (file.open(temporary.string()) && file.tryLock()) {
             std::error_code ec;
@@ -149,10 +166,12 @@ void setSetStepHook(SetStepHook hook) {
 
 void settleReplacements(std::string_view dir) {
     const fs::path path = directoryPath(dir);
-    if (ownEntries(path, kSetRecordSuffix).empty())
+    const auto hasRecord = [](const fs::path& e) { return hasSuffix(e, kSetRecordSuffix); };
+    const std::vector<fs::path> entries = ownEntries(path);
+    if (std::none_of(entries.begin(), entries.end(), hasRecord))
         return;
     const DirectoryLock lock(path);
-    settleLocked(path);
+    settleLocked(path, ownEntries(path));
 }
 
 void settleReplacementsAround(std::string_view path) {
@@ -178,16 +197,23 @@ SetCommit commitSet(std::string_view root, const std::vector<ReplacementFile*>& 
             f->discard();
     };
     const DirectoryLock lock(rootPath);
-    settleLocked(rootPath);
+    std::vector<fs::path> rootEntries = ownEntries(rootPath);
+    if (settleLocked(rootPath, rootEntries))
+        rootEntries = ownEntries(rootPath);
 
-    std::vector<fs::path> dirs{rootPath};
+    // Each directory the set writes into, with the names of the set's temporaries there (a
+    // forked run draws the same names in another directory).
+    std::vector<std::pair<fs::path, std::vector<std::string>>> dirs{{rootPath, {}}};
     for (const ReplacementFile* f : files) {
-        const fs::path dir = directoryPath(splitPath(f->target()).dir);
-        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
-            dirs.push_back(dir);
+        const fs::path dir = directoryPath(splitPath(f->temporaryPath()).dir);
+        auto at = std::find_if(dirs.begin(), dirs.end(), [&](const auto& d) { return d.first == dir; });
+        if (at == dirs.end())
+            at = dirs.insert(dirs.end(), {dir, {}});
+        at->second.push_back(fs::path(f->temporaryPath()).filename().string());
     }
-    for (const fs::path& dir : dirs)
-        sweepLocked(dir);
+    sweepLocked(rootEntries, dirs.front().second);
+    for (std::size_t i = 1; i < dirs.size(); ++i)
+        sweepLocked(ownEntries(dirs[i].first), dirs[i].second);
 
     if (!replaceExisting) {
         for (const ReplacementFile* f : files) {
