@@ -11,6 +11,7 @@
 #include "formats/FormatRegistry.h"
 #include "formats/SpectrumExport.h"
 #include "platform/HostFile.h"
+#include "platform/ProcessMemory.h"
 #include "processing/DecayProcessing.h"
 
 namespace qolmar {
@@ -116,6 +117,9 @@ bool loadDecay(Spectrum& fid, const std::string& input, std::string& why) {
 
 int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& request,
                HeapBudget& heap) {
+    // The decay's words, its points and the values written follow one another, each about as
+    // large as the last: each is served from the memory the one before gave back.
+    keepFreedMemoryForReuse();
     ProcessingChoices choices;
     std::string why;
     if (!parseChoices(request, choices, why))
