@@ -5,7 +5,7 @@
 
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
     !defined(QOLMAR_NO_CLONES)
-#define QOLMAR_HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#define QOLMAR_HOT_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define QOLMAR_HOT_LOOP
 #endif
