@@ -122,14 +122,16 @@ ReadStatus LoadFrame::invalidHeader(std::string_view file, const SpectrumHeader&
 }
 
 void LoadFrame::noteTooManySamples() {
-    // Only a data file without a header of its own tells its samples by its size alone.
-    if (report_->sizeSource.empty())
+    // A data file without a header of its own tells its samples by its size alone; one with a
+    // header, by the size after the header (a text file by neither).
+    const std::int64_t start = report_->sizeSource.empty() ? samplesStart_ : 0;
+    if (start < 0)
         return;
     HostFile file;
     if (!file.open(report_->dataFile))
         return;
-    const std::int64_t samples =
-        file.size() / static_cast<std::int64_t>(sampleBytes(report_->samples.type));
+    const std::int64_t samples = (file.size() - start) /
+                                 static_cast<std::int64_t>(sampleBytes(report_->samples.type));
     if (samples <= static_cast<std::int64_t>(kMaxSamples))
         return;
     LoadProblem p;

@@ -51,6 +51,9 @@ class LoadFrame {
     LoadReport& report() { return *report_; }
     // The data file, when it is not the path itself.
     void setDataFile(std::string file) { report_->dataFile = std::move(file); }
+    // Where the samples begin in the data file, for a family whose header comes first: the
+    // file's size then tells how many samples it holds.
+    void setSamplesStart(std::int64_t offset) { samplesStart_ = offset; }
 
     // Success when the spectrum's heap can spare transferBytes with the reserve, else NoMemory.
     ReadStatus reserve(std::size_t transferBytes) const;
@@ -79,6 +82,7 @@ class LoadFrame {
     std::string path_;
     LoadReport own_;
     LoadReport* report_;
+    std::int64_t samplesStart_ = -1;  // unknown
 };
 
 }  // namespace qolmar

@@ -181,6 +181,38 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
                          "qolmar-cli: " + path + " holds " + std::to_string(bytes / 4) +
                              " samples, more than the 1048576 a spectrum holds"});
     }
+    // The families whose header comes first count the samples after it: a file beyond the
+    // limit is named so there too, whatever its header announces.
+    {
+        const std::vector<std::int16_t> words(64, 5);
+        struct Headed {
+            const char* name;
+            std::vector<std::uint8_t> bytes;
+            std::uintmax_t sampleBytes;
+        };
+        const Headed headed[] = {
+            {"big.cal", test::calmFile({.size = 64, .widthHz = 63.0}, words), 2},
+            // DISNMR is known by a size that the file's length matches.
+            {"big.dis", test::disnmrFile({.size = 1100000, .td = 1100000, .widthHz = 1099999.0},
+                                         std::vector<std::int32_t>(64, 5)),
+             3},
+            {"big.pcn",
+             test::pcnmrBytes({.keys = {test::pcnmrInt("SI L", 32), test::pcnmrFloat("SW R", 31.0f),
+                                        test::pcnmrFloat("SF R", 400.0f),
+                                        test::pcnmrInt("DSTL", 17)},
+                               .samples = std::vector<std::int32_t>(64, 5)}),
+             4},
+        };
+        for (const Headed& h : headed) {
+            const std::string path = dir.write(h.name, h.bytes);
+            const std::uintmax_t header = h.bytes.size() - 64 * h.sampleBytes;
+            const std::uintmax_t samples = 1100000;
+            std::filesystem::resize_file(path, header + samples * h.sampleBytes);
+            cases.push_back({h.name, path, 2,
+                             "qolmar-cli: " + path + " holds " + std::to_string(samples) +
+                                 " samples, more than the 1048576 a spectrum holds"});
+        }
+    }
     // A size that is there but no number is named as such, not taken for a missing one; a size
     // beyond what a spectrum holds is named itself, not the width its step makes too fine; two
     // different sizes leave the size in doubt.

@@ -53,6 +53,7 @@ ReadStatus readCalm(Spectrum& spectrum, std::string_view path, LoadReport* repor
     // The header is taken as it stands; acquiredPoints = size, so nothing is zero-filled.
     spectrum.header = h;
     spectrum.acquiredPoints = h.size;
+    load.setSamplesStart(kCalmHeaderBytes);
     const ReadStatus status =
         file.seek(kCalmHeaderBytes) ? readSamples(spectrum, file) : ReadStatus::IoError;
     return load.finish(status, FileFormat::Calm, OneWordPerPoint);

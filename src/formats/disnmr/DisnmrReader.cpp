@@ -91,6 +91,7 @@ ReadStatus readDisnmr(Spectrum& spectrum, std::string_view path, LoadReport* rep
     if (status == ReadStatus::Success) {
         spectrum.header = h;
         spectrum.acquiredPoints = acquiredPoints;
+        load.setSamplesStart(kDisnmrHeaderBytes);
         status = readSamples(spectrum, file, transfer.data());
     }
     return load.finish(status, FileFormat::Disnmr, pairedLayout(h));

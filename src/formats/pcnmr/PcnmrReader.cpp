@@ -100,6 +100,7 @@ ReadStatus readPcnmr(Spectrum& spectrum, std::string_view path, LoadReport* repo
         status = load.invalidHeader(path, h, kPcnmrNames);
     if (status == ReadStatus::Success) {
         spectrum.header = h;
+        load.setSamplesStart(dataOffset);
         status = readInt32Data(spectrum, path, dataOffset);
     }
     return load.finish(status, FileFormat::Pcnmr, pairedLayout(h));
