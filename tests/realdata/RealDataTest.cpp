@@ -359,7 +359,7 @@ TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
     Converter converter(heap, registeredFormats());
     ASSERT_EQ(converter.LoadParameterList(dir.file("1r"), FileFormat::UxnmrAscii, list),
               ExportStatus::Success);
-    EXPECT_EQ(list.Number("size"), 65536.0);  // $SI 32768 points, two values each
+    EXPECT_EQ(list.Number("size"), 32768.0);  // $SI, the points of the 1r
     EXPECT_NEAR(*list.Number("offset Hz"), s.header.offsetHz,
                 1e-3);  // the reader rounds to a single
     EXPECT_EQ(list.Number("time domain"), 65536.0);

@@ -204,7 +204,7 @@ TEST_F(UxnmrOperationsTest, WholeParameterFilesAreRead) {
               ExportStatus::Success);
     EXPECT_EQ(list.Number("number scans"), 16.0);
     EXPECT_EQ(list.Number("phase correction 0"), 12.5);
-    EXPECT_EQ(list.Number("size"), 8192.0);
+    EXPECT_EQ(list.Number("size"), 4096.0);
 
     // Binary records stay on their 28-byte grid after an acquisition file with a stray tail.
     fs::create_directory(dir.path() / "bin");
@@ -214,7 +214,7 @@ TEST_F(UxnmrOperationsTest, WholeParameterFilesAreRead) {
     dir.write("bin/proc", test::paramRecords({.si = 300, .freq = 500.0}));
     ASSERT_EQ(converter.LoadParameterList(dir.file("bin/"), FileFormat::UxnmrBinary, list),
               ExportStatus::Success);
-    EXPECT_EQ(list.Number("size"), 600.0);
+    EXPECT_EQ(list.Number("size"), 300.0);
     EXPECT_EQ(list.Number("spectrometer freq"), 500.0);
     EXPECT_EQ(list.Number("time domain"), 64.0);
 }
@@ -386,7 +386,9 @@ TEST_F(UxnmrInputTest, AnUnknownByteOrderOrValueTypeIsRefusedBeforeAnythingIsWri
                 EXPECT_EQ(converter.LoadParameterList(dir.file(sub), inputFormat(text), list),
                           ExportStatus::Success)
                     << c.what;
-                EXPECT_EQ(list.Number("size"), 256.0) << c.what;
+                // $SI, the points of the processed spectrum the processing file describes: a
+                // set is listed with its processing parameters, a decay's set too.
+                EXPECT_EQ(list.Number("size"), 128.0) << c.what;
             }
         }
     }
@@ -417,7 +419,7 @@ TEST_F(UxnmrInputTest, AnExperimentFolderIsReadWhereItLies) {
         ParamList list;
         ASSERT_EQ(converter.LoadParameterList(data, from, list), ExportStatus::Success) << c.what;
         EXPECT_EQ(list.Number("time domain"), 1500.0) << c.what;
-        EXPECT_EQ(list.Number("size"), 2000.0) << c.what;
+        EXPECT_EQ(list.Number("size"), 1000.0) << c.what;  // $SI, the points of the 1r
         const auto written =
             convert(data, from, target("out" + std::to_string(i++), FileFormat::UxnmrBinary),
                     FileFormat::UxnmrBinary, 0, 2000, true);
