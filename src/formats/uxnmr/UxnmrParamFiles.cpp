@@ -11,7 +11,9 @@
 // acquisition text is lost). Every keyword is searched in the whole buffer, and the first match
 // wins; after the rows the UXNMR formats take the frequency and width of the axis as the reader
 // does (TakeAxis, formats/uxnmr/UxnmrOperations.h). The text form also takes the observed nucleus,
-// the text of "$NUC1" (or of "$NUCLEUS" where "$NUC1" is "off"), for the writers that name it.
+// the text of "$NUC1" (or of "$NUCLEUS" where "$NUC1" is "off"), for the writers that name it;
+// and the texts of both files under their labels ("PULPROG" "<zg30>", the acquisition file's
+// first).
 //
 // Writing: a binary set is always both files, 560 and 1568 bytes. Where the set has copies of
 // its parameter files (ParamFileCopies), the same bytes are also written under their names, in
@@ -20,7 +22,8 @@
 // WIN-NMR); the title rows give the form's title lines, the "END" rows a line without a value.
 // Values of type Single are written with 1 decimal, of type Double with 6, of type String as
 // "<text>" (the nucleus row, described "nucleus", carries the nucleus or "off"; other text rows
-// are empty), all others as rounded 32-bit integers; the UXNMR processing text names the
+// the list's text of their name as the file had it, or "<>"), all others as rounded 32-bit
+// integers; the UXNMR processing text names the
 // spectrometer frequency "$SFO1". "offset Hz" is stored as the left end of the spectrum in
 // PPM, (offset Hz + width Hz) / spectrometer freq, and read back through the same relation; in
 // text it keeps 6 decimals although its type is Single, since 1 decimal of a PPM value would
@@ -307,7 +310,7 @@ void encodeRecord(ConversionState& c, const ParamDef& row, std::size_t rowIndex)
 std::string valueText(const ConversionState& c, const ParamDef& row) {
     if (row.type == ValueType::String) {
         if (row.description != kNucleusName)
-            return "<>";
+            return std::string(c.params.Text(row.description).value_or("<>"));
         return "<" + (c.nucleus.empty() ? std::string("off") : c.nucleus) + ">";
     }
     const bool real = row.type == ValueType::Single || row.type == ValueType::Double;
@@ -384,7 +387,55 @@ std::string nucleusOf(const std::optional<std::string>& value) {
     return inner;
 }
 
+// The text values of the "##$" records of a parameter text, under their labels, into own.
+void takeTexts(OwnParameters& own, std::string_view text) {
+    for (const ParamRecord& r : parameterRecords(text)) {
+        if (r.text.size() < 3 || r.text[2] != '$')
+            continue;
+        if (const auto t = parameterText(r.value))
+            own.Text(r.label, *t);
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> parameterText(std::string_view value) {
+    value = value.substr(0, value.find_first_of("\r\n"));
+    while (!value.empty() && value.front() == ' ')
+        value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ')
+        value.remove_suffix(1);
+    double number = 0.0;
+    if (value.empty() || value.front() == '(' ||
+        std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc()) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::string listedTextRecords(const ConversionState& c, std::span<const ParamDef> rows,
+                              std::string_view lineEnd) {
+    std::vector<std::string_view> held;
+    for (const std::string_view file :
+         {std::string_view(c.inputAcquisitionText), std::string_view(c.inputProcessingText)}) {
+        for (const ParamRecord& r : parameterRecords(file))
+            held.push_back(r.label);
+    }
+    std::string text;
+    for (int i = 0; i < c.params.count(); ++i) {
+        const ParamEntry& e = *c.params.entryAt(i);
+        const auto named = [&](const ParamDef& row) {
+            return row.key.size() == e.name.size() + 1 && row.key[0] == '$' &&
+                   row.key.substr(1) == e.name;
+        };
+        if (!e.text || std::find(held.begin(), held.end(), e.name) != held.end() ||
+            std::any_of(rows.begin(), rows.end(), named)) {
+            continue;
+        }
+        text += "##$" + e.name + "= " + *e.text + std::string(lineEnd);
+    }
+    return text;
+}
 
 std::vector<ParamRecord> parameterRecords(std::string_view text) {
     std::vector<ParamRecord> records;
@@ -435,7 +486,8 @@ std::optional<double> parameterNumber(std::string_view text, std::string_view la
     return v;
 }
 
-std::string UxnmrFamilyOperations::KeptText(std::string_view written, std::string_view) const {
+std::string UxnmrFamilyOperations::KeptText(const ConversionState&, std::string_view written,
+                                            std::string_view, bool) const {
     return std::string(written);
 }
 
@@ -538,7 +590,8 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
     const auto text = [&](std::size_t from, std::size_t to) {
         return std::string_view(reinterpret_cast<const char*>(header) + from, to - from);
     };
-    const std::string acquisition = KeptText(text(0, c.firstPartLength), c.inputAcquisitionText);
+    const std::string acquisition =
+        KeptText(c, text(0, c.firstPartLength), c.inputAcquisitionText, true);
     const ExportStatus status = writeParamFile(
         c, names.writtenAcquisition, copies.acquisition,
         reinterpret_cast<const std::uint8_t*>(acquisition.data()), acquisition.size());
@@ -547,7 +600,7 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
     if (c.processed != 1 && !twin_.writesProcessingTextOfDecay)
         return ExportStatus::Success;
     const std::string processing =
-        KeptText(text(c.firstPartLength, c.headerPosition), c.inputProcessingText);
+        KeptText(c, text(c.firstPartLength, c.headerPosition), c.inputProcessingText, false);
     return writeParamFile(c, names.writtenProcessing, copies.processing,
                           reinterpret_cast<const std::uint8_t*>(processing.data()),
                           processing.size());
@@ -600,6 +653,11 @@ void UxnmrFamilyOperations::AdjustForInput(ConversionState& c, ByteView header) 
             c.inputProcessingText.assign(reinterpret_cast<const char*>(processing.data()),
                                          processing.size());
         }
+        // The texts, the acquisition file's first; a writer of text files keeps them from the
+        // files as read, the list carries them to the parameter window.
+        OwnParameters own(c.params);
+        takeTexts(own, c.inputAcquisitionText);
+        takeTexts(own, c.inputProcessingText);
     }
 }
 

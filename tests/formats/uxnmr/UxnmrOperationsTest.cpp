@@ -239,6 +239,36 @@ struct Form {
 };
 constexpr Form kLittleInt32{"little-endian int32", false, false};
 
+TEST_F(UxnmrOperationsTest, TheTextsOfBothFilesAreListedAsWritten) {
+    fs::create_directory(dir.path() / "t");
+    dir.write("t/acqus",
+              "##TITLE= a\r\n##ORIGIN= a spectrometer\r\n##$TD= 64\r\n##$PULPROG= <zg30>\r\n"
+              "##$LOCKED= yes\r\n##$GRDPROG= <>\r\n##$NUC1= <1H>\r\n##$P= (0..1)\r\n1 10\r\n"
+              "##$$ a comment\r\n##END=\r\n");
+    dir.write("t/procs",
+              "##TITLE= p\r\n##$SI= 32\r\n##$AXNUC= <1H>\r\n##$PULPROG= <other>\r\n"
+              "##END=\r\n");
+    ParamList list;
+    ASSERT_EQ(converter.LoadParameterList(dir.file("t/"), FileFormat::UxnmrAscii, list),
+              ExportStatus::Success);
+    struct Case {
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {{"PULPROG", "<zg30>"},
+                          {"LOCKED", "yes"},
+                          {"GRDPROG", "<>"},
+                          {"NUC1", "<1H>"},
+                          {"AXNUC", "<1H>"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(list.Text(c.label), c.text) << c.label;
+    int texts = 0;
+    for (int k = 0; k < list.count(); ++k)
+        texts += list.entryAt(k)->text ? 1 : 0;
+    EXPECT_EQ(texts, static_cast<int>(std::size(cases)));  // no array, comment or framing label
+    EXPECT_EQ(list.Number("time domain"), 64.0);
+}
+
 class UxnmrInputTest : public test::ExportTest {
   protected:
     // The data files of a set in form, and their codes in the parameters of their kind.
