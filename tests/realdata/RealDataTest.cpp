@@ -196,8 +196,9 @@ TEST_F(RealDataSession, TheProcessedSpectrumIsChosenInsideItsExperiment) {
     EXPECT_NEAR(w->rightPpm, kRightPpm, 1e-5);
 }
 
-// The Spectrum Parameters window over the experiment named on the command line: the size of the
-// 1r, whole numbers without decimals, and the texts of the experiment.
+// The Spectrum Parameters window over the experiment named on the command line: today's P1
+// and D1 where the legacy pulse width and recycle delay are 0, the size of the 1r, whole numbers
+// without decimals, and the texts of the experiment.
 TEST_F(RealDataSession, TheSpectrumParametersShowTheExperimentAsASpectroscopistReadsIt) {
     if (!fs::exists(experiment() / "acqus"))
         GTEST_SKIP() << "real data not found at " << experiment();
@@ -217,8 +218,10 @@ TEST_F(RealDataSession, TheSpectrumParametersShowTheExperimentAsASpectroscopistR
     for (int i = 0; i < window.parameterCount(); ++i)
         rows.push_back(window.row(i));
     const char* expected[] = {
-        "size =  32768",          // $SI, the points of the 1r
-        "Hz per point =  0.275",  // as the HZ/PNT box shows it
+        "pulse width =     10",    // P1, us
+        "recycle delay =      2",  // D1, s
+        "size =  32768",           // $SI, the points of the 1r
+        "Hz per point =  0.275",   // as the HZ/PNT box shows it
         "time domain =  65536",
         "dummy scans =      2",
         "number scans =      8",

@@ -77,8 +77,9 @@ class UxnmrFamilyOperations : public FormatOperations {
     // part, then for a processed spectrum the processing part), so that the spectrometer
     // frequency, the width and the offset are those the viewer shows (a processing file's "$SF"
     // and "$SW_p" are no rows of the dictionary, and a row a file lacks would give its default).
-    // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS") and the files'
-    // texts under their labels.
+    // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS"), the files'
+    // texts under their labels, and P1 and D1 for a pulse width and a recycle delay that the
+    // legacy keys leave at 0.
     void AdjustForInput(ConversionState& c, ByteView header) const override;
     void AdjustForOutput(ConversionState& c) const override;
     // A processed spectrum's values are split between 1r and 1i.

@@ -12,8 +12,9 @@
 // wins; after the rows the UXNMR formats take the frequency and width of the axis as the reader
 // does (TakeAxis, formats/uxnmr/UxnmrOperations.h). The text form also takes the observed nucleus,
 // the text of "$NUC1" (or of "$NUCLEUS" where "$NUC1" is "off"), for the writers that name it;
-// and the texts of both files under their labels ("PULPROG" "<zg30>", the acquisition file's
-// first).
+// the texts of both files under their labels ("PULPROG" "<zg30>", the acquisition file's first);
+// and, where the legacy "$PW" and "$RD" are 0 or absent, today's pulse width P1 and recycle
+// delay D1 (element 1 of the "$P" and "$D" arrays).
 //
 // Writing: a binary set is always both files, 560 and 1568 bytes. Where the set has copies of
 // its parameter files (ParamFileCopies), the same bytes are also written under their names, in
@@ -387,6 +388,59 @@ std::string nucleusOf(const std::optional<std::string>& value) {
     return inner;
 }
 
+// Element index of the array record label of text ("##$P= (0..63)" and its values on the lines
+// after); nothing when there is no such record, the index lies outside it or the value there is
+// no number.
+std::optional<double> arrayElement(std::string_view text, std::string_view label,
+                                   std::size_t index) {
+    for (const ParamRecord& r : parameterRecords(text)) {
+        if (r.label != label || r.text.size() < 3 || r.text[2] != '$')
+            continue;
+        std::string_view v = r.value;
+        const std::size_t close = v.find(')');
+        if (v.empty() || v.front() != '(' || close == std::string_view::npos)
+            return std::nullopt;
+        v.remove_prefix(close + 1);
+        for (std::size_t i = 0;; ++i) {
+            const std::size_t from = v.find_first_not_of(" \t\r\n");
+            if (from == std::string_view::npos)
+                return std::nullopt;
+            v.remove_prefix(from);
+            const std::size_t end = std::min(v.find_first_of(" \t\r\n"), v.size());
+            if (i == index) {
+                double x = 0.0;
+                const auto [ptr, ec] = std::from_chars(v.data(), v.data() + end, x);
+                if (ec != std::errc() || ptr != v.data() + end || !std::isfinite(x))
+                    return std::nullopt;
+                return x;
+            }
+            v.remove_prefix(end);
+        }
+    }
+    return std::nullopt;
+}
+
+// The pulse width and the recycle delay of today's acquisition files: the older "$PW" and "$RD"
+// are there as 0 (or not at all), and the values are P1 and D1, element 1 of the "$P" (us) and
+// "$D" (s) arrays. A file that states a legacy value keeps it.
+void takeCurrentTimings(ConversionState& c, std::string_view acquisition) {
+    struct Timing {
+        std::string_view name, legacyLabel, arrayLabel;
+    };
+    constexpr Timing kTimings[] = {{param::kPulseWidth, "$PW", "P"},
+                                   {param::kRecycleDelay, "$RD", "D"}};
+    constexpr std::size_t kFirstElement = 1;
+    const ByteView bytes(reinterpret_cast<const std::uint8_t*>(acquisition.data()),
+                         acquisition.size());
+    for (const Timing& t : kTimings) {
+        const bool stated = textValueOf(bytes, t.legacyLabel).has_value();
+        if (stated && c.params.Number(t.name).value_or(0.0) != 0.0)
+            continue;
+        if (const auto v = arrayElement(acquisition, t.arrayLabel, kFirstElement))
+            c.params.SetNumber(t.name, *v);
+    }
+}
+
 // The text values of the "##$" records of a parameter text, under their labels, into own.
 void takeTexts(OwnParameters& own, std::string_view text) {
     for (const ParamRecord& r : parameterRecords(text)) {
@@ -653,6 +707,7 @@ void UxnmrFamilyOperations::AdjustForInput(ConversionState& c, ByteView header) 
             c.inputProcessingText.assign(reinterpret_cast<const char*>(processing.data()),
                                          processing.size());
         }
+        takeCurrentTimings(c, c.inputAcquisitionText);
         // The texts, the acquisition file's first; a writer of text files keeps them from the
         // files as read, the list carries them to the parameter window.
         OwnParameters own(c.params);

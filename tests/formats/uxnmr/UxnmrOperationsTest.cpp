@@ -239,6 +239,39 @@ struct Form {
 };
 constexpr Form kLittleInt32{"little-endian int32", false, false};
 
+TEST_F(UxnmrOperationsTest, PulseWidthAndRecycleDelayAreP1AndD1WhereTheLegacyKeysSayNothing) {
+    // Today's acquisition files keep $PW and $RD at 0 and state P1 (us) and D1 (s) as element 1
+    // of the $P and $D arrays; a file whose legacy keys hold values keeps them.
+    constexpr char kArrays[] = "##$P= (0..3)\r\n10 12.5 20 0\r\n##$D= (0..3)\r\n0 2 0.03 0\r\n";
+    struct Case {
+        const char* what;
+        std::string lines;
+        double pulseWidth, recycleDelay;
+    };
+    const Case cases[] = {
+        {"legacy keys 0", std::string("##$PW= 0\r\n##$RD= 0\r\n") + kArrays, 12.5, 2.0},
+        {"no legacy keys", kArrays, 12.5, 2.0},
+        {"legacy keys with values", std::string("##$PW= 7.5\r\n##$RD= 1.5\r\n") + kArrays, 7.5,
+         1.5},
+        {"no arrays", "##$PW= 0\r\n##$RD= 0\r\n", 0.0, 0.0},
+        {"arrays without element 1",
+         "##$PW= 0\r\n##$RD= 0\r\n##$P= (0..0)\r\n5\r\n##$D= (0..1)\r\n2 x\r\n", 0.0, 0.0},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string sub = "t" + std::to_string(i++) + "/";
+        fs::create_directory(dir.path() / sub);
+        dir.write(sub + "acqus", "##TITLE= a\r\n##$TD= 64\r\n" + c.lines + "##END=\r\n");
+        dir.write(sub + "procs", "##TITLE= p\r\n##$SI= 32\r\n##END=\r\n");
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(dir.file(sub), FileFormat::UxnmrAscii, list),
+                  ExportStatus::Success)
+            << c.what;
+        EXPECT_EQ(list.Number("pulse width"), c.pulseWidth) << c.what;
+        EXPECT_EQ(list.Number("recycle delay"), c.recycleDelay) << c.what;
+    }
+}
+
 TEST_F(UxnmrOperationsTest, TheTextsOfBothFilesAreListedAsWritten) {
     fs::create_directory(dir.path() / "t");
     dir.write("t/acqus",
