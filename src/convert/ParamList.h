@@ -36,9 +36,10 @@ class ParamList {
     static constexpr int kCapacity = 200;
     static constexpr std::size_t kNameLength = 20;
     static constexpr std::size_t kTextLength = 255;
-    // The names the dictionaries and the derivations of a run give, with room to spare: the
-    // design's 98 and those today's writers derive. A file's own parameters, which no dictionary
-    // names (its texts, a JCAMP-DX file's labels), take at most the rest (OwnParameters).
+    // The names the dictionaries and the derivations of a run give, with room to spare: 98
+    // distinct ones of the legacy families and a few that today's writers derive. A file's own
+    // parameters, which no dictionary names (its texts, a JCAMP-DX file's labels), take at most
+    // the rest (OwnParameters).
     static constexpr int kSystemNames = 110;
 
     explicit ParamList(int capacity = kCapacity) : entries_(capacity) {}
@@ -76,7 +77,8 @@ class ParamList {
     // Replaces the value of name (a number or a text) by text, cut to kTextLength characters,
     // or inserts name; a full list drops it, as for a number.
     void SetText(std::string_view name, std::string_view text);
-    // The text of name; none when the name does not exist or holds a number.
+    // The text of name, valid until the list changes; none when the name does not exist or
+    // holds a number.
     std::optional<std::string_view> Text(std::string_view name) const;
 
     // Entry i, i clamped into 0 .. count() - 1; null on an empty list.
