@@ -169,6 +169,7 @@ ExportStatus Converter::LoadParameterList(std::string_view fileName, FileFormat 
         }
     }
     NormalizeParameters(*ops);
+    countPoints(*ops);
     s.closeInputs();
     target = std::move(s.params);
     s.params = ParamList();
@@ -311,6 +312,17 @@ void Converter::deriveStep() {
     if (const auto size = p.Number(param::kSize), width = p.Number(param::kWidthHz);
         size && width && *size - 1.0 != 0.0) {
         p.SetNumber(param::kHzPerPoint, *width / (*size - 1.0));
+    }
+}
+
+void Converter::countPoints(const FormatOperations& current) {
+    // The list counts values, two a point where the size counts pairs; the files count points.
+    ParamList& p = state_.params;
+    if (!current.SizeCountsPairs(state_))
+        return;
+    if (const auto size = p.Number(param::kSize, kInt)) {
+        p.UpdateNumber(param::kSize, std::trunc(*size / 2.0), kInt);
+        deriveStep();
     }
 }
 

@@ -99,7 +99,9 @@ class Converter {
     // processing parameters are read too, and a file set without processing
     // parameters (a free induction decay) is then read as a decay ("FT done" 0). A parameter file
     // that cannot be read gives the dictionary's defaults (or zeros in the fixed layouts), and
-    // the status says so.
+    // the status says so. The list is as the files count: where a run's "size" counts the two
+    // values of each point of a processed spectrum, the list's counts its points, as the data
+    // file holds them, and "Hz per point" is the step between them.
     ExportStatus LoadParameterList(std::string_view fileName, FileFormat format, ParamList& target);
 
     // Derives and reconciles the parameters of the state; current is the format whose rules
@@ -140,6 +142,8 @@ class Converter {
     void coverTimeDomain();
     void limitTimeDomain();
     void takeAmplitudes();
+    // After the normalisation of a parameter load: "size" in points and the step between them.
+    void countPoints(const FormatOperations& current);
 
     ConversionState state_;
     const FormatCatalog* formats_;

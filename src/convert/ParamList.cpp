@@ -1,6 +1,8 @@
 #include "convert/ParamList.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "convert/ParamValue.h"
 
@@ -30,17 +32,32 @@ ParamList::Position ParamList::Find(std::string_view name) const {
     return {low, found};
 }
 
-void ParamList::Set(ByteView stored, std::string_view name, ValueType type) {
-    const auto value = decodeStored(type, stored);
-    if (!value)
-        return;
+void ParamList::put(std::string_view name, double value, std::optional<std::string> text) {
     name = cut(name);
     const Position at = Find(name);
     if (at.found) {
-        entries_.at(at.index)->value = *value;
+        ParamEntry& entry = *entries_.at(at.index);
+        entry.value = value;
+        entry.text = std::move(text);
     } else {
-        entries_.insertAt(at.index, ParamEntry{std::string(name), *value});
+        entries_.insertAt(at.index, ParamEntry{std::string(name), value, std::move(text)});
     }
+}
+
+void ParamList::Set(ByteView stored, std::string_view name, ValueType type) {
+    if (const auto value = decodeStored(type, stored))
+        put(name, *value, std::nullopt);
+}
+
+void ParamList::SetText(std::string_view name, std::string_view text) {
+    put(name, 0.0, std::string(text.substr(0, kTextLength)));
+}
+
+std::optional<std::string_view> ParamList::Text(std::string_view name) const {
+    const Position at = Find(name);
+    if (!at.found || !entries_.at(at.index)->text)
+        return std::nullopt;
+    return std::string_view(*entries_.at(at.index)->text);
 }
 
 void ParamList::Update(std::string_view name, ValueType type, ByteView stored) {
@@ -50,7 +67,7 @@ void ParamList::Update(std::string_view name, ValueType type, ByteView stored) {
 
 bool ParamList::Get(std::string_view name, ValueType type, std::span<std::uint8_t> target) const {
     const Position at = Find(name);
-    if (!at.found)
+    if (!at.found || entries_.at(at.index)->text)
         return false;
     return encodeStored(type, entries_.at(at.index)->value, target);
 }
@@ -61,7 +78,8 @@ void ParamList::GetAt(int index, ValueType type, std::string& name, std::size_t 
     if (entry == nullptr)
         return;
     name = entry->name.substr(0, maxLength);
-    encodeStored(type, entry->value, value);
+    if (!entry->text)
+        encodeStored(type, entry->value, value);
 }
 
 void ParamList::SetNumber(std::string_view name, double x, ValueType type) {
@@ -86,6 +104,26 @@ const ParamEntry* ParamList::entryAt(int i) const {
     if (count() == 0)
         return nullptr;
     return entries_.at(std::clamp(i, 0, count() - 1));
+}
+
+bool OwnParameters::admits(std::string_view name) {
+    // A label cut to a name would name another parameter in the files written.
+    if (name.size() > ParamList::kNameLength || list_.Find(name).found ||
+        entered_ >= list_.capacity() - ParamList::kSystemNames) {
+        return false;
+    }
+    ++entered_;
+    return true;
+}
+
+void OwnParameters::Number(std::string_view name, double x) {
+    if (admits(name))
+        list_.SetNumber(name, x);
+}
+
+void OwnParameters::Text(std::string_view name, std::string_view text) {
+    if (text.size() <= ParamList::kTextLength && admits(name))
+        list_.SetText(name, text);
 }
 
 }  // namespace qolmar

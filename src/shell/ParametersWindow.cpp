@@ -98,6 +98,14 @@ std::string ParametersWindow::RowText(std::string_view description, double value
     return std::string(description.substr(0, descriptionRoom)) + kRowSeparator + shown;
 }
 
+std::string ParametersWindow::RowText(std::string_view description, std::string_view text) {
+    if (text.size() >= 2 && text.front() == '<' && text.back() == '>')
+        text = text.substr(1, text.size() - 2);
+    std::string row = std::string(description.substr(0, ParamList::kNameLength)) + kRowSeparator;
+    row.append(text.substr(0, kRowLength - std::min(row.size(), kRowLength)));
+    return row;
+}
+
 void ParametersWindow::Fill(const ParamList& parameters) {
     const int count = std::min(parameters.count(), kItems);
     // The parameters' rows, blank ones up to the visible rows, empty ones after.
@@ -105,7 +113,8 @@ void ParametersWindow::Fill(const ParamList& parameters) {
     std::fill(rows_.begin(), rows_.begin() + kVisibleRows, std::string(kBlankRow));
     for (int i = 0; i < count; ++i) {
         const ParamEntry& entry = *parameters.entryAt(i);
-        rows_[static_cast<std::size_t>(i)] = RowText(entry.name, entry.value);
+        rows_[static_cast<std::size_t>(i)] =
+            entry.text ? RowText(entry.name, *entry.text) : RowText(entry.name, entry.value);
     }
     list_.itemCount = count;
     list_.ResetPosition();

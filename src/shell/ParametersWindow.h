@@ -46,6 +46,9 @@ class ParametersWindow {
     // description (a huge value of a corrupt file) is written in exponent form instead, so the
     // row keeps its sign, its leading digits and its magnitude rather than a number cut short.
     static std::string RowText(std::string_view description, double value);
+    // The row of a text parameter: description + " = " + the text, without the angle brackets
+    // the files put around it ("<zg30>" shows as zg30), cut to 49 characters.
+    static std::string RowText(std::string_view description, std::string_view text);
 
     // A row for each entry of parameters (at most 200), blank rows up to the 17 visible ones,
     // and the scroll bar's range 0 .. count - 17 (0 for a shorter list).

@@ -550,7 +550,7 @@ TEST_F(ConverterTest, AParameterLoadHandsOverEveryParameterReadAndDerived) {
     for (const char* name : {"FT done", "width PPM", "Hz per point", "spectrum reference",
                              "maximum point", "minimum point", "data status", "ABSF1", "TDeff"})
         EXPECT_TRUE(target.Number(name)) << name;
-    EXPECT_EQ(target.Number("size"), 2048.0);  // 1024 points, two values each
+    EXPECT_EQ(target.Number("size"), 1024.0);  // the points the 1r holds, as $SI says
     EXPECT_EQ(target.Number("spectrometer freq"), 400.0);
     EXPECT_EQ(target.Number("time domain"), 2048.0);
     EXPECT_NEAR(*target.Number("offset Hz"), 10.0 * 400.0 - 5000.0, 1e-9);

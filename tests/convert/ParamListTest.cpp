@@ -122,5 +122,74 @@ TEST(ParamList, AFullListDropsNewNames) {
     EXPECT_EQ(list.Number("a"), 9.0);
 }
 
+TEST(ParamList, AnEntryHoldsANumberOrATextAndSettingANameReplacesEither) {
+    ParamList list;
+    list.SetText("PULPROG", "<zg30>");
+    list.SetNumber("NS", 8.0);
+    EXPECT_EQ(list.Text("PULPROG"), "<zg30>");
+    std::array<std::uint8_t, 8> target;
+    target.fill(0xAA);
+    EXPECT_FALSE(list.Get("PULPROG", ValueType::Double, target));  // no number to convert
+    EXPECT_EQ(target[0], 0xAA);
+    EXPECT_FALSE(list.Number("PULPROG"));
+    EXPECT_FALSE(list.Text("NS"));
+    std::string name;
+    list.GetAt(1, ValueType::Double, name, 20, target);  // "NS", then "PULPROG"
+    EXPECT_EQ(name, "PULPROG");
+    EXPECT_EQ(target[0], 0xAA);
+
+    list.SetText("PULPROG", "<zgpr>");
+    list.SetText("NS", "<eight>");
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.Text("PULPROG"), "<zgpr>");
+    EXPECT_EQ(list.Text("NS"), "<eight>");
+    EXPECT_FALSE(list.Number("NS"));
+    list.UpdateNumber("PULPROG", 3.0);
+    EXPECT_EQ(list.Number("PULPROG"), 3.0);
+    EXPECT_FALSE(list.Text("PULPROG"));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"NS", "PULPROG"}));
+
+    // Names are cut as for numbers, texts to 255 characters.
+    list.SetText("a text parameter's long name", std::string(300, 'x'));
+    EXPECT_EQ(list.Text("a text parameter's l"), std::string(255, 'x'));
+}
+
+TEST(ParamList, AFullListDropsNewTextsAsItDropsNumbers) {
+    ParamList list;
+    for (int i = 0; i < ParamList::kCapacity; ++i)
+        list.SetNumber("n" + std::to_string(1000 + i), i);
+    list.SetText("SOLVENT", "<CDCl3>");
+    EXPECT_EQ(list.count(), ParamList::kCapacity);
+    EXPECT_FALSE(list.Find("SOLVENT").found);
+    list.SetText("n1000", "<now a text>");
+    EXPECT_EQ(list.Text("n1000"), "<now a text>");
+    EXPECT_EQ(list.count(), ParamList::kCapacity);
+}
+
+TEST(OwnParameters, TakeNoNameThereAndLeaveTheRoomARunNeeds) {
+    ParamList list;
+    list.SetNumber("size", 1024.0);
+    OwnParameters own(list);
+    own.Number("size", 5.0);  // the reader's value stays
+    own.Text("PULPROG", "<zg30>");
+    own.Text("PULPROG", "<zgpr>");             // the first of a label wins
+    own.Text("a label of twenty-one", "<x>");  // cut, it would name another parameter
+    own.Text("TI", std::string(ParamList::kTextLength + 1, 'x'));  // cut, another text
+    EXPECT_EQ(list.Number("size"), 1024.0);
+    EXPECT_EQ(list.Text("PULPROG"), "<zg30>");
+    EXPECT_EQ(list.count(), 2);
+
+    // However many a file holds, the names a run gives still find room.
+    for (int i = 0; i < 500; ++i) {
+        own.Number("N" + std::to_string(1000 + i), i);
+        own.Text("T" + std::to_string(1000 + i), "<t>");
+    }
+    EXPECT_EQ(list.count(), ParamList::kCapacity - ParamList::kSystemNames + 1);
+    for (int i = 0; i < ParamList::kSystemNames - 1; ++i)
+        list.SetNumber("derived " + std::to_string(i), 1.0);
+    EXPECT_EQ(list.count(), ParamList::kCapacity);
+    EXPECT_EQ(list.Number("derived 0"), 1.0);
+}
+
 }  // namespace
 }  // namespace qolmar

@@ -3,6 +3,8 @@
 // reader expects, and never into the project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +196,52 @@ TEST_F(RealDataSession, TheProcessedSpectrumIsChosenInsideItsExperiment) {
     EXPECT_NEAR(w->rightPpm, kRightPpm, 1e-5);
 }
 
+// The Spectrum Parameters window over the experiment named on the command line: today's P1
+// and D1 where the legacy pulse width and recycle delay are 0, the size of the 1r, whole numbers
+// without decimals, and the texts of the experiment.
+TEST_F(RealDataSession, TheSpectrumParametersShowTheExperimentAsASpectroscopistReadsIt) {
+    if (!fs::exists(experiment() / "acqus"))
+        GTEST_SKIP() << "real data not found at " << experiment();
+    const fs::path to = dir.path() / "menthol-1h" / "10";
+    fs::create_directories(to / "pdata" / "1");
+    for (const char* file : {"acqus", "pdata/1/1r", "pdata/1/1i", "pdata/1/procs"}) {
+        fs::copy_file(experiment() / file, to / file);
+        fs::permissions(to / file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    start({"menthol-1h/10"});
+    ASSERT_TRUE(app->spectrum().loaded);
+    whenIdle({test::nudge, [](HeadlessBackend& s) { s.pushChar(kKeyEnter); }});
+    script().pushChar('p');
+    passUntilDry();
+    const ParametersWindow& window = app->parametersWindow();
+    std::vector<std::string> rows;
+    for (int i = 0; i < window.parameterCount(); ++i)
+        rows.push_back(window.row(i));
+    const char* expected[] = {
+        "pulse width =     10",    // P1, us
+        "recycle delay =      2",  // D1, s
+        "size =  32768",           // $SI, the points of the 1r
+        "Hz per point =  0.275",   // as the HZ/PNT box shows it
+        "time domain =  65536",
+        "dummy scans =      2",
+        "number scans =      8",
+        "PULPROG = zg30",
+        "SOLVENT = CDCl3",
+        "NUC1 = 1H",
+        "spectrometer freq = 500.130",
+    };
+    for (const char* row : expected)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    EXPECT_NEAR(app->spectrum().shownHzPerPoint, 0.275107, 1e-6);
+    // A whole number has no decimals; every other value keeps three.
+    for (const std::string& row : rows) {
+        const std::size_t point = row.find('.');
+        if (point != std::string::npos && std::isdigit(static_cast<unsigned char>(row.back()))) {
+            EXPECT_NE(row.substr(point), ".000") << row;
+        }
+    }
+}
+
 // The viewer's screen with the menthol spectrum named on the command line: the trace's highest
 // point lies among the methyl lines near 0.9 ppm.
 TEST_F(RealData, RenderedMentholShowsItsMethylLinesHighest) {
@@ -359,7 +407,7 @@ TEST_F(RealDataConversion, TheProcessingParametersAfterA9KilobyteAcqusAreRead) {
     Converter converter(heap, registeredFormats());
     ASSERT_EQ(converter.LoadParameterList(dir.file("1r"), FileFormat::UxnmrAscii, list),
               ExportStatus::Success);
-    EXPECT_EQ(list.Number("size"), 65536.0);  // $SI 32768 points, two values each
+    EXPECT_EQ(list.Number("size"), 32768.0);  // $SI, the points of the 1r
     EXPECT_NEAR(*list.Number("offset Hz"), s.header.offsetHz,
                 1e-3);  // the reader rounds to a single
     EXPECT_EQ(list.Number("time domain"), 65536.0);

@@ -19,6 +19,7 @@
 #include "formats/FormatRegistry.h"
 #include "formats/SpectrumExport.h"
 #include "shell/Messages.h"
+#include "support/UxnmrFixture.h"
 #include "ui/TextStyle.h"
 
 namespace qolmar {
@@ -87,6 +88,26 @@ TEST(ParametersWindowRows, AValueTooLongForTheRowKeepsItsSignDigitsAndMagnitude)
                 EXPECT_EQ(row.find('E'), std::string::npos) << "fixed point fits: " << row;
             }
         }
+    }
+}
+
+TEST(ParametersWindowRows, ATextRowShowsTheTextWithoutItsAngleBrackets) {
+    struct Case {
+        const char* description;
+        std::string text;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"PULPROG", "<zg30>", "PULPROG = zg30"},
+        {"LOCKED", "no", "LOCKED = no"},
+        {"TI", "<>", "TI = "},
+        {"x", "<open", "x = <open"},
+        {"PROBHD", "<" + std::string(60, 'p') + ">", "PROBHD = " + std::string(40, 'p')},
+    };
+    for (const Case& c : cases) {
+        const std::string row = ParametersWindow::RowText(c.description, std::string_view(c.text));
+        EXPECT_EQ(row, c.row) << c.text;
+        EXPECT_LE(row.size(), ParametersWindow::kRowLength);
     }
 }
 
@@ -261,6 +282,39 @@ TEST_F(SpectrumParameters, ALongListScrollsByRowAndPageWithinItsEnds) {
     // The press on "Exit" ended there: no mark on the plot under it.
     EXPECT_EQ(view().markState, MarkState::AwaitingFirstMark);
     EXPECT_EQ(inWindow({}).front().top, 0);
+    finish();
+}
+
+TEST_F(SpectrumParameters, AnExperimentShowsItsLegacyTimingsItsTextsAndTheSizeOfItsData) {
+    // A UXNMR set whose acquisition file states the legacy pulse width and recycle delay beside
+    // today's P1 and D1: the legacy keys win. The size is the points the 1r holds, as $SI says,
+    // and the step between them the one the HZ/PNT box shows.
+    std::vector<std::int32_t> values(1024);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::int32_t>(i % 97) * 1000;
+    test::writeUxnmrText(dir, values, {}, {.si = 1024, .freq = 400.0, .offsetPpm = 10.0});
+    std::string acqus = test::jcampText({.widthHz = 5000.0, .td = 2048, .freq = 400.0});
+    acqus.insert(acqus.find("##END"),
+                 "##$DS= 4\r\n##$PW= 12.5\r\n##$RD= 1.5\r\n##$P= (0..1)\r\n0 10\r\n"
+                 "##$D= (0..1)\r\n0 2\r\n##$PULPROG= <zgpr>\r\n##$SOLVENT= <D2O>\r\n"
+                 "##$NUC1= <1H>\r\n");
+    dir.write("acqus", acqus);
+    start({"1r"});
+    ASSERT_TRUE(spectrum().loaded);
+    inWindow({});
+    std::vector<std::string> rows;
+    for (int i = 0; i < window().parameterCount(); ++i)
+        rows.push_back(window().row(i));
+    const std::string step = ParametersWindow::RowText("Hz per point", 5000.0 / 1023.0);
+    ASSERT_EQ(step, "Hz per point =  4.888");
+    EXPECT_NEAR(spectrum().shownHzPerPoint, 5000.0 / 1023.0, 1e-9);
+    for (const std::string& row :
+         {std::string("pulse width = 12.500"), std::string("recycle delay =  1.500"),
+          std::string("dummy scans =      4"), std::string("size =   1024"),
+          std::string("time domain =   2048"), step, std::string("PULPROG = zgpr"),
+          std::string("SOLVENT = D2O"), std::string("NUC1 = 1H")}) {
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    }
     finish();
 }
 

@@ -156,8 +156,9 @@ double transferValue(double v) {
 }
 
 // The "##$" labels of the input's parameter files, each once (the acquisition file's first), in
-// their order; a processed spectrum of values that are not integers has no scaling exponent of
-// its input, and states 0.
+// their order, then the texts of the list that they do not hold (those of a JCAMP-DX input); a
+// processed spectrum of values that are not integers has no scaling exponent of its input, and
+// states 0.
 std::string parameterLabels(const ConversionState& c) {
     std::string text;
     std::vector<std::string_view> seen;
@@ -174,6 +175,7 @@ std::string parameterLabels(const ConversionState& c) {
             appendRecord(text, r.text);
         }
     }
+    text += listedTextRecords(c, {}, "\n");
     if (c.processed == 1 && std::find(seen.begin(), seen.end(), kSpectrumExponent) == seen.end()) {
         const auto listed = c.params.Number("NC_PROC", ValueType::LongInt);
         text += "##$" + std::string(kSpectrumExponent) + "= " +
@@ -196,16 +198,28 @@ ExportStatus JcampOperations::ReadHeader(ConversionState& c) const {
         return p.fault == JcampFault::NoMemory ? ExportStatus::NoMemory
                                                : ExportStatus::InputParametersUnreadable;
     }
-    for (const JcampParam& p : content.params) {
-        if (const auto v = leadingNumber(p.value))
-            c.params.SetNumber(p.name, *v);
-    }
     const SpectrumHeader h = jcampHeader(content);
-    c.params.SetNumber("size", h.size, ValueType::LongInt);
+    c.params.SetNumber(param::kSize, h.size, ValueType::LongInt);
     c.params.SetNumber(param::kSpecFreq, h.specFreq);
     c.params.SetNumber(param::kWidthHz, h.widthHz);
     c.params.SetNumber(param::kOffsetHz, h.offsetHz);
     c.nucleus = content.nucleus;
+    // The file's own "##$" parameters beside the axis, the first of a label: its texts first,
+    // which the writers of the JCAMP-DX forms carry on, then its numbers. An array
+    // ("##$P= (0..63)") is not kept: its values are on lines of their own.
+    OwnParameters own(c.params);
+    const auto& all = content.params;
+    for (auto p = all.begin(); p != all.end(); ++p) {
+        const auto sameName = [&](const JcampParam& q) { return q.name == p->name; };
+        if (leadingNumber(p->value) || std::any_of(all.begin(), p, sameName))
+            continue;
+        if (const auto text = parameterText(p->value))
+            own.Text(p->name, *text);
+    }
+    for (const JcampParam& p : content.params) {
+        if (const auto v = leadingNumber(p.value))
+            own.Number(p.name, *v);
+    }
 
     // The transfer's order: a processed spectrum as pairs of real and imaginary values.
     const std::size_t n = content.real.size();

@@ -1,9 +1,10 @@
 // The JCAMP-DX format for the converter. As an input, the file is decoded whole when its
 // parameters are read (formats/jcamp/JcampFile.h): its values pass at the precision of the
-// transfer, its axis and frequency become the parameters, and so does every numeric "##$"
-// parameter, under its own name. As an output, a JCAMP-DX 5.01 NMR SPECTRUM file of the real
-// part of a processed spectrum, or NTUPLES of a real and an imaginary page (below). One file of
-// labelled records, lines ending in LF:
+// transfer, its axis and frequency become the parameters, and so does every "##$" parameter
+// whose value is a number or a text ("<zg30>", "no"), under its own name, the texts
+// first (convert/ParamList.h: OwnParameters); an array's values are not kept. As an output, a
+// JCAMP-DX 5.01 NMR SPECTRUM file of the real part of a processed spectrum, or NTUPLES of a real
+// and an imaginary page (below). One file of labelled records, lines ending in LF:
 //
 //   label                  value
 //   ##TITLE=               the input's name (control characters as blanks)
@@ -19,7 +20,8 @@
 //   ##YFACTOR=             the value of one integer step
 //   ##NPOINTS=             the points written, count / 2
 //   ##$...                 every "##$" record of the input's parameter files (a spectrometer's
-//                          acqus, then procs), and "##$NC_proc" where they have none
+//                          acqus, then procs), the texts of the list they lack (a JCAMP-DX
+//                          input's, "##$PULPROG= <zg30>"), and "##$NC_proc" where none is
 //   ##FIRSTY=              the first Y times YFACTOR
 //   ##XYDATA=(X++(Y..Y))   the Y values as integers, DIFDUP-compressed
 //   ##END=

@@ -57,7 +57,8 @@ constexpr std::string_view kOlderNucleusLabel = "NUCLEUS";
 
 // The rows of both files, in the order current software writes them (alphabetical): the
 // ParamList entry, the label, the type the value is written as (formats/uxnmr/UxnmrParamFiles.cpp)
-// and the value written when the list has no such entry, the one current software writes.
+// and the value written when the list has no such entry, the one current software writes. The
+// texts are listed under their labels, as the readers of the JCAMP-DX forms list them.
 // clang-format off
 constexpr std::array<ParamDef, kAcquisitionRows + 18> kRows = {{
     {"acqus header"sv, "TITLE"sv, 0, ValueType::LongInt, 0.0f},
@@ -72,10 +73,10 @@ constexpr std::array<ParamDef, kAcquisitionRows + 18> kRows = {{
     {"nucleus"sv, "$NUC1"sv, 0, ValueType::String, 0.0f},
     {"nucleus"sv, "$NUCLEUS"sv, 0, ValueType::String, 0.0f},
     {"transmitter offset"sv, "$O1"sv, 0, ValueType::Double, 0.0f},
-    {"pulse program"sv, "$PULPROG"sv, 0, ValueType::String, 0.0f},
+    {"PULPROG"sv, "$PULPROG"sv, 0, ValueType::String, 0.0f},
     {"receiver gain"sv, "$RG"sv, 0, ValueType::Double, 1.0f},
     {kTransmitterFrequency, "$SFO1"sv, 0, ValueType::Double, 1.0f},
-    {"solvent"sv, "$SOLVENT"sv, 0, ValueType::String, 0.0f},
+    {"SOLVENT"sv, "$SOLVENT"sv, 0, ValueType::String, 0.0f},
     {param::kWidthPpm, "$SW"sv, 0, ValueType::Double, 1.0f},
     {param::kWidthHz, "$SW_h"sv, 0, ValueType::Double, 1.0f},
     {param::kTimeDomain, "$TD"sv, 0, ValueType::LongInt, 1.0f},
@@ -224,11 +225,11 @@ void TopspinOperations::EncodeValues(ConversionState& c, const double* values, s
     doubleToInt32(values, c.processed + 1u, raw, n, factor);
 }
 
-std::string TopspinOperations::KeptText(std::string_view written, std::string_view input) const {
-    if (input.empty())
-        return std::string(written);
+std::string TopspinOperations::KeptText(const ConversionState& c, std::string_view written,
+                                        std::string_view input, bool acquisition) const {
     // Every record of the input in its order, each replaced by the written one of its label
-    // where the run changed its value; then the written records the input lacks, and the end.
+    // where the run changed its value; then the written records the input lacks, the list's
+    // texts that nothing holds, and the end.
     const std::vector<ParamRecord> ours = parameterRecords(written);
     const auto find = [](const std::vector<ParamRecord>& records, std::string_view label) {
         return std::find_if(records.begin(), records.end(),
@@ -246,9 +247,12 @@ std::string TopspinOperations::KeptText(std::string_view written, std::string_vi
         appendRecord(text, keep ? r.text : own->text);
     }
     for (const ParamRecord& r : ours) {
-        if (r.label != kEndLabel && !isFraming(r.label) && find(theirs, r.label) == theirs.end())
+        const bool framing = isFraming(r.label) && !theirs.empty();
+        if (r.label != kEndLabel && !framing && find(theirs, r.label) == theirs.end())
             text.append(r.text);
     }
+    if (acquisition)
+        text += listedTextRecords(c, kRows, kLineEnd);
     const auto end = find(theirs, kEndLabel);
     appendRecord(text, end != theirs.end() ? end->text : find(ours, kEndLabel)->text);
     return text;

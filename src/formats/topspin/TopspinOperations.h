@@ -18,8 +18,9 @@
 // TopspinOperations.cpp, today's title lines and LF line ends; where the input's parameter files
 // are JCAMP-DX text (a spectrometer's acqus and procs) every record of them is kept in its
 // order, replaced by the row's line only where the run changed the value (the sizes and axis of
-// a window, the data form), and the rows they lack follow. The nucleus is never "off": where
-// nothing names one it is 1H, and the run says so.
+// a window, the data form), and the rows they lack follow. The texts of the list that neither
+// the input's files nor the rows hold (those of a JCAMP-DX input: "##$PROBHD= <...>") follow in
+// acqus. The nucleus is never "off": where nothing names one it is 1H, and the run says so.
 //
 // Frequencies: the ParamList's "spectrometer freq" is the frequency of the axis: $SF of a
 // processed spectrum, $SFO1 of a decay. $BF1 and $SFO1 are the input's where it states them;
@@ -54,8 +55,11 @@ class TopspinOperations final : public UxnmrOperations {
     FileNames Names(std::string_view name) const override;
     ParamFiles ParamFileCopies(std::string_view name) const override;
     TextForm Text() const override;
-    // Every parameter of an input's text files, those the run changed replaced.
-    std::string KeptText(std::string_view written, std::string_view input) const override;
+    // Every parameter of an input's text files, those the run changed replaced; the
+    // acquisition file also takes the texts of the list that neither the input's files nor the
+    // rows hold (those of a JCAMP-DX input).
+    std::string KeptText(const ConversionState& c, std::string_view written, std::string_view input,
+                         bool acquisition) const override;
 };
 
 }  // namespace qolmar

@@ -38,6 +38,15 @@ std::vector<ParamRecord> parameterRecords(std::string_view text);
 // Appends the lines of a record to text with the line ends of today's files (LF; the files of
 // older software end their lines in CR LF).
 void appendRecord(std::string& text, std::string_view record);
+// The text of a "##$" record's value as the file writes it ("<zg30>", "no"): its first line,
+// without the blanks around it, when that is neither a number nor the start of an array
+// ("(0..63)"); nothing for those and for an empty value.
+std::optional<std::string> parameterText(std::string_view value);
+// The records "##$LABEL= text" (each ending in lineEnd, in the list's order) of the texts of
+// the run's list that the input's parameter files do not hold and no row of rows writes: those
+// a JCAMP-DX input gave.
+std::string listedTextRecords(const ConversionState& c, std::span<const ParamDef> rows,
+                              std::string_view lineEnd);
 
 class UxnmrFamilyOperations : public FormatOperations {
   public:
@@ -68,7 +77,9 @@ class UxnmrFamilyOperations : public FormatOperations {
     // part, then for a processed spectrum the processing part), so that the spectrometer
     // frequency, the width and the offset are those the viewer shows (a processing file's "$SF"
     // and "$SW_p" are no rows of the dictionary, and a row a file lacks would give its default).
-    // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS").
+    // The text form also takes the observed nucleus ("$NUC1", else "$NUCLEUS"), the files'
+    // texts under their labels, and P1 and D1 for a pulse width and a recycle delay that the
+    // legacy keys leave at 0.
     void AdjustForInput(ConversionState& c, ByteView header) const override;
     void AdjustForOutput(ConversionState& c) const override;
     // A processed spectrum's values are split between 1r and 1i.
@@ -158,8 +169,10 @@ class UxnmrFamilyOperations : public FormatOperations {
     virtual TextForm Text() const;
     // The text of a parameter file as it is written: from the lines the rows formed (written)
     // and the same file of the input as it was read (input, empty when the input has none in
-    // text). The family's own files hold the rows' lines only.
-    virtual std::string KeptText(std::string_view written, std::string_view input) const;
+    // text); acquisition tells the acquisition file from the processing file. The family's own
+    // files hold the rows' lines only.
+    virtual std::string KeptText(const ConversionState& c, std::string_view written,
+                                 std::string_view input, bool acquisition) const;
 
     // Sets the spectrometer frequency and the width (those given) after the DecodeParam pass
     // over header, and "offset Hz" again from the stored left end in PPM through its relation

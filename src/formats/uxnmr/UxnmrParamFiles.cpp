@@ -11,7 +11,10 @@
 // acquisition text is lost). Every keyword is searched in the whole buffer, and the first match
 // wins; after the rows the UXNMR formats take the frequency and width of the axis as the reader
 // does (TakeAxis, formats/uxnmr/UxnmrOperations.h). The text form also takes the observed nucleus,
-// the text of "$NUC1" (or of "$NUCLEUS" where "$NUC1" is "off"), for the writers that name it.
+// the text of "$NUC1" (or of "$NUCLEUS" where "$NUC1" is "off"), for the writers that name it;
+// the texts of both files under their labels ("PULPROG" "<zg30>", the acquisition file's first);
+// and, where the legacy "$PW" and "$RD" are 0 or absent, today's pulse width P1 and recycle
+// delay D1 (element 1 of the "$P" and "$D" arrays).
 //
 // Writing: a binary set is always both files, 560 and 1568 bytes. Where the set has copies of
 // its parameter files (ParamFileCopies), the same bytes are also written under their names, in
@@ -20,7 +23,8 @@
 // WIN-NMR); the title rows give the form's title lines, the "END" rows a line without a value.
 // Values of type Single are written with 1 decimal, of type Double with 6, of type String as
 // "<text>" (the nucleus row, described "nucleus", carries the nucleus or "off"; other text rows
-// are empty), all others as rounded 32-bit integers; the UXNMR processing text names the
+// the list's text of their name as the file had it, or "<>"), all others as rounded 32-bit
+// integers; the UXNMR processing text names the
 // spectrometer frequency "$SFO1". "offset Hz" is stored as the left end of the spectrum in
 // PPM, (offset Hz + width Hz) / spectrometer freq, and read back through the same relation; in
 // text it keeps 6 decimals although its type is Single, since 1 decimal of a PPM value would
@@ -307,7 +311,7 @@ void encodeRecord(ConversionState& c, const ParamDef& row, std::size_t rowIndex)
 std::string valueText(const ConversionState& c, const ParamDef& row) {
     if (row.type == ValueType::String) {
         if (row.description != kNucleusName)
-            return "<>";
+            return std::string(c.params.Text(row.description).value_or("<>"));
         return "<" + (c.nucleus.empty() ? std::string("off") : c.nucleus) + ">";
     }
     const bool real = row.type == ValueType::Single || row.type == ValueType::Double;
@@ -384,7 +388,108 @@ std::string nucleusOf(const std::optional<std::string>& value) {
     return inner;
 }
 
+// Element index of the array record label of text ("##$P= (0..63)" and its values on the lines
+// after); nothing when there is no such record, the index lies outside it or the value there is
+// no number.
+std::optional<double> arrayElement(std::string_view text, std::string_view label,
+                                   std::size_t index) {
+    for (const ParamRecord& r : parameterRecords(text)) {
+        if (r.label != label || r.text.size() < 3 || r.text[2] != '$')
+            continue;
+        std::string_view v = r.value;
+        const std::size_t close = v.find(')');
+        if (v.empty() || v.front() != '(' || close == std::string_view::npos)
+            return std::nullopt;
+        v.remove_prefix(close + 1);
+        for (std::size_t i = 0;; ++i) {
+            const std::size_t from = v.find_first_not_of(" \t\r\n");
+            if (from == std::string_view::npos)
+                return std::nullopt;
+            v.remove_prefix(from);
+            const std::size_t end = std::min(v.find_first_of(" \t\r\n"), v.size());
+            if (i == index) {
+                double x = 0.0;
+                const auto [ptr, ec] = std::from_chars(v.data(), v.data() + end, x);
+                if (ec != std::errc() || ptr != v.data() + end || !std::isfinite(x))
+                    return std::nullopt;
+                return x;
+            }
+            v.remove_prefix(end);
+        }
+    }
+    return std::nullopt;
+}
+
+// The pulse width and the recycle delay of today's acquisition files: the older "$PW" and "$RD"
+// are there as 0 (or not at all), and the values are P1 and D1, element 1 of the "$P" (us) and
+// "$D" (s) arrays. A file that states a legacy value keeps it.
+void takeCurrentTimings(ConversionState& c, std::string_view acquisition) {
+    struct Timing {
+        std::string_view name, legacyLabel, arrayLabel;
+    };
+    constexpr Timing kTimings[] = {{param::kPulseWidth, "$PW", "P"},
+                                   {param::kRecycleDelay, "$RD", "D"}};
+    constexpr std::size_t kFirstElement = 1;
+    const ByteView bytes(reinterpret_cast<const std::uint8_t*>(acquisition.data()),
+                         acquisition.size());
+    for (const Timing& t : kTimings) {
+        const bool stated = textValueOf(bytes, t.legacyLabel).has_value();
+        if (stated && c.params.Number(t.name).value_or(0.0) != 0.0)
+            continue;
+        if (const auto v = arrayElement(acquisition, t.arrayLabel, kFirstElement))
+            c.params.SetNumber(t.name, *v);
+    }
+}
+
+// The text values of the "##$" records of a parameter text, under their labels, into own.
+void takeTexts(OwnParameters& own, std::string_view text) {
+    for (const ParamRecord& r : parameterRecords(text)) {
+        if (r.text.size() < 3 || r.text[2] != '$')
+            continue;
+        if (const auto t = parameterText(r.value))
+            own.Text(r.label, *t);
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> parameterText(std::string_view value) {
+    value = value.substr(0, value.find_first_of("\r\n"));
+    while (!value.empty() && value.front() == ' ')
+        value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ')
+        value.remove_suffix(1);
+    double number = 0.0;
+    if (value.empty() || value.front() == '(' ||
+        std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc()) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::string listedTextRecords(const ConversionState& c, std::span<const ParamDef> rows,
+                              std::string_view lineEnd) {
+    std::vector<std::string_view> held;
+    for (const std::string_view file :
+         {std::string_view(c.inputAcquisitionText), std::string_view(c.inputProcessingText)}) {
+        for (const ParamRecord& r : parameterRecords(file))
+            held.push_back(r.label);
+    }
+    std::string text;
+    for (int i = 0; i < c.params.count(); ++i) {
+        const ParamEntry& e = *c.params.entryAt(i);
+        const auto named = [&](const ParamDef& row) {
+            return row.key.size() == e.name.size() + 1 && row.key[0] == '$' &&
+                   row.key.substr(1) == e.name;
+        };
+        if (!e.text || std::find(held.begin(), held.end(), e.name) != held.end() ||
+            std::any_of(rows.begin(), rows.end(), named)) {
+            continue;
+        }
+        text += "##$" + e.name + "= " + *e.text + std::string(lineEnd);
+    }
+    return text;
+}
 
 std::vector<ParamRecord> parameterRecords(std::string_view text) {
     std::vector<ParamRecord> records;
@@ -435,7 +540,8 @@ std::optional<double> parameterNumber(std::string_view text, std::string_view la
     return v;
 }
 
-std::string UxnmrFamilyOperations::KeptText(std::string_view written, std::string_view) const {
+std::string UxnmrFamilyOperations::KeptText(const ConversionState&, std::string_view written,
+                                            std::string_view, bool) const {
     return std::string(written);
 }
 
@@ -538,7 +644,8 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
     const auto text = [&](std::size_t from, std::size_t to) {
         return std::string_view(reinterpret_cast<const char*>(header) + from, to - from);
     };
-    const std::string acquisition = KeptText(text(0, c.firstPartLength), c.inputAcquisitionText);
+    const std::string acquisition =
+        KeptText(c, text(0, c.firstPartLength), c.inputAcquisitionText, true);
     const ExportStatus status = writeParamFile(
         c, names.writtenAcquisition, copies.acquisition,
         reinterpret_cast<const std::uint8_t*>(acquisition.data()), acquisition.size());
@@ -547,7 +654,7 @@ ExportStatus UxnmrFamilyOperations::WriteHeader(ConversionState& c) const {
     if (c.processed != 1 && !twin_.writesProcessingTextOfDecay)
         return ExportStatus::Success;
     const std::string processing =
-        KeptText(text(c.firstPartLength, c.headerPosition), c.inputProcessingText);
+        KeptText(c, text(c.firstPartLength, c.headerPosition), c.inputProcessingText, false);
     return writeParamFile(c, names.writtenProcessing, copies.processing,
                           reinterpret_cast<const std::uint8_t*>(processing.data()),
                           processing.size());
@@ -600,6 +707,12 @@ void UxnmrFamilyOperations::AdjustForInput(ConversionState& c, ByteView header) 
             c.inputProcessingText.assign(reinterpret_cast<const char*>(processing.data()),
                                          processing.size());
         }
+        takeCurrentTimings(c, c.inputAcquisitionText);
+        // The texts, the acquisition file's first; a writer of text files keeps them from the
+        // files as read, the list carries them to the parameter window.
+        OwnParameters own(c.params);
+        takeTexts(own, c.inputAcquisitionText);
+        takeTexts(own, c.inputProcessingText);
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(CalmOperationsTest, ACalmSpectrumConvertsIntoTheUxnmrFamily) {
     EXPECT_NE(test::text(dir.file("out/proc")).find("##$SI= 600\r\n"), std::string::npos);
 }
 
-TEST_F(CalmOperationsTest, AParameterLoadCountsTheSizeInValues) {
+TEST_F(CalmOperationsTest, AParameterLoadCountsTheSizeInPointsAsTheFileHoldsThem) {
     dir.write("spec.clm", test::calmFile({.size = 4096, .widthHz = 4095.0, .hzPerPoint = 1.0},
                                          std::vector<std::int16_t>(4096, 1)));
     // A header cut short reads as zeros where its bytes are missing.
@@ -74,11 +74,12 @@ TEST_F(CalmOperationsTest, AParameterLoadCountsTheSizeInValues) {
     ParamList list;
     EXPECT_EQ(converter.LoadParameterList(dir.file("spec.clm"), FileFormat::Calm, list),
               ExportStatus::Success);
-    EXPECT_EQ(list.Number("size"), 8192.0);
+    EXPECT_EQ(list.Number("size"), 4096.0);
     EXPECT_EQ(list.Number("width Hz"), 4095.0);
+    EXPECT_EQ(list.Number("Hz per point"), 1.0);  // between the points, 4095 Hz over 4095 steps
     EXPECT_EQ(converter.LoadParameterList(dir.file("short.clm"), FileFormat::Calm, list),
               ExportStatus::Success);
-    EXPECT_EQ(list.Number("size"), 32.0);
+    EXPECT_EQ(list.Number("size"), 16.0);
     EXPECT_EQ(list.Number("spectrometer freq"), 0.0);
 }
 

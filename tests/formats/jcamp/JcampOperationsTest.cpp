@@ -9,10 +9,11 @@
 #include <filesystem>
 
 #include "formats/ExportFixture.h"
+#include "formats/FormatRegistry.h"
 #include "formats/jcamp/JcampFile.h"
+#include "formats/uxnmr/UxnmrFiles.h"
 #include "support/JcampData.h"
 #include "support/UxnmrFixture.h"
-#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 namespace {
@@ -208,21 +209,112 @@ TEST_F(JcampOperationsTest, AJcampInputConvertsIntoEveryTarget) {
     }
 }
 
+TEST_F(JcampOperationsTest, ItsTextsGoIntoATopspinFolderAndBackIntoJcampDx) {
+    // The texts as the file writes them, a bracketed one and a bare word; the nucleus as the
+    // standard's label names it; an array, whose values the reader does not keep.
+    const std::string path = dir.write(
+        "t.jdx",
+        "##TITLE= t\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n##.OBSERVE FREQUENCY= 500\n"
+        "##.OBSERVE NUCLEUS= ^1H\n##XUNITS= HZ\n##FIRSTX= 5000\n##LASTX= 0\n##$NS= 8\n"
+        "##$PULPROG= <zg30>\n##$SOLVENT= <CDCl3>\n##$PROBHD= <5 mm probe (z)>\n##$LOCKED= no\n"
+        "##$TI= <>\n##$AUNMP= <proc_1d>\n##$P= (0..1)\n0 10\n##XYDATA=(X++(Y..Y))\n"
+        "5000 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 "
+        "32 "
+        "33 34 35 36 37 38 39 40\n##END=\n");
+    const auto in = load(path);
+    fs::create_directory(dir.path() / "ts");
+    ASSERT_EQ(exportTo(*in->spectrum, dir.file("ts") + "/", ModernTarget::Topspin).status,
+              ExportStatus::Success);
+    const std::string acqus = test::text(dir.file("ts/acqus"));
+    const char* texts[] = {
+        "##$PULPROG= <zg30>\n", "##$SOLVENT= <CDCl3>\n", "##$PROBHD= <5 mm probe (z)>\n",
+        "##$LOCKED= no\n",      "##$TI= <>\n",           "##$AUNMP= <proc_1d>\n"};
+    const auto once = [](const std::string& text, const std::string& record) {
+        const std::size_t at = text.find(record);
+        return at != std::string::npos && text.find(record, at + 1) == std::string::npos;
+    };
+    for (const char* record : texts)
+        EXPECT_TRUE(once(acqus, record)) << record << acqus;
+    EXPECT_TRUE(once(acqus, "##$NUC1= <1H>\n")) << acqus;
+    EXPECT_EQ(acqus.find("##$P= "), std::string::npos);
+    EXPECT_EQ(acqus.find("##$PULPROG= <>"), std::string::npos);
+
+    // The folder read back and written as JCAMP-DX again, and that file once more: each text
+    // once, as it was.
+    const auto topspin = load(experimentDataFile(dir.file("ts")));
+    convert(*topspin->spectrum, "back.jdx");
+    const auto back = load(dir.file("back.jdx"));
+    convert(*back->spectrum, "again.jdx");
+    for (const char* name : {"back.jdx", "again.jdx"}) {
+        const std::string jdx = test::text(dir.file(name));
+        for (const char* record : texts)
+            EXPECT_TRUE(once(jdx, record)) << name << ": " << record;
+    }
+    // The families that store numbers keep none: UXNMR's own text files hold their rows.
+    ASSERT_EQ(exportTo(*in->spectrum, dir.file("ux") + "/", FileFormat::UxnmrAscii).status,
+              ExportStatus::Success);
+    EXPECT_EQ(test::text(dir.file("ux/acqu")).find("PULPROG"), std::string::npos);
+}
+
+TEST_F(JcampOperationsTest, AFileOfHundredsOfLabelsKeepsItsAxisAndItsTexts) {
+    // More "##$" numbers than the parameter list holds (a spectrometer's acqus and procs hold
+    // some 300): the axis, the texts and what a run derives still have their room.
+    std::string labels;
+    for (int i = 0; i < 400; ++i)
+        labels += "##$N" + std::to_string(1000 + i) + "= " + std::to_string(i) + "\n";
+    const std::string path = dir.write(
+        "many.jdx",
+        "##TITLE= m\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n"
+        "##.OBSERVE FREQUENCY= 400\n##XUNITS= HZ\n##FIRSTX= 3000\n##LASTX= 0\n" +
+            labels + "##$SOLVENT= <D2O>\n##XYDATA=(X++(Y..Y))\n3000 " +
+            [] {
+                std::string y;
+                for (int i = 0; i < 64; ++i)
+                    y += std::to_string(i % 7) + " ";
+                return y;
+            }() +
+            "\n##END=\n");
+    ParamList params;
+    ASSERT_EQ(converter.LoadParameterList(path, FileFormat::Jcamp, params), ExportStatus::Success);
+    EXPECT_EQ(params.Number("size"), 64.0);
+    EXPECT_EQ(params.Number("spectrometer freq"), 400.0);
+    EXPECT_EQ(params.Text("SOLVENT"), "<D2O>");
+    EXPECT_TRUE(params.Number("Hz per point"));
+    EXPECT_TRUE(params.Number("N1000"));
+    const auto in = load(path);
+    fs::create_directory(dir.path() / "ts");
+    ASSERT_EQ(exportTo(*in->spectrum, dir.file("ts") + "/", ModernTarget::Topspin).status,
+              ExportStatus::Success);
+    const auto back = load(experimentDataFile(dir.file("ts")));
+    EXPECT_EQ(back->spectrum->header.size, in->spectrum->header.size);
+    EXPECT_NE(test::text(dir.file("ts/acqus")).find("##$SOLVENT= <D2O>\n"), std::string::npos);
+}
+
 TEST_F(JcampOperationsTest, TheParametersOfAJcampFileAreItsAxisAndItsOwnParameters) {
     const std::string path = dir.write(
         "p.jdx",
         "##TITLE= p\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n##.OBSERVE FREQUENCY= 400.13\n"
         "##.OBSERVE NUCLEUS= ^13C\n##XUNITS= HZ\n##FIRSTX= 1000\n##LASTX= 0\n##$SW_p= 1000\n"
-        "##$NC_proc= -3\n##$PULPROG= <zg30>\n##XYDATA=(X++(Y..Y))\n1000 1 2 3 4 5\n##END=\n");
+        "##$NC_proc= -3\n##$PULPROG= <zg30>\n##$LOCKED= no\n##$TI= <>\n##$P= (0..3)\n1 10 2 3\n"
+        "##$SW_p= <a second SW_p>\n##$spectrometer freq= 5\n"
+        "##XYDATA=(X++(Y..Y))\n1000 1 2 3 4 5\n##END=\n");
     ParamList params;
     ASSERT_EQ(converter.LoadParameterList(path, FileFormat::Jcamp, params), ExportStatus::Success);
     EXPECT_EQ(params.Number("spectrometer freq"), 400.13);
     EXPECT_EQ(params.Number("width Hz"), 1000.0);
     EXPECT_EQ(params.Number("offset Hz"), 0.0);
-    EXPECT_EQ(params.Number("size", ValueType::LongInt), 10.0);  // values: five complex points
-    EXPECT_EQ(params.Number("SW_p"), 1000.0);
+    EXPECT_EQ(params.Number("size", ValueType::LongInt), 5.0);  // the points of the file
+    EXPECT_EQ(params.Number("SW_p"), 1000.0);                   // the first of a label wins
+    EXPECT_FALSE(params.Text("SW_p"));
     EXPECT_EQ(params.Number("NC_proc"), -3.0);
-    EXPECT_FALSE(params.Number("PULPROG"));  // a text: the list holds numbers
+    // The texts as the file writes them; an array, whose values are lines of their own, is not
+    // kept, and no own label takes the place of the axis.
+    EXPECT_EQ(params.Text("PULPROG"), "<zg30>");
+    EXPECT_FALSE(params.Number("PULPROG"));
+    EXPECT_EQ(params.Text("LOCKED"), "no");
+    EXPECT_EQ(params.Text("TI"), "<>");
+    EXPECT_FALSE(params.Find("P").found);
+    EXPECT_EQ(params.Number("spectrometer freq"), 400.13);
 }
 
 TEST_F(JcampOperationsTest, AWindowIsASpectrumOfItsOwn) {

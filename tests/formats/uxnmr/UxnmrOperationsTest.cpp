@@ -204,7 +204,7 @@ TEST_F(UxnmrOperationsTest, WholeParameterFilesAreRead) {
               ExportStatus::Success);
     EXPECT_EQ(list.Number("number scans"), 16.0);
     EXPECT_EQ(list.Number("phase correction 0"), 12.5);
-    EXPECT_EQ(list.Number("size"), 8192.0);
+    EXPECT_EQ(list.Number("size"), 4096.0);
 
     // Binary records stay on their 28-byte grid after an acquisition file with a stray tail.
     fs::create_directory(dir.path() / "bin");
@@ -214,7 +214,7 @@ TEST_F(UxnmrOperationsTest, WholeParameterFilesAreRead) {
     dir.write("bin/proc", test::paramRecords({.si = 300, .freq = 500.0}));
     ASSERT_EQ(converter.LoadParameterList(dir.file("bin/"), FileFormat::UxnmrBinary, list),
               ExportStatus::Success);
-    EXPECT_EQ(list.Number("size"), 600.0);
+    EXPECT_EQ(list.Number("size"), 300.0);
     EXPECT_EQ(list.Number("spectrometer freq"), 500.0);
     EXPECT_EQ(list.Number("time domain"), 64.0);
 }
@@ -238,6 +238,69 @@ struct Form {
     std::int32_t typeCode() const { return float64 ? 2 : 0; }
 };
 constexpr Form kLittleInt32{"little-endian int32", false, false};
+
+TEST_F(UxnmrOperationsTest, PulseWidthAndRecycleDelayAreP1AndD1WhereTheLegacyKeysSayNothing) {
+    // Today's acquisition files keep $PW and $RD at 0 and state P1 (us) and D1 (s) as element 1
+    // of the $P and $D arrays; a file whose legacy keys hold values keeps them.
+    constexpr char kArrays[] = "##$P= (0..3)\r\n10 12.5 20 0\r\n##$D= (0..3)\r\n0 2 0.03 0\r\n";
+    struct Case {
+        const char* what;
+        std::string lines;
+        double pulseWidth, recycleDelay;
+    };
+    const Case cases[] = {
+        {"legacy keys 0", std::string("##$PW= 0\r\n##$RD= 0\r\n") + kArrays, 12.5, 2.0},
+        {"no legacy keys", kArrays, 12.5, 2.0},
+        {"legacy keys with values", std::string("##$PW= 7.5\r\n##$RD= 1.5\r\n") + kArrays, 7.5,
+         1.5},
+        {"no arrays", "##$PW= 0\r\n##$RD= 0\r\n", 0.0, 0.0},
+        {"arrays without element 1",
+         "##$PW= 0\r\n##$RD= 0\r\n##$P= (0..0)\r\n5\r\n##$D= (0..1)\r\n2 x\r\n", 0.0, 0.0},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string sub = "t" + std::to_string(i++) + "/";
+        fs::create_directory(dir.path() / sub);
+        dir.write(sub + "acqus", "##TITLE= a\r\n##$TD= 64\r\n" + c.lines + "##END=\r\n");
+        dir.write(sub + "procs", "##TITLE= p\r\n##$SI= 32\r\n##END=\r\n");
+        ParamList list;
+        ASSERT_EQ(converter.LoadParameterList(dir.file(sub), FileFormat::UxnmrAscii, list),
+                  ExportStatus::Success)
+            << c.what;
+        EXPECT_EQ(list.Number("pulse width"), c.pulseWidth) << c.what;
+        EXPECT_EQ(list.Number("recycle delay"), c.recycleDelay) << c.what;
+    }
+}
+
+TEST_F(UxnmrOperationsTest, TheTextsOfBothFilesAreListedAsWritten) {
+    fs::create_directory(dir.path() / "t");
+    dir.write("t/acqus",
+              "##TITLE= a\r\n##ORIGIN= a spectrometer\r\n##$TD= 64\r\n##$PULPROG= <zg30>\r\n"
+              "##$LOCKED= yes\r\n##$GRDPROG= <>\r\n##$NUC1= <1H>\r\n##$P= (0..1)\r\n1 10\r\n"
+              "##$$ a comment\r\n##END=\r\n");
+    dir.write("t/procs",
+              "##TITLE= p\r\n##$SI= 32\r\n##$AXNUC= <1H>\r\n##$PULPROG= <other>\r\n"
+              "##END=\r\n");
+    ParamList list;
+    ASSERT_EQ(converter.LoadParameterList(dir.file("t/"), FileFormat::UxnmrAscii, list),
+              ExportStatus::Success);
+    struct Case {
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {{"PULPROG", "<zg30>"},
+                          {"LOCKED", "yes"},
+                          {"GRDPROG", "<>"},
+                          {"NUC1", "<1H>"},
+                          {"AXNUC", "<1H>"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(list.Text(c.label), c.text) << c.label;
+    int texts = 0;
+    for (int k = 0; k < list.count(); ++k)
+        texts += list.entryAt(k)->text ? 1 : 0;
+    EXPECT_EQ(texts, static_cast<int>(std::size(cases)));  // no array, comment or framing label
+    EXPECT_EQ(list.Number("time domain"), 64.0);
+}
 
 class UxnmrInputTest : public test::ExportTest {
   protected:
@@ -386,7 +449,9 @@ TEST_F(UxnmrInputTest, AnUnknownByteOrderOrValueTypeIsRefusedBeforeAnythingIsWri
                 EXPECT_EQ(converter.LoadParameterList(dir.file(sub), inputFormat(text), list),
                           ExportStatus::Success)
                     << c.what;
-                EXPECT_EQ(list.Number("size"), 256.0) << c.what;
+                // $SI, the points of the processed spectrum the processing file describes: a
+                // set is listed with its processing parameters, a decay's set too.
+                EXPECT_EQ(list.Number("size"), 128.0) << c.what;
             }
         }
     }
@@ -417,7 +482,7 @@ TEST_F(UxnmrInputTest, AnExperimentFolderIsReadWhereItLies) {
         ParamList list;
         ASSERT_EQ(converter.LoadParameterList(data, from, list), ExportStatus::Success) << c.what;
         EXPECT_EQ(list.Number("time domain"), 1500.0) << c.what;
-        EXPECT_EQ(list.Number("size"), 2000.0) << c.what;
+        EXPECT_EQ(list.Number("size"), 1000.0) << c.what;  // $SI, the points of the 1r
         const auto written =
             convert(data, from, target("out" + std::to_string(i++), FileFormat::UxnmrBinary),
                     FileFormat::UxnmrBinary, 0, 2000, true);
