@@ -206,10 +206,10 @@ TEST(InfoCommand, AFailedLoadNamesWhatIsWrong) {
         for (const Headed& h : headed) {
             const std::string path = dir.write(h.name, h.bytes);
             const std::uintmax_t header = h.bytes.size() - 64 * h.sampleBytes;
-            const std::uintmax_t samples = 1100000;
-            std::filesystem::resize_file(path, header + samples * h.sampleBytes);
+            const std::uintmax_t stored = 1100000;
+            std::filesystem::resize_file(path, header + stored * h.sampleBytes);
             cases.push_back({h.name, path, 2,
-                             "qolmar-cli: " + path + " holds " + std::to_string(samples) +
+                             "qolmar-cli: " + path + " holds " + std::to_string(stored) +
                                  " samples, more than the 1048576 a spectrum holds"});
         }
     }
