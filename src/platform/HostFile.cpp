@@ -51,15 +51,9 @@ std::FILE* openRegularFile(const std::string& path, bool writable) {
         ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    // Reads and writes of a regular file never wait, so O_NONBLOCK has nothing to change once
-    // the file is known to be one; elsewhere setting the status flags to none clears it (the
-    // access mode is not one of them).
-#ifdef __linux__
-    const bool blocking = true;
-#else
-    const bool blocking = ::fcntl(fd, F_SETFL, 0) == 0;
-#endif
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !blocking) {
+    // Setting the status flags to none clears O_NONBLOCK again (the access mode is not one of
+    // them), so that no file system's reads or writes of the file come back unfinished.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return nullptr;
     }
