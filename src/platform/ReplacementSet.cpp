@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/DirectoryListing.h"
 #include "platform/HostFile.h"
 
 #ifndef _WIN32
@@ -67,13 +68,34 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+bool isOwnEntry(std::string_view name, std::string_view suffix) {
+    return startsWith(name, kTemporaryPrefix) && endsWith(name, suffix);
+}
+
+// Whether dir holds an entry whose name begins with the temporaries' prefix and ends in suffix.
+// Within a listing scope (a load that only reads) the names are the scope's listing of dir, which
+// the look-ups of the load share, instead of a listing of its own at every look.
+bool hasOwnEntry(const fs::path& dir, std::string_view suffix) {
+    if (ListingScope::isOpen()) {
+        const auto listing = ListingScope::listingOf(dir);
+        return listing != nullptr &&
+               std::any_of(listing->names().begin(), listing->names().end(),
+                           [suffix](const std::string& name) { return isOwnEntry(name, suffix); });
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (isOwnEntry(it->path().filename().string(), suffix))
+            return true;
+    }
+    return false;
+}
+
 // dir's entries whose names begin with the temporaries' prefix and end in suffix.
 std::vector<fs::path> ownEntries(const fs::path& dir, std::string_view suffix) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (startsWith(name, kTemporaryPrefix) && endsWith(name, suffix))
+        if (isOwnEntry(it->path().filename().string(), suffix))
             found.push_back(it->path());
     }
     return found;
@@ -149,10 +171,12 @@ void setSetStepHook(SetStepHook hook) {
 
 void settleReplacements(std::string_view dir) {
     const fs::path path = directoryPath(dir);
-    if (ownEntries(path, kSetRecordSuffix).empty())
+    if (!hasOwnEntry(path, kSetRecordSuffix))
         return;
     const DirectoryLock lock(path);
     settleLocked(path);
+    // The renames changed dir: a listing kept from before them is out of date.
+    ListingScope::forget(path);
 }
 
 void settleReplacementsAround(std::string_view path) {
