@@ -135,6 +135,22 @@ bool affnNumber(const char*& p, const char* end, double& v) {
         ++p;
     }
     const char* digits = p;
+    // A whole number (every abscissa of most files) in one pass; one with a point or an E
+    // takes the pass below.
+    {
+        const char* q = p;
+        std::int64_t whole = 0;
+        while (q != end && isDigit(*q) &&
+               q - digits < static_cast<std::ptrdiff_t>(kMaxIntegerDigits)) {
+            whole = whole * 10 + (*q - '0');
+            ++q;
+        }
+        if (q != digits && (q == end || (!isDigit(*q) && *q != '.' && *q != 'E' && *q != 'e'))) {
+            p = q;
+            v = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     bool point = false;
     while (p != end && (isDigit(*p) || *p == '.')) {
         point = point || *p == '.';

@@ -383,17 +383,19 @@ JcampProblem Parser::run(std::string_view path) {
         }
         const std::int64_t number = lines.number();
         const std::string_view text = withoutComment(lines.line());
+        // Only a line that starts with "##" (after blanks) can be a label; data lines, nearly
+        // all of a file, go straight to the table.
+        const std::string_view t = trimmed(text);
         LabelLine l;
-        if (splitLabel(text, l)) {
+        if (t.size() >= 2 && t[0] == '#' && t[1] == '#') {
+            if (!splitLabel(t, l))
+                continue;  // a label without "=": nothing to read
             if (JcampProblem p = endSection(number))
                 return p;
             if (JcampProblem p = label(l, number))
                 return p;
             continue;
         }
-        const std::string_view t = trimmed(text);
-        if (t.size() >= 2 && t[0] == '#' && t[1] == '#')
-            continue;  // a label without "=": nothing to read
         if (JcampProblem p = dataLine(text, number))
             return p;
     }
