@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/HeapBudget.h"
@@ -41,6 +42,15 @@ class JcampValues {
         *cursor_++ = v;
         return true;
     }
+    // Room to write values in place: the rest of the last chunk, or a fresh one when it is full
+    // (the full one handed to the sink, if any); empty when the page is full or the chunk cannot
+    // be had. The values written at its front count once added(n) says how many.
+    std::span<double> room() {
+        if (cursor_ == chunkEnd_ && !grow())
+            return {};
+        return {cursor_, chunkEnd_};
+    }
+    void added(std::size_t n) { cursor_ += n; }
     std::size_t size() const {
         return chunks_.empty() ? 0
                                : handed_ + (chunks_.size() - 1) * kChunkValues +

@@ -105,6 +105,8 @@ TEST_F(JcampReaderTest, TakesFilesAsTheyCome) {
          "\xEF\xBB\xBF" + jcampText("##XYDATA=(X++(Y..Y))\n10\t1\t2\t3\n")},
         {"Latin-1 title", latin1},
         {"no ##END=", noEnd},
+        {"the last line without its line end",
+         jcampText("").substr(0, jcampText("").find("##END=")) + "##XYDATA=(X++(Y..Y))\n10 AJJ"},
         {"labels in another spelling", labelsSpelled},
     };
     for (const auto& c : cases) {
@@ -336,13 +338,27 @@ TEST_F(JcampReaderTest, LargeValuesBecome16BitSamplesAsTheFloatFamiliesReduceThe
 // block so that each block widens the reduction of the ones before.
 TEST_F(JcampReaderTest, ALongTableIsStoredAsOneReductionOfAllItsValues) {
     constexpr int kPoints = 20000;
+    // In DIF form, ten differences a line after a value, and each line after the first starting
+    // with the check value: runs of differences cross the chunks of 8192 values.
+    const auto compressed = [](int v, char zero, char positive, char negative) {
+        const std::string digits = std::to_string(v < 0 ? -v : v);
+        const char first =
+            v == 0 ? zero : static_cast<char>((v > 0 ? positive : negative) + (digits[0] - '1'));
+        return first + digits.substr(1);
+    };
     std::vector<double> written;
     std::string data = "##XYDATA=(X++(Y..Y))\n";
     for (int i = 0; i < kPoints; ++i) {
         const int v = i * (i % 13 - 6) + (i % 7);
+        if (i == 0) {
+            data += std::to_string(kPoints) + compressed(v, '@', 'A', 'a');
+        } else {
+            const int last = static_cast<int>(written.back());
+            if (i % 11 == 0)
+                data += "\n" + std::to_string(kPoints - i + 1) + compressed(last, '@', 'A', 'a');
+            data += compressed(v - last, '%', 'J', 'j');
+        }
         written.push_back(v);
-        data += (i % 10 == 0 ? (i > 0 ? "\n" : "") + std::to_string(kPoints - i) : "") + " " +
-                std::to_string(v);
     }
     data += "\n";
     const std::vector<double> reversed(written.rbegin(), written.rend());
