@@ -207,8 +207,10 @@ inline const char* differenceRun(const char* p, double& lastY, double& lastDiffe
             whole = whole * 10 + digit;
         if (*q == '.' || q - p > static_cast<std::ptrdiff_t>(kMaxIntegerDigits))
             break;
-        const auto magnitude = static_cast<double>(static_cast<std::int64_t>(whole));
-        d = info->negative ? -magnitude : magnitude;
+        // The sign without a branch: half the differences of a spectrum are negative, in no
+        // order a prediction could follow. (Rounding to a double is the same for -n as for n.)
+        const std::int64_t sign = -static_cast<std::int64_t>(info->negative);
+        d = static_cast<double>((static_cast<std::int64_t>(whole) ^ sign) - sign);
         y += d;
         *o++ = y;
         p = q;
