@@ -3,7 +3,9 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ConvertCommand.h"
@@ -22,9 +24,37 @@ constexpr const char* kExitCodes =
     "Exit codes: 0 success; 2 a usage error, or an input or output that failed (the reason is "
     "on standard error); 1 a failure of the program itself.";
 
+// Runs one command with the program's heap; an exception that escapes it is the program's own
+// failure.
+template <typename Command>
+int guarded(Command command) {
+    try {
+        qolmar::HeapBudget heap;
+        return command(heap);
+    } catch (const std::exception& e) {
+        std::cerr << "qolmar-cli: internal error: " << e.what() << '\n';
+        return qolmar::kExitProgramFailure;
+    }
+}
+
+// The FILE of "qolmar-cli info FILE" when that is the whole command line and FILE cannot be
+// read as an option: scripts run info once per file, and building the parser of every command
+// and option takes a fifth of such a run. Any other command line goes to the parser, which reads
+// this one the same way.
+std::optional<std::string> plainInfoFile(int argc, char** argv) {
+    if (argc != 3 || std::string_view(argv[1]) != "info" || argv[2][0] == '\0' || argv[2][0] == '-')
+        return std::nullopt;
+    return std::string(argv[2]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<std::string> file = plainInfoFile(argc, argv)) {
+        return guarded([&](qolmar::HeapBudget& heap) {
+            return qolmar::runInfo(std::cout, std::cerr, *file, heap);
+        });
+    }
     CLI::App app{
         "qolmar-cli: read one-dimensional NMR spectrum files, describe them, convert them, and "
         "draw the viewer's screen"};
@@ -121,8 +151,7 @@ int main(int argc, char** argv) {
         return qolmar::kExitUsage;
     }
 
-    try {
-        qolmar::HeapBudget heap;
+    return guarded([&](qolmar::HeapBudget& heap) {
         if (info->parsed())
             return qolmar::runInfo(std::cout, std::cerr, infoPath, heap);
         if (convert->parsed()) {
@@ -143,9 +172,6 @@ int main(int argc, char** argv) {
                 renderRequest.file = renderPaths.front();
             return qolmar::runRender(std::cerr, renderRequest);
         }
-    } catch (const std::exception& e) {
-        std::cerr << "qolmar-cli: internal error: " << e.what() << '\n';
-        return qolmar::kExitProgramFailure;
-    }
-    return qolmar::kExitSuccess;
+        return qolmar::kExitSuccess;
+    });
 }

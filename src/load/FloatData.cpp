@@ -61,6 +61,12 @@ QOLMAR_HOT_LOOP void convertScaled(const double* values, std::size_t n, double f
 
 class FloatReduction {
   public:
+    FloatReduction() = default;
+    // A reduction that goes on from the multiplier and limit another reached.
+    FloatReduction(double multiplier, double limit) : multiplier_(multiplier), limit_(limit) {}
+    double multiplier() const { return multiplier_; }
+    double limit() const { return limit_; }
+
     // Widens the reduction for the block just added, whose values reach blockMax.
     void widen(Spectrum& spectrum, double blockMax) {
         if (!(blockMax > limit_))
@@ -146,18 +152,37 @@ ReadStatus storeFloatValues(Spectrum& spectrum, std::span<const double* const> b
                             std::size_t count, double factor) {
     if (count > blocks.size() * kBlockSamples)
         return ReadStatus::InvalidFile;
-    spectrum.blockCount = 0;
-    FloatReduction reduction;
-    ReadStatus status = ReadStatus::Success;
+    FloatValueStore store(spectrum);
     for (std::size_t b = 0; b * kBlockSamples < count; ++b) {
         const std::size_t samples = std::min(kBlockSamples, count - b * kBlockSamples);
-        // Every sample of the block is written below; widen shifts only the blocks before it.
-        std::int16_t* block = spectrum.addBlock(samples, status, false);
-        if (block == nullptr)
+        if (const ReadStatus status = store.add(blocks[b], samples, factor);
+            status != ReadStatus::Success)
             return status;
-        reduction.widen(spectrum, largestScaled(blocks[b], samples, factor));
-        reduction.convertScaled(blocks[b], factor, block, samples);
     }
+    return ReadStatus::Success;
+}
+
+FloatValueStore::FloatValueStore(Spectrum& spectrum) : spectrum_(spectrum) {
+    spectrum_.blockCount = 0;
+}
+
+void FloatValueStore::restart() {
+    spectrum_.blockCount = 0;
+    multiplier_ = 1.0;
+    limit_ = 32767.0;
+}
+
+ReadStatus FloatValueStore::add(const double* values, std::size_t n, double factor) {
+    ReadStatus status = ReadStatus::Success;
+    // Every sample of the block is written below; widen shifts only the blocks before it.
+    std::int16_t* block = spectrum_.addBlock(n, status, false);
+    if (block == nullptr)
+        return status;
+    FloatReduction reduction(multiplier_, limit_);
+    reduction.widen(spectrum_, largestScaled(values, n, factor));
+    reduction.convertScaled(values, factor, block, n);
+    multiplier_ = reduction.multiplier();
+    limit_ = reduction.limit();
     return status;
 }
 

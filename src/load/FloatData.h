@@ -32,4 +32,20 @@ ReadStatus readFloat64Data(Spectrum& spectrum, std::string_view dataPath, ByteOr
 ReadStatus storeFloatValues(Spectrum& spectrum, std::span<const double* const> blocks,
                             std::size_t count, double factor);
 
+// The same reduction a block at a time, for values decoded block by block and stored as they
+// come, so that no more than one block of them need be held: each add stores the next block of
+// the spectrum (up to kBlockSamples values, the last one of them shorter) exactly as
+// storeFloatValues stores it. restart empties the spectrum and begins afresh.
+class FloatValueStore {
+  public:
+    explicit FloatValueStore(Spectrum& spectrum);
+    ReadStatus add(const double* values, std::size_t n, double factor);
+    void restart();
+
+  private:
+    Spectrum& spectrum_;
+    double multiplier_ = 1.0;
+    double limit_ = 32767.0;
+};
+
 }  // namespace qolmar

@@ -82,4 +82,13 @@ std::shared_ptr<const DirectoryListing> ListingScope::listingOf(const fs::path& 
     return listing;
 }
 
+bool ListingScope::isOpen() {
+    return gOpenScope != nullptr;
+}
+
+void ListingScope::forget(const fs::path& dir) {
+    if (gOpenScope != nullptr)
+        gOpenScope->listings_.erase(keyOf(dir));
+}
+
 }  // namespace qolmar

@@ -48,6 +48,12 @@ class ListingScope {
     // The listing of dir: from the scope open on this thread (read at the first request), or
     // read afresh when none is open. Null when the directory cannot be read.
     static std::shared_ptr<const DirectoryListing> listingOf(const std::filesystem::path& dir);
+    // Whether a scope is open on this thread.
+    static bool isOpen();
+    // Drops the listing of dir the open scope keeps, if any: for the rare step within a scope that
+    // changes a directory (completing the renames a killed run left), so that later look-ups read
+    // it again.
+    static void forget(const std::filesystem::path& dir);
 
   private:
     bool outermost_;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/DirectoryListing.h"
 #include "platform/HostFile.h"
 
 #ifndef _WIN32
@@ -65,6 +66,28 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool isOwnEntry(std::string_view name, std::string_view suffix) {
+    return startsWith(name, kTemporaryPrefix) && endsWith(name, suffix);
+}
+
+// Whether dir holds an entry whose name begins with the temporaries' prefix and ends in suffix.
+// Within a listing scope (a load that only reads) the names are the scope's listing of dir, which
+// the look-ups of the load share, instead of a listing of its own at every look.
+bool hasOwnEntry(const fs::path& dir, std::string_view suffix) {
+    if (ListingScope::isOpen()) {
+        const auto listing = ListingScope::listingOf(dir);
+        return listing != nullptr &&
+               std::any_of(listing->names().begin(), listing->names().end(),
+                           [suffix](const std::string& name) { return isOwnEntry(name, suffix); });
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (isOwnEntry(it->path().filename().string(), suffix))
+            return true;
+    }
+    return false;
 }
 
 // dir's entries whose names begin with the temporaries' prefix: the records and temporaries of
@@ -166,12 +189,12 @@ void setSetStepHook(SetStepHook hook) {
 
 void settleReplacements(std::string_view dir) {
     const fs::path path = directoryPath(dir);
-    const auto hasRecord = [](const fs::path& e) { return hasSuffix(e, kSetRecordSuffix); };
-    const std::vector<fs::path> entries = ownEntries(path);
-    if (std::none_of(entries.begin(), entries.end(), hasRecord))
+    if (!hasOwnEntry(path, kSetRecordSuffix))
         return;
     const DirectoryLock lock(path);
     settleLocked(path, ownEntries(path));
+    // The renames changed dir: a listing kept from before them is out of date.
+    ListingScope::forget(path);
 }
 
 void settleReplacementsAround(std::string_view path) {

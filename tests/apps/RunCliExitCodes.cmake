@@ -32,6 +32,17 @@ expect_exit(2 info "${WORK}/missing.1r")
 if(NOT last_out STREQUAL "")
     message(FATAL_ERROR "a failed info wrote on standard output:\n${last_out}")
 endif()
+# "info FILE" alone is read without the command-line parser; "info -- FILE" goes through it.
+# Both say the same.
+file(WRITE "${WORK}/s.jdx" "##TITLE= t\n##JCAMP-DX= 5.01\n##DATA TYPE= NMR SPECTRUM\n"
+     "##.OBSERVE FREQUENCY= 400\n##XUNITS= HZ\n##FIRSTX= 10\n##LASTX= 1\n"
+     "##XYDATA=(X++(Y..Y))\n10 1 2 3\n##END=\n")
+expect_exit(0 info "${WORK}/s.jdx")
+set(plain_out "${last_out}")
+expect_exit(0 info -- "${WORK}/s.jdx")
+if(NOT plain_out STREQUAL last_out OR NOT plain_out MATCHES "size: 3")
+    message(FATAL_ERROR "info FILE and info -- FILE differ:\n${plain_out}\n${last_out}")
+endif()
 expect_exit(2 detect "${WORK}/missing.1r")
 expect_exit(2 detect "${WORK}")
 expect_exit(0 render "${WORK}/x.png")

@@ -6,11 +6,13 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "formats/ExportFixture.h"
+#include "formats/FormatRegistry.h"
+#include "platform/DirectoryListing.h"
 #include "platform/ReplacementSet.h"
 #include "support/ChildProcess.h"
-#include "formats/FormatRegistry.h"
 
 namespace qolmar {
 namespace {
@@ -87,13 +89,20 @@ TEST(SetReplacement, AKillAtAnyStepLeavesTheWholeOldSetOrTheWholeNewOne) {
             completed = outcome == test::ChildOutcome::Passed;
             const std::string at = what + ", killed at step " + std::to_string(killAt);
 
-            // What the program reads next completes the set first, as every load does.
+            // What the program reads next completes the set first, as every load does; every
+            // other step within a listing scope, as info reads, whose listing of the folder the
+            // completion shares and then drops.
             const std::string data =
                 f.folder ? (f.target == ModernTarget::Topspin ? dir.file(folder) + "/pdata/1/1r"
                                                               : dir.file(folder) + "/1r")
                          : dir.file(folder) + "/s.1r";
-            settleReplacementsAround(data);
-            const auto read = test::loadSpectrum(heap, data);
+            const auto read = [&] {
+                std::optional<ListingScope> oneListing;
+                if (killAt % 2 == 1)
+                    oneListing.emplace();
+                settleReplacementsAround(data);
+                return test::loadSpectrum(heap, data);
+            }();
             EXPECT_EQ(read->status, ReadStatus::Success) << at;
             std::map<std::string, std::string> files = filesBelow(dir.path() / folder);
             std::erase_if(files, [](const auto& e) {

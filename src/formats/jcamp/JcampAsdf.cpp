@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 namespace qolmar {
 
@@ -135,6 +136,22 @@ bool affnNumber(const char*& p, const char* end, double& v) {
         ++p;
     }
     const char* digits = p;
+    // A whole number (every abscissa of most files) in one pass; one with a point or an E
+    // takes the pass below.
+    {
+        const char* q = p;
+        std::int64_t whole = 0;
+        while (q != end && isDigit(*q) &&
+               q - digits < static_cast<std::ptrdiff_t>(kMaxIntegerDigits)) {
+            whole = whole * 10 + (*q - '0');
+            ++q;
+        }
+        if (q != digits && (q == end || (!isDigit(*q) && *q != '.' && *q != 'E' && *q != 'e'))) {
+            p = q;
+            v = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     bool point = false;
     while (p != end && (isDigit(*p) || *p == '.')) {
         point = point || *p == '.';
@@ -169,6 +186,42 @@ std::string shownValue(double v) {
     std::array<char, 32> text{};
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), v);
     return error == std::errc() ? std::string(text.data(), end) : std::string("?");
+}
+
+// The run of differences at p (a DIF character), as far as each is a whole number of fewer than
+// kMaxIntegerDigits digits after its first and fits in [out, outEnd): each is added to lastY,
+// which is then written at out. Returns where it stopped: after the run, or at the difference it
+// could not take so (the general reading takes that one). The digits are read up to the first
+// byte that is none, without a look at the end of the line: the byte after a line is its line
+// end, a comment's '$' or a NUL (JcampLines), none of them a digit.
+inline const char* differenceRun(const char* p, double& lastY, double& lastDifference, double*& out,
+                                 double* outEnd) {
+    double y = lastY;
+    double d = lastDifference;
+    double* o = out;
+    const CharInfo* info = &infoOf(*p);
+    while (o != outEnd) {
+        const char* q = p + 1;
+        std::uint64_t whole = info->digit;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q)
+            whole = whole * 10 + digit;
+        if (*q == '.' || q - p > static_cast<std::ptrdiff_t>(kMaxIntegerDigits))
+            break;
+        // The sign without a branch: half the differences of a spectrum are negative, in no
+        // order a prediction could follow. (Rounding to a double is the same for -n as for n.)
+        const std::int64_t sign = -static_cast<std::int64_t>(info->negative);
+        d = static_cast<double>((static_cast<std::int64_t>(whole) ^ sign) - sign);
+        y += d;
+        *o++ = y;
+        p = q;
+        info = &infoOf(*p);
+        if (info->kind != CharClass::Dif)
+            break;
+    }
+    lastY = y;
+    lastDifference = d;
+    out = o;
+    return p;
 }
 
 // affnNumber through copies of p and v: the line's loop keeps its own in registers, since
@@ -260,10 +313,26 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
                 break;
             }
             case CharClass::Dif: {
-                // A run of differences, the body of a DIF line, stays in this loop. Only its
+                // A run of differences, the body of a DIF line, stays in this case. Only its
                 // first difference can lack a value before it.
                 const bool valueBefore = lastKind_ != Kind::None || kind != Kind::None;
-                const CharInfo* difference = &info;
+                while (valueBefore) {
+                    const std::span<double> room = out_->room();
+                    if (room.empty())
+                        break;
+                    double* written = room.data();
+                    double* const roomEnd = room.data() + room.size();
+                    p = differenceRun(p, lastY, lastDifference, written, roomEnd);
+                    out_->added(static_cast<std::size_t>(written - room.data()));
+                    if (written != room.data())
+                        kind = Kind::Difference;
+                    if (written != roomEnd || p == end || infoOf(*p).kind != CharClass::Dif)
+                        break;
+                }
+                if (p == end || infoOf(*p).kind != CharClass::Dif)
+                    break;
+                // The difference the quick run left, and the rest of the run, one at a time.
+                const CharInfo* difference = &infoOf(*p);
                 do {
                     ++p;
                     if (!compressedNumber(p, end, *difference, v)) {

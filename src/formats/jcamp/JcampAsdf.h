@@ -29,8 +29,10 @@ class AsdfDecoder {
   public:
     explicit AsdfDecoder(JcampValues& out) : out_(&out) {}
 
-    // Decodes one line (its comment removed); false, with error saying what is wrong, when it
-    // cannot be read or the values do not fit (the page's limit or the heap budget).
+    // Decodes one line (its comment removed), as JcampLines gives it: the byte after it must be
+    // readable and no digit or point (its line end, the comment's '$', a NUL). False, with
+    // error saying what is wrong, when it cannot be read or the values do not fit (the page's
+    // limit or the heap budget).
     bool decodeLine(std::string_view line, std::int64_t number, std::string& error,
                     std::vector<std::string>& warnings);
     // The abscissa of the first data line, as written (before XFACTOR).

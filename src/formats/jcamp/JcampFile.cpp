@@ -33,6 +33,14 @@ bool namesSeveralDimensions(std::string_view value) {
     return v[0] == 'N' || (v[0] >= '2' && v[0] <= '9');
 }
 
+// Whether the file's data are a free induction decay (its abscissa in seconds), whose points
+// stay in the order written.
+bool isDecay(const JcampContent& c) {
+    const std::string units = normalLabel(c.xUnits);
+    return units.rfind("SEC", 0) == 0 || units == "S" ||
+           normalLabel(c.dataType).find("FID") != std::string::npos;
+}
+
 // The columns of an NTUPLES block, one field per variable.
 struct Columns {
     std::vector<std::string> symbol, name, units, varDim, first, last, factor;
@@ -121,6 +129,10 @@ JcampProblem Parser::startTable(std::string_view form, Page page, std::int64_t n
         return {};
     }
     target_ = &values;
+    // The real values go to the sink as they come when nothing after them can turn them round.
+    if (page == Page::Real && out_.realSink != nullptr && !ntuples_ && out_.firstX && out_.lastX &&
+        (*out_.firstX > *out_.lastX || isDecay(out_)))
+        values.handTo(*out_.realSink);
     if (f.find("(XY..XY)") != std::string::npos || f.find("XYPOINTS") != std::string::npos) {
         xy_ = std::make_unique<XyPointsDecoder>(values);
         section_ = Section::XyPoints;
@@ -371,17 +383,19 @@ JcampProblem Parser::run(std::string_view path) {
         }
         const std::int64_t number = lines.number();
         const std::string_view text = withoutComment(lines.line());
+        // Only a line that starts with "##" (after blanks) can be a label; data lines, nearly
+        // all of a file, go straight to the table.
+        const std::string_view t = trimmed(text);
         LabelLine l;
-        if (splitLabel(text, l)) {
+        if (t.size() >= 2 && t[0] == '#' && t[1] == '#') {
+            if (!splitLabel(t, l))
+                continue;  // a label without "=": nothing to read
             if (JcampProblem p = endSection(number))
                 return p;
             if (JcampProblem p = label(l, number))
                 return p;
             continue;
         }
-        const std::string_view t = trimmed(text);
-        if (t.size() >= 2 && t[0] == '#' && t[1] == '#')
-            continue;  // a label without "=": nothing to read
         if (JcampProblem p = dataLine(text, number))
             return p;
     }
@@ -439,8 +453,7 @@ JcampProblem Parser::finish() {
     }
 
     const std::string units = normalLabel(c.xUnits);
-    c.decay = units.rfind("SEC", 0) == 0 || units == "S" ||
-              normalLabel(c.dataType).find("FID") != std::string::npos;
+    c.decay = isDecay(c);
     c.frequency = c.observeFrequency.value_or(c.brukerFrequency.value_or(0.0));
     std::optional<double> first = c.firstX, last = c.lastX;
     bool ppm = units == "PPM";
@@ -463,6 +476,10 @@ JcampProblem Parser::finish() {
         *last *= scale;
     }
     if (!c.decay && *first < *last) {
+        if (c.real.handedOver() > 0) {
+            c.handedOutOfOrder = true;
+            return {};
+        }
         c.real.reverse();
         c.imaginary.reverse();
         std::swap(*first, *last);

@@ -46,6 +46,14 @@ struct JcampContent {
     double firstAxis = 0.0, lastAxis = 0.0, frequency = 0.0;
     bool decay = false;
 
+    // Where the real page's full chunks go as they fill, when set before the file is read (see
+    // JcampValues::handTo): a table whose order the labels before it fix (FIRSTX above LASTX,
+    // or a FID) and that is no NTUPLES page is handed over; any other is held whole.
+    JcampChunkSink* realSink = nullptr;
+    // Set when the file turned out to need its handed-over values in another order (labels
+    // after the data): they must be read again without a sink.
+    bool handedOutOfOrder = false;
+
     double realValue(std::size_t i) const { return real[i] * yFactor; }
     double imaginaryValue(std::size_t i) const {
         return i < imaginary.size() ? imaginary[i] * imaginaryFactor : 0.0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "common/TextCase.h"
@@ -86,8 +87,19 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string_view withoutComment(std::string_view line) {
-    const std::size_t at = line.find("$$");
-    return at == std::string_view::npos ? line : line.substr(0, at);
+    // Each '$' found by memchr, the only one most lines have being none.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    for (const char* p = begin; p != end;) {
+        const void* found = std::memchr(p, '$', static_cast<std::size_t>(end - p));
+        if (found == nullptr)
+            break;
+        const char* dollar = static_cast<const char*>(found);
+        if (dollar + 1 != end && dollar[1] == '$')
+            return line.substr(0, static_cast<std::size_t>(dollar - begin));
+        p = dollar + 1;
+    }
+    return line;
 }
 
 bool splitLabel(std::string_view line, LabelLine& out) {

@@ -37,7 +37,8 @@ bool JcampLines::fill() {
     // The buffer grows only for a line longer than a chunk, to at most twice the longest line.
     if (capacity_ - size_ < kChunkBytes) {
         const std::size_t capacity = std::max(size_ + kChunkBytes, 2 * capacity_);
-        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        // One byte more for the NUL after the bytes read.
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity + 1);
         if (size_ > 0)
             std::memcpy(grown.get(), buffer_.get(), size_);
         buffer_ = std::move(grown);
@@ -47,6 +48,7 @@ bool JcampLines::fill() {
     if (got < 0)
         return false;
     size_ += static_cast<std::size_t>(got);
+    buffer_[size_] = '\0';
     if (got == 0)
         eof_ = true;
     return true;

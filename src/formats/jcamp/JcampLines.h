@@ -2,7 +2,8 @@
 // before the first line dropped, every other byte passed as it is (Latin-1 and UTF-8 text alike).
 // The file is read 32 KiB at a time into one buffer, and a line is a view into it: only the
 // current line and what follows it in the chunk are held, and a line longer than kMaxLineBytes
-// is refused rather than held.
+// is refused rather than held. The byte after every line is readable and ends it: its CR or LF,
+// or a NUL after the last line of a file without a line end.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -83,12 +85,66 @@ bool isJcampFile(std::string_view path) {
            looksLikeJcampText(std::string_view(head.data(), static_cast<std::size_t>(got)));
 }
 
+namespace {
+
+// Stores the real page's chunks as 16-bit samples as they fill, so that a load holds one chunk
+// of decoded values instead of all of them: the samples are those storeFloatValues makes of the
+// whole page, as long as every chunk was taken with the Y factor the file ends with.
+class SampleSink final : public JcampChunkSink {
+  public:
+    SampleSink(Spectrum& spectrum, const JcampContent& content)
+        : store_(spectrum), content_(content) {}
+
+    ReadStatus take(const double* values, std::size_t n) override {
+        if (!factor_)
+            factor_ = content_.yFactor;
+        sameFactor_ = sameFactor_ && *factor_ == content_.yFactor;
+        return store_.add(values, n, content_.yFactor);
+    }
+    void restart() override {
+        store_.restart();
+        factor_.reset();
+        sameFactor_ = true;
+    }
+    // Whether the chunks taken are the file's values in their order with its Y factor; then the
+    // values still held follow them.
+    bool valid() const {
+        return !content_.handedOutOfOrder && sameFactor_ &&
+               (!factor_ || *factor_ == content_.yFactor);
+    }
+    ReadStatus finish() {
+        const std::size_t held = content_.real.size() - content_.real.handedOver();
+        return held == 0 ? ReadStatus::Success
+                         : store_.add(content_.real.chunk(0), held, content_.yFactor);
+    }
+
+  private:
+    FloatValueStore store_;
+    const JcampContent& content_;
+    std::optional<double> factor_;
+    bool sameFactor_ = true;
+};
+
+}  // namespace
+
 ReadStatus readJcamp(Spectrum& spectrum, std::string_view path, LoadReport* report) {
     LoadFrame load(spectrum, path, report);
     load.report().samples = {ByteOrder::Little, SampleType::Float64};
-    JcampContent content(spectrum.heap());
+    auto content = std::make_unique<JcampContent>(spectrum.heap());
+    auto sink = std::make_unique<SampleSink>(spectrum, *content);
+    content->realSink = sink.get();
+    JcampProblem decoded = readJcampFile(path, *content);
+    if (!decoded && content->real.handedOver() > 0 && !sink->valid()) {
+        // Labels after the data changed their order or factor: read them again, all held.
+        sink.reset();
+        content = std::make_unique<JcampContent>(spectrum.heap());
+        spectrum.blockCount = 0;
+        decoded = readJcampFile(path, *content);
+    } else if (content->real.handedOver() == 0) {
+        sink.reset();
+    }
     ReadStatus status = ReadStatus::Success;
-    if (const JcampProblem p = readJcampFile(path, content)) {
+    if (const JcampProblem& p = decoded) {
         status = statusOf(p.fault);
         if (status == ReadStatus::IoError) {
             load.cannotRead(path);
@@ -100,33 +156,38 @@ ReadStatus readJcamp(Spectrum& spectrum, std::string_view path, LoadReport* repo
             load.fail(status, std::move(problem));
         }
     }
+    const JcampContent& c = *content;
     SpectrumHeader h;
     if (status == ReadStatus::Success) {
-        h = jcampHeader(content);
+        h = jcampHeader(c);
         if (!headerPasses(h))
             status = load.invalidHeader(path, h, kJcampNames);
     }
     if (status == ReadStatus::Success) {
         spectrum.header = h;
         spectrum.acquiredPoints = h.size;
-        load.report().frequencySource = content.observeFrequency  ? ".OBSERVE FREQUENCY"
-                                        : content.brukerFrequency ? "$SF"
-                                                                  : "none";
-        load.report().warnings = std::move(content.warnings);
-        if (content.blocks > 0) {
+        load.report().frequencySource = c.observeFrequency  ? ".OBSERVE FREQUENCY"
+                                        : c.brukerFrequency ? "$SF"
+                                                            : "none";
+        load.report().warnings = c.warnings;
+        if (c.blocks > 0) {
             load.report().warnings.push_back(
-                "the file holds " + std::to_string(content.blocks) +
+                "the file holds " + std::to_string(c.blocks) +
                 " blocks; the first NMR block of one dimension is read");
         }
         // The values' chunks are the spectrum's blocks: the reduction reads them where they lie.
         static_assert(JcampValues::kChunkValues == kBlockSamples);
         static_assert(JcampValues::kMaxValues <= kMaxSamples);
-        std::array<const double*, kMaxBlocks> chunks{};
-        const std::size_t chunkCount = std::min(content.real.chunkCount(), kMaxBlocks);
-        for (std::size_t i = 0; i < chunkCount; ++i)
-            chunks[i] = content.real.chunk(i);
-        status = storeFloatValues(spectrum, std::span(chunks.data(), chunkCount),
-                                  content.real.size(), content.yFactor);
+        if (sink) {
+            status = sink->finish();
+        } else {
+            std::array<const double*, kMaxBlocks> chunks{};
+            const std::size_t chunkCount = std::min(c.real.chunkCount(), kMaxBlocks);
+            for (std::size_t i = 0; i < chunkCount; ++i)
+                chunks[i] = c.real.chunk(i);
+            status = storeFloatValues(spectrum, std::span(chunks.data(), chunkCount), c.real.size(),
+                                      c.yFactor);
+        }
     }
     return load.finish(status, FileFormat::Jcamp, OneWordPerPoint);
 }

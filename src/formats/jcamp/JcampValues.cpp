@@ -7,6 +7,16 @@ namespace qolmar {
 bool JcampValues::grow() {
     if (size() >= kMaxValues)
         return false;
+    if (sink_ != nullptr && !chunks_.empty()) {
+        const ReadStatus status = sink_->take(chunks_.back().data(), kChunkValues);
+        if (status != ReadStatus::Success) {
+            refused_ = status == ReadStatus::NoMemory;
+            return false;
+        }
+        handed_ += kChunkValues;
+        cursor_ = chunks_.back().data();
+        return true;
+    }
     auto chunk = HeapArray<double>::allocate(*heap_, kChunkValues, false);
     if (!chunk) {
         refused_ = true;
@@ -32,6 +42,10 @@ void JcampValues::reverse() {
 void JcampValues::clear() {
     chunks_.clear();
     cursor_ = chunkEnd_ = nullptr;
+    if (sink_ != nullptr && handed_ > 0)
+        sink_->restart();
+    sink_ = nullptr;
+    handed_ = 0;
 }
 
 }  // namespace qolmar

@@ -10,6 +10,7 @@
 #include "formats/FormatRegistry.h"
 #include "formats/Readers.h"
 #include "formats/jcamp/JcampFile.h"
+#include "load/FloatData.h"
 #include "support/ReaderFixture.h"
 
 namespace qolmar {
@@ -104,6 +105,8 @@ TEST_F(JcampReaderTest, TakesFilesAsTheyCome) {
          "\xEF\xBB\xBF" + jcampText("##XYDATA=(X++(Y..Y))\n10\t1\t2\t3\n")},
         {"Latin-1 title", latin1},
         {"no ##END=", noEnd},
+        {"the last line without its line end",
+         jcampText("").substr(0, jcampText("").find("##END=")) + "##XYDATA=(X++(Y..Y))\n10 AJJ"},
         {"labels in another spelling", labelsSpelled},
     };
     for (const auto& c : cases) {
@@ -327,6 +330,70 @@ TEST_F(JcampReaderTest, LargeValuesBecome16BitSamplesAsTheFloatFamiliesReduceThe
     EXPECT_EQ(s.sample(1), -25000);
     EXPECT_EQ(s.sample(2), 6250);
     EXPECT_FLOAT_EQ(s.scaleReference, 200000.0f);
+}
+
+// A load stores the values of a long table block by block as they are decoded; labels after
+// the data that turn the values round or scale them make it read them again. Either way the
+// samples are those of the whole page reduced at once, with magnitudes that grow from block to
+// block so that each block widens the reduction of the ones before.
+TEST_F(JcampReaderTest, ALongTableIsStoredAsOneReductionOfAllItsValues) {
+    constexpr int kPoints = 20000;
+    // In DIF form, ten differences a line after a value, and each line after the first starting
+    // with the check value: runs of differences cross the chunks of 8192 values.
+    const auto compressed = [](int v, char zero, char positive, char negative) {
+        const std::string digits = std::to_string(v < 0 ? -v : v);
+        const char first =
+            v == 0 ? zero : static_cast<char>((v > 0 ? positive : negative) + (digits[0] - '1'));
+        return first + digits.substr(1);
+    };
+    std::vector<double> written;
+    std::string data = "##XYDATA=(X++(Y..Y))\n";
+    for (int i = 0; i < kPoints; ++i) {
+        const int v = i * (i % 13 - 6) + (i % 7);
+        if (i == 0) {
+            data += std::to_string(kPoints) + compressed(v, '@', 'A', 'a');
+        } else {
+            const int last = static_cast<int>(written.back());
+            if (i % 11 == 0)
+                data += "\n" + std::to_string(kPoints - i + 1) + compressed(last, '@', 'A', 'a');
+            data += compressed(v - last, '%', 'J', 'j');
+        }
+        written.push_back(v);
+    }
+    data += "\n";
+    const std::vector<double> reversed(written.rbegin(), written.rend());
+    std::vector<double> halved;
+    for (const double v : written)
+        halved.push_back(v * 0.5);
+    const std::string afterData = "##FIRSTX= 1\n##LASTX= " + std::to_string(kPoints) + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const std::vector<double>& expected;
+    } cases[] = {
+        {"FIRSTX above LASTX", jcampText(data, kPoints, 1), written},
+        {"FIRSTX below LASTX", jcampText(data, 1, kPoints), reversed},
+        {"FIRSTX and LASTX turned round after the data", jcampText(data + afterData, kPoints, 1),
+         reversed},
+        {"YFACTOR after the data", jcampText(data + "##YFACTOR= 0.5\n", kPoints, 1), halved},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(readSpectrum(s, dir.write("long.jdx", c.text), FileFormat::Jcamp),
+                  ReadStatus::Success)
+            << c.what;
+        HeapBudget ownHeap;
+        Spectrum expected(ownHeap);
+        std::vector<const double*> blocks;
+        for (std::size_t b = 0; b < c.expected.size(); b += kBlockSamples)
+            blocks.push_back(c.expected.data() + b);
+        ASSERT_EQ(storeFloatValues(expected, blocks, c.expected.size(), 1.0), ReadStatus::Success);
+        ASSERT_EQ(s.storedSamples(), c.expected.size()) << c.what;
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < c.expected.size(); ++k)
+            differing += s.sample(k) != expected.sample(k) ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << c.what;
+        EXPECT_FLOAT_EQ(s.scaleReference, expected.scaleReference) << c.what;
+    }
 }
 
 TEST_F(JcampReaderTest, AValueTheYFactorMakesInfiniteIsZeroAndScalesNothing) {
