@@ -38,7 +38,8 @@ ReadStatus readInt32Data(Spectrum& spectrum, std::string_view dataPath, std::int
     ReadStatus status = ReadStatus::Success;
     HostFile file;
     spectrum.blockCount = 0;
-    if (!file.open(dataPath) || !file.seek(startOffset))
+    // A file just opened stands at its start already.
+    if (!file.open(dataPath) || (startOffset != 0 && !file.seek(startOffset)))
         status = ReadStatus::IoError;
 
     ReductionState reduction;
