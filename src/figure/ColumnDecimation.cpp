@@ -1,8 +1,11 @@
 #include "figure/ColumnDecimation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "common/HotLoop.h"
 
 namespace qolmar {
 
@@ -31,7 +34,33 @@ IndexRange pointsWithin(const FigureTrace& trace, double low, double high) {
     return {first, last};
 }
 
+// A float's bits as an integer that orders as the values do (-0 just below +0): the sign bit
+// flips the order of the other bits of a negative value. Integer minima and maxima run several
+// values a step, where the float comparisons, which must keep NaN's rules, run one. The mapping
+// is its own inverse.
+std::int32_t orderKey(std::int32_t bits) {
+    return bits ^ ((bits >> 31) & 0x7FFFFFFF);
+}
+
 }  // namespace
+
+// The order keys reduced in one pass, then the first values with those keys.
+QOLMAR_HOT_LOOP Extremes extremesOf(const float* values, std::size_t n) {
+    const auto bitsAt = [values](std::size_t j) { return std::bit_cast<std::int32_t>(values[j]); };
+    std::int32_t low = orderKey(bitsAt(0)), high = low;
+    for (std::size_t j = 1; j < n; ++j) {
+        const std::int32_t k = orderKey(bitsAt(j));
+        low = k < low ? k : low;
+        high = k > high ? k : high;
+    }
+    const std::int32_t lowBits = orderKey(low), highBits = orderKey(high);
+    Extremes e;
+    while (bitsAt(e.lowest) != lowBits)
+        ++e.lowest;
+    while (bitsAt(e.highest) != highBits)
+        ++e.highest;
+    return e;
+}
 
 std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double windowStart,
                                            double windowEnd, std::size_t columns) {
@@ -79,15 +108,9 @@ std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double wind
     std::int64_t i = range.first;
     while (i <= range.last) {
         const std::int64_t end = runEnd(i, columnOf(i));
-        std::int64_t lowest = i;
-        std::int64_t highest = i;
-        for (std::int64_t j = i + 1; j < end; ++j) {
-            const float v = values[j];
-            if (v < values[lowest])
-                lowest = j;
-            if (v > values[highest])
-                highest = j;
-        }
+        const Extremes e = extremesOf(values + i, static_cast<std::size_t>(end - i));
+        const std::int64_t lowest = i + static_cast<std::int64_t>(e.lowest);
+        const std::int64_t highest = i + static_cast<std::int64_t>(e.highest);
         const auto add = [&](std::int64_t k) {
             const auto index = static_cast<std::size_t>(k);
             curve.push_back({trace.position(index), trace.values[index]});

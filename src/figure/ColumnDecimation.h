@@ -16,6 +16,12 @@ struct CurvePoint {
     double value = 0.0;     // the trace's intensity units
 };
 
+// The offsets of the first lowest and the first highest of n >= 1 finite values.
+struct Extremes {
+    std::size_t lowest = 0, highest = 0;
+};
+Extremes extremesOf(const float* values, std::size_t n);
+
 // The points of trace to draw between the axis positions windowStart (the left edge of the
 // output) and windowEnd (the right edge), over columns output columns. One point on either side
 // of the window is kept, so that the line runs on to the edges; where a column holds at most

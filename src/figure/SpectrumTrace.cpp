@@ -4,7 +4,27 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/HotLoop.h"
+
 namespace qolmar {
+
+namespace {
+
+// out[k] = data[k * stride] x unit for k < count; returns the end of what it wrote. A stride of 1
+// (a real spectrum) has a loop of its own that converts several samples a step.
+QOLMAR_HOT_LOOP float* scaleInto(const std::int16_t* data, std::size_t count, std::size_t stride,
+                                 double unit, float* out) {
+    if (stride == 1) {
+        for (std::size_t k = 0; k < count; ++k)
+            out[k] = static_cast<float>(data[k] * unit);
+    } else {
+        for (std::size_t k = 0; k < count; ++k)
+            out[k] = static_cast<float>(data[k * stride] * unit);
+    }
+    return out + count;
+}
+
+}  // namespace
 
 FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string name,
                     std::string nucleus) {
@@ -38,8 +58,8 @@ FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string
     for (std::size_t first = 0; first < words; first += kBlockSamples) {
         const std::int16_t* data = &spectrum.blocks[first / kBlockSamples].data[0];
         const std::size_t end = std::min(words - first, kBlockSamples);
-        for (std::size_t k = 0; k < end; k += wordsPerPoint)
-            *point++ = static_cast<float>(data[k] * unit);
+        point =
+            scaleInto(data, (end + wordsPerPoint - 1) / wordsPerPoint, wordsPerPoint, unit, point);
     }
     return trace;
 }
