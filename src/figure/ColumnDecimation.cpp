@@ -1,7 +1,6 @@
 #include "figure/ColumnDecimation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -34,30 +33,20 @@ IndexRange pointsWithin(const FigureTrace& trace, double low, double high) {
     return {first, last};
 }
 
-// A float's bits as an integer that orders as the values do (-0 just below +0): the sign bit
-// flips the order of the other bits of a negative value. Integer minima and maxima run several
-// values a step, where the float comparisons, which must keep NaN's rules, run one. The mapping
-// is its own inverse.
-std::int32_t orderKey(std::int32_t bits) {
-    return bits ^ ((bits >> 31) & 0x7FFFFFFF);
-}
-
 }  // namespace
 
-// The order keys reduced in one pass, then the first values with those keys.
-QOLMAR_HOT_LOOP Extremes extremesOf(const float* values, std::size_t n) {
-    const auto bitsAt = [values](std::size_t j) { return std::bit_cast<std::int32_t>(values[j]); };
-    std::int32_t low = orderKey(bitsAt(0)), high = low;
+// The lowest and highest sample reduced in one pass, then the first samples of those values.
+QOLMAR_HOT_LOOP Extremes extremesOf(const std::int16_t* samples, std::size_t n) {
+    std::int16_t low = samples[0], high = samples[0];
     for (std::size_t j = 1; j < n; ++j) {
-        const std::int32_t k = orderKey(bitsAt(j));
-        low = k < low ? k : low;
-        high = k > high ? k : high;
+        const std::int16_t v = samples[j];
+        low = v < low ? v : low;
+        high = v > high ? v : high;
     }
-    const std::int32_t lowBits = orderKey(low), highBits = orderKey(high);
     Extremes e;
-    while (bitsAt(e.lowest) != lowBits)
+    while (samples[e.lowest] != low)
         ++e.lowest;
-    while (bitsAt(e.highest) != highBits)
+    while (samples[e.highest] != high)
         ++e.highest;
     return e;
 }
@@ -104,16 +93,16 @@ std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double wind
         }
         return beyond;
     };
-    const float* values = trace.values.data();
+    const std::int16_t* samples = trace.samples.data();
     std::int64_t i = range.first;
     while (i <= range.last) {
         const std::int64_t end = runEnd(i, columnOf(i));
-        const Extremes e = extremesOf(values + i, static_cast<std::size_t>(end - i));
+        const Extremes e = extremesOf(samples + i, static_cast<std::size_t>(end - i));
         const std::int64_t lowest = i + static_cast<std::int64_t>(e.lowest);
         const std::int64_t highest = i + static_cast<std::int64_t>(e.highest);
         const auto add = [&](std::int64_t k) {
             const auto index = static_cast<std::size_t>(k);
-            curve.push_back({trace.position(index), trace.values[index]});
+            curve.push_back({trace.position(index), trace.value(index)});
         };
         add(std::min(lowest, highest));
         if (lowest != highest)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "figure/FigureTrace.h"
@@ -16,11 +17,11 @@ struct CurvePoint {
     double value = 0.0;     // the trace's intensity units
 };
 
-// The offsets of the first lowest and the first highest of n >= 1 finite values.
+// The offsets of the first lowest and the first highest of n >= 1 samples.
 struct Extremes {
     std::size_t lowest = 0, highest = 0;
 };
-Extremes extremesOf(const float* values, std::size_t n);
+Extremes extremesOf(const std::int16_t* samples, std::size_t n);
 
 // The points of trace to draw between the axis positions windowStart (the left edge of the
 // output) and windowEnd (the right edge), over columns output columns. One point on either side

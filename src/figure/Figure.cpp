@@ -483,12 +483,12 @@ class FigureDrawing {
         double top = -bottom;
         double tallest = 0.0;
         for (std::size_t k = 0; k < traces_.size(); ++k) {
-            const std::vector<float>& values = traces_[k].values;
+            const FigureTrace& t = traces_[k];
             double lowest = 0.0, range = 0.0;
-            if (!values.empty()) {
-                const Extremes e = extremesOf(values.data(), values.size());
-                lowest = values[e.lowest];
-                range = double{values[e.highest]} - lowest;
+            if (t.size() > 0) {
+                const Extremes e = extremesOf(t.samples.data(), t.size());
+                lowest = std::min(t.value(e.lowest), t.value(e.highest));
+                range = std::max(t.value(e.lowest), t.value(e.highest)) - lowest;
             }
             gain[k] = range > 0.0 ? 1.0 / range : 0.0;
             lift[k] = range > 0.0 ? -lowest * gain[k] : 0.0;

@@ -4,27 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "common/HotLoop.h"
-
 namespace qolmar {
-
-namespace {
-
-// out[k] = data[k * stride] x unit for k < count; returns the end of what it wrote. A stride of 1
-// (a real spectrum) has a loop of its own that converts several samples a step.
-QOLMAR_HOT_LOOP float* scaleInto(const std::int16_t* data, std::size_t count, std::size_t stride,
-                                 double unit, float* out) {
-    if (stride == 1) {
-        for (std::size_t k = 0; k < count; ++k)
-            out[k] = static_cast<float>(data[k] * unit);
-    } else {
-        for (std::size_t k = 0; k < count; ++k)
-            out[k] = static_cast<float>(data[k * stride] * unit);
-    }
-    return out + count;
-}
-
-}  // namespace
 
 FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string name,
                     std::string nucleus) {
@@ -48,18 +28,21 @@ FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string
         trace.firstPosition = firstHz / perPpm;
         trace.step = -wordStep * h.hzPerPoint / perPpm;
     }
-    // Back to the file's magnitudes: the loaded 16-bit samples were scaled down from them.
-    const double unit = spectrum.maxAbs > 0 && spectrum.scaleReference > 0
-                            ? static_cast<double>(spectrum.scaleReference) / spectrum.maxAbs
-                            : 1.0;
+    // The samples' scale back to the file's magnitudes: they were scaled down from them.
+    trace.unit = spectrum.maxAbs > 0 && spectrum.scaleReference > 0
+                     ? static_cast<double>(spectrum.scaleReference) / spectrum.maxAbs
+                     : 1.0;
     // Block by block: a block holds a whole number of points (kBlockSamples is even).
-    trace.values.resize((words + wordsPerPoint - 1) / wordsPerPoint);
-    float* point = trace.values.data();
+    trace.samples.reserve((words + wordsPerPoint - 1) / wordsPerPoint);
     for (std::size_t first = 0; first < words; first += kBlockSamples) {
         const std::int16_t* data = &spectrum.blocks[first / kBlockSamples].data[0];
         const std::size_t end = std::min(words - first, kBlockSamples);
-        point =
-            scaleInto(data, (end + wordsPerPoint - 1) / wordsPerPoint, wordsPerPoint, unit, point);
+        if (wordsPerPoint == 1) {
+            trace.samples.insert(trace.samples.end(), data, data + end);
+        } else {
+            for (std::size_t k = 0; k < end; k += wordsPerPoint)
+                trace.samples.push_back(data[k]);
+        }
     }
     return trace;
 }
