@@ -33,22 +33,50 @@ IndexRange pointsWithin(const FigureTrace& trace, double low, double high) {
     return {first, last};
 }
 
+// Samples are reduced a chunk at a time, the chunk's loop being vector minima and maxima; only
+// the chunk that first reaches an extreme is then searched for it.
+constexpr std::size_t kChunk = 32;
+
+struct Range {
+    std::int16_t low, high;
+};
+
+Range rangeOf(const std::int16_t* samples, std::size_t n) {
+    Range r{samples[0], samples[0]};
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::int16_t v = samples[j];
+        r.low = v < r.low ? v : r.low;
+        r.high = v > r.high ? v : r.high;
+    }
+    return r;
+}
+
+std::size_t firstOf(const std::int16_t* samples, std::int16_t value) {
+    std::size_t j = 0;
+    while (samples[j] != value)
+        ++j;
+    return j;
+}
+
 }  // namespace
 
-// The lowest and highest sample reduced in one pass, then the first samples of those values.
 QOLMAR_HOT_LOOP Extremes extremesOf(const std::int16_t* samples, std::size_t n) {
-    std::int16_t low = samples[0], high = samples[0];
-    for (std::size_t j = 1; j < n; ++j) {
-        const std::int16_t v = samples[j];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
+    Range best{samples[0], samples[0]};
+    std::size_t lowChunk = 0, highChunk = 0;
+    for (std::size_t c = 0; c < n; c += kChunk) {
+        const Range r =
+            n - c >= kChunk ? rangeOf(samples + c, kChunk) : rangeOf(samples + c, n - c);
+        if (r.low < best.low) {
+            best.low = r.low;
+            lowChunk = c;
+        }
+        if (r.high > best.high) {
+            best.high = r.high;
+            highChunk = c;
+        }
     }
-    Extremes e;
-    while (samples[e.lowest] != low)
-        ++e.lowest;
-    while (samples[e.highest] != high)
-        ++e.highest;
-    return e;
+    return {lowChunk + firstOf(samples + lowChunk, best.low),
+            highChunk + firstOf(samples + highChunk, best.high)};
 }
 
 std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double windowStart,
