@@ -142,9 +142,26 @@ struct Box {
     }
 };
 
+// A path written by the figure itself: its SVG data and the box around its points.
+struct OwnPath {
+    SvgPathWriter data;
+    Box box;
+    PathPoint first;
+    bool empty = true;
+
+    void add(PathPoint p) {
+        if (empty)
+            first = p;
+        empty = false;
+        box.add(p);
+    }
+};
+
 class Painter {
   public:
-    // With standIns, text is filled through stand-ins collected there (in the order drawn).
+    // With standIns, text and strokes go to cairo as stand-ins whose replacements are collected
+    // there, in the order drawn. Text of one colour is gathered into one filled path until the
+    // colour changes or flush() is called, strokes until stroke().
     Painter(cairo_t* cr, std::vector<StandIn>* standIns) : cr_(cr), standIns_(standIns) {}
 
     void font(double sizePt, bool bold = false) {
@@ -167,29 +184,71 @@ class Painter {
         return e.descent;
     }
     void text(double x, double baseline, const std::string& s) {
-        if (standIns_ != nullptr && textThroughStandIn(x, baseline, s))
+        if (standIns_ != nullptr && addOutlines(x, baseline, s))
             return;
         cairo_move_to(cr_, x, baseline);
         cairo_show_text(cr_, s.c_str());
     }
-    void colour(Rgb c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
+    void colour(Rgb c) {
+        flush();
+        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+    }
     // Adds a segment to the path that the next stroke draws.
     void segment(double x1, double y1, double x2, double y2) {
-        cairo_move_to(cr_, x1, y1);
-        cairo_line_to(cr_, x2, y2);
+        if (standIns_ == nullptr) {
+            cairo_move_to(cr_, x1, y1);
+            cairo_line_to(cr_, x2, y2);
+            return;
+        }
+        stroke_.add({x1, y1});
+        stroke_.add({x2, y2});
+        stroke_.data.moveTo({x1, y1});
+        stroke_.data.lineTo({x2, y2});
+    }
+    void stroke() {
+        if (standIns_ == nullptr || stroke_.empty) {
+            cairo_stroke(cr_);
+            return;
+        }
+        // A stand-in from the first point through two opposite corners of the box, as for a
+        // curve.
+        strokeStandIn({stroke_.first, stroke_.box.low, stroke_.box.high}, stroke_.data.take());
+        stroke_ = OwnPath();
     }
     void line(double x1, double y1, double x2, double y2) {
         segment(x1, y1, x2, y2);
+        stroke();
+    }
+    // Strokes points through a stand-in whose place data is to take.
+    void strokeStandIn(const std::vector<PathPoint>& standIn, std::string data) {
+        cairo_move_to(cr_, standIn[0].x, standIn[0].y);
+        for (std::size_t i = 1; i < standIn.size(); ++i)
+            cairo_line_to(cr_, standIn[i].x, standIn[i].y);
         cairo_stroke(cr_);
+        standIns_->push_back({svgPathData(standIn), std::move(data)});
+    }
+    // Fills the text gathered so far, in the current colour.
+    void flush() {
+        if (text_.empty)
+            return;
+        const Box& box = text_.box;
+        const std::vector<PathPoint> standIn = {
+            {box.low.x, box.high.y}, {box.high.x, box.high.y}, {box.high.x, box.low.y}};
+        cairo_move_to(cr_, standIn[0].x, standIn[0].y);
+        for (std::size_t i = 1; i < standIn.size(); ++i)
+            cairo_line_to(cr_, standIn[i].x, standIn[i].y);
+        cairo_fill(cr_);
+        standIns_->push_back({svgPathData(standIn), text_.data.take()});
+        text_ = OwnPath();
     }
     cairo_t* context() { return cr_; }
     std::vector<StandIn>* standIns() { return standIns_; }
 
   private:
     // The outlines of the text's glyphs where cairo_show_text puts them (cairo places the glyphs
-    // and gives their outlines), filled through a stand-in that spans them. False, with nothing
-    // drawn, when cairo cannot give them or they have no area to stand in for.
-    bool textThroughStandIn(double x, double baseline, const std::string& s) {
+    // and gives their outlines), added to the text to fill. False, with nothing added, when
+    // cairo cannot give them or they have no area to stand in for.
+    bool addOutlines(double x, double baseline, const std::string& s) {
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), x, baseline, s.data(),
@@ -202,45 +261,42 @@ class Painter {
         cairo_path_t* path = cairo_copy_path(cr_);
         cairo_new_path(cr_);
         bool ok = path->status == CAIRO_STATUS_SUCCESS;
-        SvgPathWriter outline;
-        Box box;
+        OwnPath outline;
         for (int i = 0; ok && i < path->num_data; i += path->data[i].header.length) {
             const cairo_path_data_t* d = &path->data[i];
-            const auto point = [&box, d](int k) {
+            const auto point = [&outline, d](int k) {
                 const PathPoint p{d[k].point.x, d[k].point.y};
-                box.add(p);
+                outline.add(p);
                 return p;
             };
             switch (d->header.type) {
                 case CAIRO_PATH_MOVE_TO:
-                    outline.moveTo(point(1));
+                    outline.data.moveTo(point(1));
                     break;
                 case CAIRO_PATH_LINE_TO:
-                    outline.lineTo(point(1));
+                    outline.data.lineTo(point(1));
                     break;
                 case CAIRO_PATH_CURVE_TO:
-                    outline.curveTo(point(1), point(2), point(3));
+                    outline.data.curveTo(point(1), point(2), point(3));
                     break;
                 case CAIRO_PATH_CLOSE_PATH:
-                    outline.close();
+                    outline.data.close();
                     break;
             }
         }
         cairo_path_destroy(path);
-        if (!ok || !box.hasArea())
+        if (!ok || !outline.box.hasArea())
             return false;
-        const std::vector<PathPoint> standIn = {
-            {box.low.x, box.high.y}, {box.high.x, box.high.y}, {box.high.x, box.low.y}};
-        cairo_move_to(cr_, standIn[0].x, standIn[0].y);
-        for (std::size_t i = 1; i < standIn.size(); ++i)
-            cairo_line_to(cr_, standIn[i].x, standIn[i].y);
-        cairo_fill(cr_);
-        standIns_->push_back({svgPathData(standIn), outline.take()});
+        text_.data.append(outline.data.take());
+        text_.add(outline.box.low);
+        text_.add(outline.box.high);
         return true;
     }
 
     cairo_t* cr_;
     std::vector<StandIn>* standIns_;
+    OwnPath text_;    // gathered text, filled by flush()
+    OwnPath stroke_;  // gathered segments, drawn by stroke()
 };
 
 struct Window {
@@ -316,6 +372,7 @@ class FigureDrawing {
         place(p);
         drawHeader(p);
         drawAxis(p);
+        p.flush();  // the text lies outside the plot's clip
         drawCurves(p);
         return {place_.plotLeft * layout_.scale,
                 place_.plotTop * layout_.scale,
@@ -442,7 +499,7 @@ class FigureDrawing {
             const double x = xOf(tick.value);
             p.segment(x, place_.axisY, x, place_.axisY + kMajorTickPt);
         }
-        cairo_stroke(p.context());
+        p.stroke();
         p.font(kTickFontPt);
         for (const AxisTick& tick : ticks_.major)
             p.text(xOf(tick.value) - p.width(tick.label) / 2, place_.tickLabelBaseline, tick.label);
@@ -537,17 +594,13 @@ class FigureDrawing {
                 Box box;
                 for (const PathPoint& q : path)
                     box.add(q);
-                const std::vector<PathPoint> standIn = {path.front(), box.low, box.high};
-                cairo_move_to(cr, standIn[0].x, standIn[0].y);
-                for (std::size_t i = 1; i < standIn.size(); ++i)
-                    cairo_line_to(cr, standIn[i].x, standIn[i].y);
-                p.standIns()->push_back({svgPathData(standIn), svgPathData(path)});
+                p.strokeStandIn({path.front(), box.low, box.high}, svgPathData(path));
             } else {
                 cairo_move_to(cr, path.front().x, path.front().y);
                 for (std::size_t i = 1; i < path.size(); ++i)
                     cairo_line_to(cr, path[i].x, path[i].y);
+                cairo_stroke(cr);
             }
-            cairo_stroke(cr);
         }
         cairo_restore(cr);
     }

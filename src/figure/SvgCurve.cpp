@@ -171,6 +171,10 @@ void SvgPathWriter::close() {
     out_ += "Z ";
 }
 
+void SvgPathWriter::append(const std::string& data) {
+    out_ += data;
+}
+
 std::string SvgPathWriter::take() {
     return std::exchange(out_, std::string());
 }

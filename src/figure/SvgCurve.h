@@ -29,6 +29,8 @@ class SvgPathWriter {
     void lineTo(PathPoint p);
     void curveTo(PathPoint first, PathPoint second, PathPoint end);
     void close();
+    // Data of another path, written after this one's.
+    void append(const std::string& data);
     // The data written so far; the writer is empty afterwards.
     std::string take();
 
