@@ -1,6 +1,7 @@
 #include "figure/SvgCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +40,40 @@ bool backwards(Fixed a, Fixed b, Fixed c) {
 // decimals, or printf's form of a value below 0.1 (at most 21 decimals for 1/256).
 constexpr std::size_t kNumberRoom = 32;
 
+// The text of the fractional part k / 256 of a fixed-point value: the point and six decimals
+// rounded half to even, trailing zeros dropped ("" for 0, ".5", ".003906").
+struct Fraction {
+    char text[8] = {};
+    std::size_t length = 0;
+};
+
+const std::array<Fraction, 256>& fractions() {
+    static const std::array<Fraction, 256> table = [] {
+        std::array<Fraction, 256> t{};
+        for (std::size_t k = 1; k < t.size(); ++k) {
+            // k / 256 in millionths: k * 10^6 / 256 = k * 15625 / 4.
+            const std::size_t quarters = k * 15625;
+            std::size_t millionths = quarters / 4;
+            const std::size_t quarter = quarters % 4;
+            if (quarter == 3 || (quarter == 2 && millionths % 2 == 1))
+                ++millionths;
+            std::size_t length = 6;
+            while (millionths % 10 == 0) {
+                millionths /= 10;
+                --length;
+            }
+            t[k].text[0] = '.';
+            for (std::size_t d = length; d > 0; --d) {
+                t[k].text[d] = static_cast<char>('0' + millionths % 10);
+                millionths /= 10;
+            }
+            t[k].length = length + 1;
+        }
+        return t;
+    }();
+    return table;
+}
+
 // A fixed-point value as cairo's "%f" prints it, at `at` (which has kNumberRoom characters of
 // room); returns the end. Six decimals rounded half to even, then the trailing zeros and a bare
 // decimal point dropped. Below 0.1 cairo prints more digits; those rare values go through
@@ -69,36 +104,19 @@ char* writeNumber(char* at, std::int32_t fixed) {
     }
     if (fixed < 0)
         *at++ = '-';
-    const std::int64_t whole = magnitude >> 8;
-    // The fraction in millionths: (magnitude & 255) / 256 * 10^6 = f * 15625 / 4.
-    const std::int64_t quarters = (magnitude & 255) * 15625;
-    std::int64_t millionths = quarters / 4;
-    const std::int64_t quarter = quarters % 4;
-    if (quarter == 3 || (quarter == 2 && millionths % 2 == 1))
-        ++millionths;
+    auto whole = static_cast<std::uint32_t>(magnitude >> 8);
     char digits[12];
     char* start = digits + sizeof digits;
-    std::int64_t rest = whole;
     do {
-        *--start = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
+        *--start = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     const auto wholeLength = static_cast<std::size_t>(digits + sizeof digits - start);
     std::memcpy(at, start, wholeLength);
     at += wholeLength;
-    if (millionths == 0)
-        return at;
-    *at++ = '.';
-    int length = 6;
-    while (millionths % 10 == 0) {
-        millionths /= 10;
-        --length;
-    }
-    for (int k = length - 1; k >= 0; --k) {
-        at[k] = static_cast<char>('0' + millionths % 10);
-        millionths /= 10;
-    }
-    return at + length;
+    const Fraction& fraction = fractions()[static_cast<std::size_t>(magnitude & 255)];
+    std::memcpy(at, fraction.text, sizeof fraction.text);
+    return at + fraction.length;
 }
 
 // "x y " for p, then an operator's letter and a space before it when op is not 0.
