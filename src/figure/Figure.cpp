@@ -219,11 +219,15 @@ class Painter {
         segment(x1, y1, x2, y2);
         stroke();
     }
+    // Adds the points, joined by lines, to the path (at least one point).
+    void polyline(const std::vector<PathPoint>& points) {
+        cairo_move_to(cr_, points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            cairo_line_to(cr_, points[i].x, points[i].y);
+    }
     // Strokes points through a stand-in whose place data is to take.
     void strokeStandIn(const std::vector<PathPoint>& standIn, std::string data) {
-        cairo_move_to(cr_, standIn[0].x, standIn[0].y);
-        for (std::size_t i = 1; i < standIn.size(); ++i)
-            cairo_line_to(cr_, standIn[i].x, standIn[i].y);
+        polyline(standIn);
         cairo_stroke(cr_);
         standIns_->push_back({svgPathData(standIn), std::move(data)});
     }
@@ -234,9 +238,7 @@ class Painter {
         const Box& box = text_.box;
         const std::vector<PathPoint> standIn = {
             {box.low.x, box.high.y}, {box.high.x, box.high.y}, {box.high.x, box.low.y}};
-        cairo_move_to(cr_, standIn[0].x, standIn[0].y);
-        for (std::size_t i = 1; i < standIn.size(); ++i)
-            cairo_line_to(cr_, standIn[i].x, standIn[i].y);
+        polyline(standIn);
         cairo_fill(cr_);
         standIns_->push_back({svgPathData(standIn), text_.data.take()});
         text_ = OwnPath();
@@ -596,9 +598,7 @@ class FigureDrawing {
                     box.add(q);
                 p.strokeStandIn({path.front(), box.low, box.high}, svgPathData(path));
             } else {
-                cairo_move_to(cr, path.front().x, path.front().y);
-                for (std::size_t i = 1; i < path.size(); ++i)
-                    cairo_line_to(cr, path[i].x, path[i].y);
+                p.polyline(path);
                 cairo_stroke(cr);
             }
         }
