@@ -99,27 +99,23 @@ std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double wind
         return static_cast<std::int64_t>(std::clamp(c, -1.0, static_cast<double>(columns)));
     };
     // columnOf is monotonic in the index (the positions are), so each column's points are one
-    // run: its end is found by galloping and halving instead of placing every point.
+    // run. Its end is estimated from the position of the column's far edge, then moved to where
+    // columnOf says the next column starts (a step at most, where rounding put it off).
+    const bool rising = trace.step * perColumn > 0.0;
     const auto runEnd = [&](std::int64_t start, std::int64_t column) {
-        std::int64_t inside = start;  // the last index known to be in the column
-        std::int64_t stride = 1;
-        std::int64_t beyond = range.last + 1;  // the first index known to be past it
-        while (inside + stride <= range.last) {
-            if (columnOf(inside + stride) != column) {
-                beyond = inside + stride;
-                break;
-            }
-            inside += stride;
-            stride *= 2;
+        std::int64_t end = range.last + 1;
+        const std::int64_t lastColumn = rising ? static_cast<std::int64_t>(columns) : -1;
+        if (column != lastColumn) {
+            const double edge = static_cast<double>(rising ? column + 1 : column);
+            const double at = (windowStart + edge / perColumn - trace.firstPosition) / trace.step;
+            if (std::isfinite(at))
+                end = std::clamp(static_cast<std::int64_t>(std::ceil(at)), start + 1, end);
         }
-        while (beyond - inside > 1) {
-            const std::int64_t middle = inside + (beyond - inside) / 2;
-            if (columnOf(middle) == column)
-                inside = middle;
-            else
-                beyond = middle;
-        }
-        return beyond;
+        while (end > start + 1 && columnOf(end - 1) != column)
+            --end;
+        while (end <= range.last && columnOf(end) == column)
+            ++end;
+        return end;
     };
     const std::int16_t* samples = trace.samples.data();
     std::int64_t i = range.first;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace qolmar {
 namespace {
@@ -45,11 +46,14 @@ TEST(ColumnDecimation, KeepsEveryPointOfAShortCurveAndOneBeyondEachEdge) {
     FigureTrace t = flatTrace(101, 10.0, -0.1);  // 10.0 .. 0.0 ppm
     for (std::size_t i = 0; i < t.size(); ++i)
         t.samples[i] = static_cast<std::int16_t>(i);
-    // The window 6.0 .. 4.0 holds points 40 .. 60; 39 and 61 lie just outside.
-    const auto curve = decimateForColumns(t, 6.0, 4.0, 500);
-    ASSERT_EQ(curve.size(), 23u);
-    EXPECT_EQ(curve.front().value, 39.0);
-    EXPECT_EQ(curve.back().value, 61.0);
+    // The window 6.0 .. 4.0 holds points 40 .. 60; 39 and 61 lie just outside. Drawn the other
+    // way round (4.0 on the left) the columns run against the points.
+    for (const auto& [left, right] : {std::pair{6.0, 4.0}, std::pair{4.0, 6.0}}) {
+        const auto curve = decimateForColumns(t, left, right, 500);
+        ASSERT_EQ(curve.size(), 23u) << left;
+        EXPECT_EQ(curve.front().value, 39.0) << left;
+        EXPECT_EQ(curve.back().value, 61.0) << left;
+    }
 }
 
 TEST(ColumnDecimation, AWindowBesideTheCurveGivesNothing) {
