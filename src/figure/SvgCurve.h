@@ -3,8 +3,9 @@
 // line segments cairo merges (a repeated point, a segment that continues its predecessor's
 // direction) merged, each number printed as cairo prints it. cairo prints every coordinate with
 // printf, which made the thousands of points of a curve most of the cost of an SVG figure; the
-// figure lets cairo write a two-point stand-in and puts this text in its place. The outlines of
-// the figure's text are written the same way (SvgPathWriter), in the same number form.
+// figure lets cairo write a three-point stand-in, finds it by this text, and puts the whole
+// curve's in its place. The outlines of the figure's text and its axis are written by
+// SvgPathWriter, in the same number form.
 #pragma once
 
 #include <string>
