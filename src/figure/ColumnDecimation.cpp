@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/HotLoop.h"
+
 namespace qolmar {
 
 namespace {
@@ -31,7 +33,51 @@ IndexRange pointsWithin(const FigureTrace& trace, double low, double high) {
     return {first, last};
 }
 
+// Samples are reduced a chunk at a time, the chunk's loop being vector minima and maxima; only
+// the chunk that first reaches an extreme is then searched for it.
+constexpr std::size_t kChunk = 32;
+
+struct Range {
+    std::int16_t low, high;
+};
+
+Range rangeOf(const std::int16_t* samples, std::size_t n) {
+    Range r{samples[0], samples[0]};
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::int16_t v = samples[j];
+        r.low = v < r.low ? v : r.low;
+        r.high = v > r.high ? v : r.high;
+    }
+    return r;
+}
+
+std::size_t firstOf(const std::int16_t* samples, std::int16_t value) {
+    std::size_t j = 0;
+    while (samples[j] != value)
+        ++j;
+    return j;
+}
+
 }  // namespace
+
+QOLMAR_HOT_LOOP Extremes extremesOf(const std::int16_t* samples, std::size_t n) {
+    Range best{samples[0], samples[0]};
+    std::size_t lowChunk = 0, highChunk = 0;
+    for (std::size_t c = 0; c < n; c += kChunk) {
+        const Range r =
+            n - c >= kChunk ? rangeOf(samples + c, kChunk) : rangeOf(samples + c, n - c);
+        if (r.low < best.low) {
+            best.low = r.low;
+            lowChunk = c;
+        }
+        if (r.high > best.high) {
+            best.high = r.high;
+            highChunk = c;
+        }
+    }
+    return {lowChunk + firstOf(samples + lowChunk, best.low),
+            highChunk + firstOf(samples + highChunk, best.high)};
+}
 
 std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double windowStart,
                                            double windowEnd, std::size_t columns) {
@@ -53,44 +99,34 @@ std::vector<CurvePoint> decimateForColumns(const FigureTrace& trace, double wind
         return static_cast<std::int64_t>(std::clamp(c, -1.0, static_cast<double>(columns)));
     };
     // columnOf is monotonic in the index (the positions are), so each column's points are one
-    // run: its end is found by galloping and halving instead of placing every point.
+    // run. Its end is estimated from the position of the column's far edge, then moved to where
+    // columnOf says the next column starts (a step at most, where rounding put it off).
+    const bool rising = trace.step * perColumn > 0.0;
     const auto runEnd = [&](std::int64_t start, std::int64_t column) {
-        std::int64_t inside = start;  // the last index known to be in the column
-        std::int64_t stride = 1;
-        std::int64_t beyond = range.last + 1;  // the first index known to be past it
-        while (inside + stride <= range.last) {
-            if (columnOf(inside + stride) != column) {
-                beyond = inside + stride;
-                break;
-            }
-            inside += stride;
-            stride *= 2;
+        std::int64_t end = range.last + 1;
+        const std::int64_t lastColumn = rising ? static_cast<std::int64_t>(columns) : -1;
+        if (column != lastColumn) {
+            const double edge = static_cast<double>(rising ? column + 1 : column);
+            const double at = (windowStart + edge / perColumn - trace.firstPosition) / trace.step;
+            if (std::isfinite(at))
+                end = std::clamp(static_cast<std::int64_t>(std::ceil(at)), start + 1, end);
         }
-        while (beyond - inside > 1) {
-            const std::int64_t middle = inside + (beyond - inside) / 2;
-            if (columnOf(middle) == column)
-                inside = middle;
-            else
-                beyond = middle;
-        }
-        return beyond;
+        while (end > start + 1 && columnOf(end - 1) != column)
+            --end;
+        while (end <= range.last && columnOf(end) == column)
+            ++end;
+        return end;
     };
-    const float* values = trace.values.data();
+    const std::int16_t* samples = trace.samples.data();
     std::int64_t i = range.first;
     while (i <= range.last) {
         const std::int64_t end = runEnd(i, columnOf(i));
-        std::int64_t lowest = i;
-        std::int64_t highest = i;
-        for (std::int64_t j = i + 1; j < end; ++j) {
-            const float v = values[j];
-            if (v < values[lowest])
-                lowest = j;
-            if (v > values[highest])
-                highest = j;
-        }
+        const Extremes e = extremesOf(samples + i, static_cast<std::size_t>(end - i));
+        const std::int64_t lowest = i + static_cast<std::int64_t>(e.lowest);
+        const std::int64_t highest = i + static_cast<std::int64_t>(e.highest);
         const auto add = [&](std::int64_t k) {
             const auto index = static_cast<std::size_t>(k);
-            curve.push_back({trace.position(index), trace.values[index]});
+            curve.push_back({trace.position(index), trace.value(index)});
         };
         add(std::min(lowest, highest));
         if (lowest != highest)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "figure/FigureTrace.h"
@@ -15,6 +16,12 @@ struct CurvePoint {
     double position = 0.0;  // axis units
     double value = 0.0;     // the trace's intensity units
 };
+
+// The offsets of the first lowest and the first highest of n >= 1 samples.
+struct Extremes {
+    std::size_t lowest = 0, highest = 0;
+};
+Extremes extremesOf(const std::int16_t* samples, std::size_t n);
 
 // The points of trace to draw between the axis positions windowStart (the left edge of the
 // output) and windowEnd (the right edge), over columns output columns. One point on either side

@@ -118,9 +118,51 @@ const char* axisLabel(AxisQuantity quantity) {
     return "";
 }
 
+// A shape cairo writes as a stand-in of three points, and the path data that takes the stand-in's
+// place in an SVG: a whole curve, or the outlines of a line of text. cairo prints every
+// coordinate with printf, the costliest part of a small figure; the stand-ins spare it that.
+struct StandIn {
+    std::string standInData;  // the d attribute cairo writes for the stand-in
+    std::string data;         // the one that replaces it
+};
+
+// The corners of the box around points.
+struct Box {
+    PathPoint low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    PathPoint high{-std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()};
+    void add(PathPoint p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    // Wider and taller than one step of cairo's fixed point, so three corners stay three points.
+    bool hasArea() const {
+        constexpr double kFixedStep = 1.0 / 256.0;
+        return high.x - low.x > 2 * kFixedStep && high.y - low.y > 2 * kFixedStep;
+    }
+};
+
+// A path written by the figure itself: its SVG data and the box around its points.
+struct OwnPath {
+    SvgPathWriter data;
+    Box box;
+    PathPoint first;
+    bool empty = true;
+
+    void add(PathPoint p) {
+        if (empty)
+            first = p;
+        empty = false;
+        box.add(p);
+    }
+};
+
 class Painter {
   public:
-    explicit Painter(cairo_t* cr) : cr_(cr) {}
+    // With standIns, text and strokes go to cairo as stand-ins whose replacements are collected
+    // there, in the order drawn. Text of one colour is gathered into one filled path until the
+    // colour changes or flush() is called, strokes until stroke().
+    Painter(cairo_t* cr, std::vector<StandIn>* standIns) : cr_(cr), standIns_(standIns) {}
 
     void font(double sizePt, bool bold = false) {
         cairo_set_font_face(cr_, figureFace(bold ? FigureWeight::Bold : FigureWeight::Regular));
@@ -142,19 +184,121 @@ class Painter {
         return e.descent;
     }
     void text(double x, double baseline, const std::string& s) {
+        if (standIns_ != nullptr && addOutlines(x, baseline, s))
+            return;
         cairo_move_to(cr_, x, baseline);
         cairo_show_text(cr_, s.c_str());
     }
-    void colour(Rgb c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
+    void colour(Rgb c) {
+        flush();
+        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+    }
+    // Adds a segment to the path that the next stroke draws.
+    void segment(double x1, double y1, double x2, double y2) {
+        if (standIns_ == nullptr) {
+            cairo_move_to(cr_, x1, y1);
+            cairo_line_to(cr_, x2, y2);
+            return;
+        }
+        stroke_.add({x1, y1});
+        stroke_.add({x2, y2});
+        stroke_.data.moveTo({x1, y1});
+        stroke_.data.lineTo({x2, y2});
+    }
+    void stroke() {
+        if (standIns_ == nullptr || stroke_.empty) {
+            cairo_stroke(cr_);
+            return;
+        }
+        // A stand-in from the first point through two opposite corners of the box, as for a
+        // curve.
+        strokeStandIn({stroke_.first, stroke_.box.low, stroke_.box.high}, stroke_.data.take());
+        stroke_ = OwnPath();
+    }
     void line(double x1, double y1, double x2, double y2) {
-        cairo_move_to(cr_, x1, y1);
-        cairo_line_to(cr_, x2, y2);
+        segment(x1, y1, x2, y2);
+        stroke();
+    }
+    // Adds the points, joined by lines, to the path (at least one point).
+    void polyline(const std::vector<PathPoint>& points) {
+        cairo_move_to(cr_, points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            cairo_line_to(cr_, points[i].x, points[i].y);
+    }
+    // Strokes points through a stand-in whose place data is to take.
+    void strokeStandIn(const std::vector<PathPoint>& standIn, std::string data) {
+        polyline(standIn);
         cairo_stroke(cr_);
+        standIns_->push_back({svgPathData(standIn), std::move(data)});
+    }
+    // Fills the text gathered so far, in the current colour.
+    void flush() {
+        if (text_.empty)
+            return;
+        const Box& box = text_.box;
+        const std::vector<PathPoint> standIn = {
+            {box.low.x, box.high.y}, {box.high.x, box.high.y}, {box.high.x, box.low.y}};
+        polyline(standIn);
+        cairo_fill(cr_);
+        standIns_->push_back({svgPathData(standIn), text_.data.take()});
+        text_ = OwnPath();
     }
     cairo_t* context() { return cr_; }
+    std::vector<StandIn>* standIns() { return standIns_; }
 
   private:
+    // The outlines of the text's glyphs where cairo_show_text puts them (cairo places the glyphs
+    // and gives their outlines), added to the text to fill. False, with nothing added, when
+    // cairo cannot give them or they have no area to stand in for.
+    bool addOutlines(double x, double baseline, const std::string& s) {
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), x, baseline, s.data(),
+                                             static_cast<int>(s.size()), &glyphs, &count, nullptr,
+                                             nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+            return false;
+        cairo_new_path(cr_);
+        cairo_glyph_path(cr_, glyphs, count);
+        cairo_glyph_free(glyphs);
+        cairo_path_t* path = cairo_copy_path(cr_);
+        cairo_new_path(cr_);
+        bool ok = path->status == CAIRO_STATUS_SUCCESS;
+        OwnPath outline;
+        for (int i = 0; ok && i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t* d = &path->data[i];
+            const auto point = [&outline, d](int k) {
+                const PathPoint p{d[k].point.x, d[k].point.y};
+                outline.add(p);
+                return p;
+            };
+            switch (d->header.type) {
+                case CAIRO_PATH_MOVE_TO:
+                    outline.data.moveTo(point(1));
+                    break;
+                case CAIRO_PATH_LINE_TO:
+                    outline.data.lineTo(point(1));
+                    break;
+                case CAIRO_PATH_CURVE_TO:
+                    outline.data.curveTo(point(1), point(2), point(3));
+                    break;
+                case CAIRO_PATH_CLOSE_PATH:
+                    outline.data.close();
+                    break;
+            }
+        }
+        cairo_path_destroy(path);
+        if (!ok || !outline.box.hasArea())
+            return false;
+        text_.data.append(outline.data.take());
+        text_.add(outline.box.low);
+        text_.add(outline.box.high);
+        return true;
+    }
+
     cairo_t* cr_;
+    std::vector<StandIn>* standIns_;
+    OwnPath text_;    // gathered text, filled by flush()
+    OwnPath stroke_;  // gathered segments, drawn by stroke()
 };
 
 struct Window {
@@ -208,24 +352,21 @@ struct Placement {
 
 class FigureDrawing {
   public:
-    // With standIns, each curve of two points or more goes to cairo as a stand-in of three points
-    // and its whole path is kept in curvePaths() for the caller to put in their place.
+    // With standIns, each curve of two points or more and each line of text goes to cairo as a
+    // stand-in of three points, and standIns() keeps what the caller is to put in their place.
     FigureDrawing(const std::vector<FigureTrace>& traces, const FigureRequest& request,
                   const Layout& layout, Window window, bool standIns)
         : traces_(traces),
           request_(request),
           layout_(layout),
           window_(window),
-          standIns_(standIns) {}
+          useStandIns_(standIns) {}
 
-    // Per curve drawn through a stand-in: the stand-in's path, then the whole curve's.
-    const std::vector<std::pair<std::vector<PathPoint>, std::vector<PathPoint>>>& curvePaths()
-        const {
-        return curvePaths_;
-    }
+    // In the order drawn, which is the order of the SVG.
+    const std::vector<StandIn>& standIns() const { return standIns_; }
 
     PlotFrame draw(cairo_t* cr) {
-        Painter p(cr);
+        Painter p(cr, useStandIns_ ? &standIns_ : nullptr);
         cairo_scale(cr, layout_.scale, layout_.scale);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
@@ -233,6 +374,7 @@ class FigureDrawing {
         place(p);
         drawHeader(p);
         drawAxis(p);
+        p.flush();  // the text lies outside the plot's clip
         drawCurves(p);
         return {place_.plotLeft * layout_.scale,
                 place_.plotTop * layout_.scale,
@@ -349,17 +491,20 @@ class FigureDrawing {
     void drawAxis(Painter& p) {
         p.colour({0, 0, 0});
         cairo_set_line_width(p.context(), kAxisLinePt);
-        p.line(place_.plotLeft, place_.axisY, place_.plotRight, place_.axisY);
+        // The axis line and all its ticks are one stroke, which a vector file keeps as one path.
+        p.segment(place_.plotLeft, place_.axisY, place_.plotRight, place_.axisY);
         for (const AxisTick& tick : ticks_.minor) {
             const double x = xOf(tick.value);
-            p.line(x, place_.axisY, x, place_.axisY + kMinorTickPt);
+            p.segment(x, place_.axisY, x, place_.axisY + kMinorTickPt);
         }
-        p.font(kTickFontPt);
         for (const AxisTick& tick : ticks_.major) {
             const double x = xOf(tick.value);
-            p.line(x, place_.axisY, x, place_.axisY + kMajorTickPt);
-            p.text(x - p.width(tick.label) / 2, place_.tickLabelBaseline, tick.label);
+            p.segment(x, place_.axisY, x, place_.axisY + kMajorTickPt);
         }
+        p.stroke();
+        p.font(kTickFontPt);
+        for (const AxisTick& tick : ticks_.major)
+            p.text(xOf(tick.value) - p.width(tick.label) / 2, place_.tickLabelBaseline, tick.label);
         p.font(kAxisLabelFontPt);
         const std::string label = axisLabel(traces_.front().quantity);
         const double middle = (place_.plotLeft + place_.plotRight) / 2;
@@ -397,12 +542,15 @@ class FigureDrawing {
         double top = -bottom;
         double tallest = 0.0;
         for (std::size_t k = 0; k < traces_.size(); ++k) {
-            const auto [lowest, highest] =
-                std::minmax_element(traces_[k].values.begin(), traces_[k].values.end());
-            const double range =
-                lowest == traces_[k].values.end() ? 0.0 : double{*highest} - double{*lowest};
+            const FigureTrace& t = traces_[k];
+            double lowest = 0.0, range = 0.0;
+            if (t.size() > 0) {
+                const Extremes e = extremesOf(t.samples.data(), t.size());
+                lowest = std::min(t.value(e.lowest), t.value(e.highest));
+                range = std::max(t.value(e.lowest), t.value(e.highest)) - lowest;
+            }
             gain[k] = range > 0.0 ? 1.0 / range : 0.0;
-            lift[k] = range > 0.0 ? -double{*lowest} * gain[k] : 0.0;
+            lift[k] = range > 0.0 ? -lowest * gain[k] : 0.0;
             lows[k] = lows[k] * gain[k] + lift[k];
             highs[k] = highs[k] * gain[k] + lift[k];
             tallest = std::max(tallest, highs[k] - lows[k]);
@@ -442,25 +590,17 @@ class FigureDrawing {
                 path.push_back(
                     {xOf(c.position),
                      place_.plotBottom - (c.value * gain[k] + lift[k] - bottom) / span * height});
-            if (standIns_ && path.size() >= 2) {
+            if (p.standIns() != nullptr && path.size() >= 2) {
                 // cairo narrows the clip to the extents of what it strokes, so the stand-in spans
                 // the curve's bounding box: the first point, then two opposite corners.
-                PathPoint low = path.front(), high = path.front();
-                for (const PathPoint& q : path) {
-                    low = {std::min(low.x, q.x), std::min(low.y, q.y)};
-                    high = {std::max(high.x, q.x), std::max(high.y, q.y)};
-                }
-                std::vector<PathPoint> standIn = {path.front(), low, high};
-                cairo_move_to(cr, standIn[0].x, standIn[0].y);
-                for (std::size_t i = 1; i < standIn.size(); ++i)
-                    cairo_line_to(cr, standIn[i].x, standIn[i].y);
-                curvePaths_.emplace_back(std::move(standIn), std::move(path));
+                Box box;
+                for (const PathPoint& q : path)
+                    box.add(q);
+                p.strokeStandIn({path.front(), box.low, box.high}, svgPathData(path));
             } else {
-                cairo_move_to(cr, path.front().x, path.front().y);
-                for (std::size_t i = 1; i < path.size(); ++i)
-                    cairo_line_to(cr, path[i].x, path[i].y);
+                p.polyline(path);
+                cairo_stroke(cr);
             }
-            cairo_stroke(cr);
         }
         cairo_restore(cr);
     }
@@ -472,32 +612,40 @@ class FigureDrawing {
     Placement place_;
     TickPlan ticks_;
     std::string caption_;
-    bool standIns_ = false;
-    std::vector<std::pair<std::vector<PathPoint>, std::vector<PathPoint>>> curvePaths_;
+    bool useStandIns_ = false;
+    std::vector<StandIn> standIns_;
 };
 
-// Puts each curve's whole path data where cairo wrote its stand-in's; false, the bytes as they
-// were, when a stand-in is not found (a cairo that writes paths otherwise).
-bool replaceStandIns(
-    std::vector<std::uint8_t>& bytes,
-    const std::vector<std::pair<std::vector<PathPoint>, std::vector<PathPoint>>>& curvePaths) {
+// Puts each stand-in's replacement where cairo wrote the stand-in; false, the bytes as they were,
+// when a stand-in is not found (a cairo that writes paths otherwise).
+bool replaceStandIns(std::vector<std::uint8_t>& bytes, const std::vector<StandIn>& standIns) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // The curves are the clipped paths, drawn after the frame and the text.
-    std::size_t from = text.find("clip-path=");
-    if (from == std::string_view::npos)
-        return curvePaths.empty();
-    std::string out(text.substr(0, from));
-    for (const auto& [standIn, whole] : curvePaths) {
-        const std::string quoted = "d=\"" + svgPathData(standIn) + '"';
+    std::size_t replacements = 0;
+    for (const StandIn& standIn : standIns)
+        replacements += standIn.data.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.size() + replacements);
+    const auto append = [&out](std::string_view part) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(part.data());
+        out.insert(out.end(), first, first + part.size());
+    };
+    // The drawing follows the definitions (of clip paths, and of glyphs were there any).
+    const std::size_t defsEnd = text.find("</defs>");
+    std::size_t from = defsEnd == std::string_view::npos ? 0 : defsEnd;
+    append(text.substr(0, from));
+    for (const StandIn& standIn : standIns) {
+        const std::string quoted = "d=\"" + standIn.standInData + '"';
         const std::size_t at = text.find(quoted, from);
         if (at == std::string_view::npos)
             return false;
-        out += text.substr(from, at - from);
-        out += "d=\"" + svgPathData(whole) + '"';
+        append(text.substr(from, at - from));
+        append("d=\"");
+        append(standIn.data);
+        append("\"");
         from = at + quoted.size();
     }
-    out += text.substr(from);
-    bytes.assign(out.begin(), out.end());
+    append(text.substr(from));
+    bytes = std::move(out);
     return true;
 }
 
@@ -546,7 +694,7 @@ bool renderFigure(const std::vector<FigureTrace>& traces, const FigureRequest& r
         result.status = FigureStatus::DrawingFailed;
         result.bytes.clear();
     }
-    return ok && (!standIns || replaceStandIns(result.bytes, drawing.curvePaths()));
+    return ok && (!standIns || replaceStandIns(result.bytes, drawing.standIns()));
 }
 
 }  // namespace
@@ -584,8 +732,8 @@ FigureResult drawFigure(const std::vector<FigureTrace>& traces, const FigureRequ
         return result;
     }
 
-    // An SVG is drawn with stand-ins for its curves, whose paths are then written here; should
-    // that fail, it is drawn again with the curves through cairo.
+    // An SVG is drawn with stand-ins for its curves and its text, whose paths are then written
+    // here; should that fail, it is drawn again with everything through cairo.
     const bool standIns = request.format == FigureFormat::Svg;
     if (!renderFigure(traces, request, size, *window, standIns, result) && standIns)
         renderFigure(traces, request, size, *window, false, result);

@@ -5,15 +5,15 @@
 namespace qolmar {
 
 double FigureTrace::lowestPosition() const {
-    if (values.empty())
+    if (samples.empty())
         return 0.0;
-    return std::min(position(0), position(values.size() - 1));
+    return std::min(position(0), position(samples.size() - 1));
 }
 
 double FigureTrace::highestPosition() const {
-    if (values.empty())
+    if (samples.empty())
         return 0.0;
-    return std::max(position(0), position(values.size() - 1));
+    return std::max(position(0), position(samples.size() - 1));
 }
 
 }  // namespace qolmar

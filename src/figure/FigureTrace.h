@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,14 @@ struct FigureTrace {
     // whose first point is the highest frequency).
     double firstPosition = 0.0;
     double step = 1.0;
-    std::vector<float> values;
+    // Point i has the value samples[i] x unit: a loaded spectrum's 16-bit samples and the scale
+    // that takes them back to the file's magnitudes. Half the memory of the values themselves,
+    // and sixteen of them compare at once.
+    std::vector<std::int16_t> samples;
+    double unit = 1.0;
 
-    std::size_t size() const { return values.size(); }
+    std::size_t size() const { return samples.size(); }
+    double value(std::size_t i) const { return samples[i] * unit; }
     double position(std::size_t i) const { return firstPosition + static_cast<double>(i) * step; }
     // The axis positions of the first and last point, lowest first; both 0 for an empty trace.
     double lowestPosition() const;

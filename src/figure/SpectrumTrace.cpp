@@ -28,18 +28,21 @@ FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string
         trace.firstPosition = firstHz / perPpm;
         trace.step = -wordStep * h.hzPerPoint / perPpm;
     }
-    // Back to the file's magnitudes: the loaded 16-bit samples were scaled down from them.
-    const double unit = spectrum.maxAbs > 0 && spectrum.scaleReference > 0
-                            ? static_cast<double>(spectrum.scaleReference) / spectrum.maxAbs
-                            : 1.0;
+    // The samples' scale back to the file's magnitudes: they were scaled down from them.
+    trace.unit = spectrum.maxAbs > 0 && spectrum.scaleReference > 0
+                     ? static_cast<double>(spectrum.scaleReference) / spectrum.maxAbs
+                     : 1.0;
     // Block by block: a block holds a whole number of points (kBlockSamples is even).
-    trace.values.resize((words + wordsPerPoint - 1) / wordsPerPoint);
-    float* point = trace.values.data();
+    trace.samples.reserve((words + wordsPerPoint - 1) / wordsPerPoint);
     for (std::size_t first = 0; first < words; first += kBlockSamples) {
         const std::int16_t* data = &spectrum.blocks[first / kBlockSamples].data[0];
         const std::size_t end = std::min(words - first, kBlockSamples);
-        for (std::size_t k = 0; k < end; k += wordsPerPoint)
-            *point++ = static_cast<float>(data[k] * unit);
+        if (wordsPerPoint == 1) {
+            trace.samples.insert(trace.samples.end(), data, data + end);
+        } else {
+            for (std::size_t k = 0; k < end; k += wordsPerPoint)
+                trace.samples.push_back(data[k]);
+        }
     }
     return trace;
 }

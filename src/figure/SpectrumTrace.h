@@ -12,7 +12,8 @@
 namespace qolmar {
 
 // quantity is Ppm or Hz for a spectrum (ignored for a decay, which is always on Seconds). The
-// 16-bit samples are scaled back by scaleReference / maxAbs, into the magnitudes the file holds.
+// trace keeps the 16-bit samples, with scaleReference / maxAbs as the unit that scales them back
+// into the magnitudes the file holds.
 FigureTrace traceOf(const Spectrum& spectrum, AxisQuantity quantity, std::string name,
                     std::string nucleus);
 

@@ -1,9 +1,13 @@
 #include "figure/SvgCurve.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace qolmar {
 
@@ -32,10 +36,49 @@ bool backwards(Fixed a, Fixed b, Fixed c) {
     return ((dx1 ^ dx2) | (dy1 ^ dy2)) < 0;
 }
 
-// A fixed-point value as cairo's "%f" prints it: six decimals rounded half to even, then the
-// trailing zeros and a bare decimal point dropped. Below 0.1 cairo prints more digits; those
-// rare values go through printf the way it does.
-void appendNumber(std::string& out, std::int32_t fixed) {
+// The most characters writeNumber writes: a sign, ten digits of a whole part, a point and six
+// decimals, or printf's form of a value below 0.1 (at most 21 decimals for 1/256).
+constexpr std::size_t kNumberRoom = 32;
+
+// The text of the fractional part k / 256 of a fixed-point value: the point and six decimals
+// rounded half to even, trailing zeros dropped ("" for 0, ".5", ".003906").
+struct Fraction {
+    char text[8] = {};
+    std::size_t length = 0;
+};
+
+const std::array<Fraction, 256>& fractions() {
+    static const std::array<Fraction, 256> table = [] {
+        std::array<Fraction, 256> t{};
+        for (std::size_t k = 1; k < t.size(); ++k) {
+            // k / 256 in millionths: k * 10^6 / 256 = k * 15625 / 4.
+            const std::size_t quarters = k * 15625;
+            std::size_t millionths = quarters / 4;
+            const std::size_t quarter = quarters % 4;
+            if (quarter == 3 || (quarter == 2 && millionths % 2 == 1))
+                ++millionths;
+            std::size_t length = 6;
+            while (millionths % 10 == 0) {
+                millionths /= 10;
+                --length;
+            }
+            t[k].text[0] = '.';
+            for (std::size_t d = length; d > 0; --d) {
+                t[k].text[d] = static_cast<char>('0' + millionths % 10);
+                millionths /= 10;
+            }
+            t[k].length = length + 1;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A fixed-point value as cairo's "%f" prints it, at `at` (which has kNumberRoom characters of
+// room); returns the end. Six decimals rounded half to even, then the trailing zeros and a bare
+// decimal point dropped. Below 0.1 cairo prints more digits; those rare values go through
+// printf the way it does.
+char* writeNumber(char* at, std::int32_t fixed) {
     const std::int64_t magnitude = std::llabs(fixed);
     if (magnitude < 26 && magnitude != 0) {  // 25/256 < 0.1 <= 26/256
         const double d = fixed / 256.0;
@@ -51,52 +94,52 @@ void appendNumber(std::string& out, std::int32_t fixed) {
             ++zeros;
         if (zeros + 6 < 18)
             std::snprintf(buffer, sizeof buffer, "%.*f", zeros + 6, d);
-        std::string text(buffer);
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
-        out += text;
-        return;
+        std::size_t length = std::strlen(buffer);
+        while (buffer[length - 1] == '0')
+            --length;
+        if (buffer[length - 1] == '.')
+            --length;
+        std::memcpy(at, buffer, std::min(length, kNumberRoom));
+        return at + std::min(length, kNumberRoom);
     }
     if (fixed < 0)
-        out += '-';
-    const std::int64_t whole = magnitude >> 8;
-    // The fraction in millionths: (magnitude & 255) / 256 * 10^6 = f * 15625 / 4.
-    const std::int64_t quarters = (magnitude & 255) * 15625;
-    std::int64_t millionths = quarters / 4;
-    const std::int64_t quarter = quarters % 4;
-    if (quarter == 3 || (quarter == 2 && millionths % 2 == 1))
-        ++millionths;
-    char digits[24];
+        *at++ = '-';
+    auto whole = static_cast<std::uint32_t>(magnitude >> 8);
+    char digits[12];
     char* start = digits + sizeof digits;
-    std::int64_t rest = whole;
     do {
-        *--start = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    out.append(start, digits + sizeof digits);
-    if (millionths == 0)
-        return;
-    char fraction[8];
-    for (int k = 5; k >= 0; --k) {
-        fraction[k] = static_cast<char>('0' + millionths % 10);
-        millionths /= 10;
-    }
-    int length = 6;
-    while (fraction[length - 1] == '0')
-        --length;
-    out += '.';
-    out.append(fraction, static_cast<std::size_t>(length));
+        *--start = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    const auto wholeLength = static_cast<std::size_t>(digits + sizeof digits - start);
+    std::memcpy(at, start, wholeLength);
+    at += wholeLength;
+    const Fraction& fraction = fractions()[static_cast<std::size_t>(magnitude & 255)];
+    std::memcpy(at, fraction.text, sizeof fraction.text);
+    return at + fraction.length;
 }
 
+// "x y " for p, then an operator's letter and a space before it when op is not 0.
 void appendPoint(std::string& out, char op, Fixed p) {
-    out += op;
-    out += ' ';
-    appendNumber(out, p.x);
-    out += ' ';
-    appendNumber(out, p.y);
-    out += ' ';
+    char text[2 + 2 * (kNumberRoom + 1)];
+    char* at = text;
+    if (op != 0) {
+        *at++ = op;
+        *at++ = ' ';
+    }
+    at = writeNumber(at, p.x);
+    *at++ = ' ';
+    at = writeNumber(at, p.y);
+    *at++ = ' ';
+    out.append(text, at);
+}
+
+void appendCoordinates(std::string& out, Fixed p) {
+    appendPoint(out, 0, p);
+}
+
+Fixed fixedPoint(PathPoint p) {
+    return {fixedOf(p.x), fixedOf(p.y)};
 }
 
 }  // namespace
@@ -108,7 +151,7 @@ std::string svgPathData(const std::vector<PathPoint>& points) {
     std::vector<Fixed> path;
     path.reserve(points.size());
     for (const PathPoint& point : points) {
-        const Fixed q{fixedOf(point.x), fixedOf(point.y)};
+        const Fixed q = fixedPoint(point);
         if (path.size() > 1) {
             const Fixed current = path.back();
             if (q == current)
@@ -126,6 +169,32 @@ std::string svgPathData(const std::vector<PathPoint>& points) {
     for (std::size_t k = 1; k < path.size(); ++k)
         appendPoint(out, 'L', path[k]);
     return out;
+}
+
+void SvgPathWriter::moveTo(PathPoint p) {
+    appendPoint(out_, 'M', fixedPoint(p));
+}
+
+void SvgPathWriter::lineTo(PathPoint p) {
+    appendPoint(out_, 'L', fixedPoint(p));
+}
+
+void SvgPathWriter::curveTo(PathPoint first, PathPoint second, PathPoint end) {
+    appendPoint(out_, 'C', fixedPoint(first));
+    appendCoordinates(out_, fixedPoint(second));
+    appendCoordinates(out_, fixedPoint(end));
+}
+
+void SvgPathWriter::close() {
+    out_ += "Z ";
+}
+
+void SvgPathWriter::append(const std::string& data) {
+    out_ += data;
+}
+
+std::string SvgPathWriter::take() {
+    return std::exchange(out_, std::string());
 }
 
 }  // namespace qolmar

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace qolmar {
 namespace {
@@ -13,16 +15,16 @@ FigureTrace flatTrace(std::size_t n, double first, double step) {
     FigureTrace t;
     t.firstPosition = first;
     t.step = step;
-    t.values.assign(n, 0.0f);
+    t.samples.assign(n, 0);
     return t;
 }
 
 TEST(ColumnDecimation, AOnePointSpikeAndDipOfAMillionPointsSurvive) {
     // 1,048,576 points from 10 down to 0 ppm into 1000 columns: about 1049 points a column.
     FigureTrace t = flatTrace(1u << 20, 10.0, -10.0 / ((1u << 20) - 1));
-    t.values[300001] = 1000.0f;
-    t.values[300002] = -50.0f;
-    t.values[777777] = -700.0f;
+    t.samples[300001] = 1000;
+    t.samples[300002] = -50;
+    t.samples[777777] = -700;
     const auto curve = decimateForColumns(t, 10.0, 0.0, 1000);
     EXPECT_LE(curve.size(), 2u * 1000 + 4);
     const auto has = [&](double v) {
@@ -43,12 +45,15 @@ TEST(ColumnDecimation, AOnePointSpikeAndDipOfAMillionPointsSurvive) {
 TEST(ColumnDecimation, KeepsEveryPointOfAShortCurveAndOneBeyondEachEdge) {
     FigureTrace t = flatTrace(101, 10.0, -0.1);  // 10.0 .. 0.0 ppm
     for (std::size_t i = 0; i < t.size(); ++i)
-        t.values[i] = static_cast<float>(i);
-    // The window 6.0 .. 4.0 holds points 40 .. 60; 39 and 61 lie just outside.
-    const auto curve = decimateForColumns(t, 6.0, 4.0, 500);
-    ASSERT_EQ(curve.size(), 23u);
-    EXPECT_EQ(curve.front().value, 39.0);
-    EXPECT_EQ(curve.back().value, 61.0);
+        t.samples[i] = static_cast<std::int16_t>(i);
+    // The window 6.0 .. 4.0 holds points 40 .. 60; 39 and 61 lie just outside. Drawn the other
+    // way round (4.0 on the left) the columns run against the points.
+    for (const auto& [left, right] : {std::pair{6.0, 4.0}, std::pair{4.0, 6.0}}) {
+        const auto curve = decimateForColumns(t, left, right, 500);
+        ASSERT_EQ(curve.size(), 23u) << left;
+        EXPECT_EQ(curve.front().value, 39.0) << left;
+        EXPECT_EQ(curve.back().value, 61.0) << left;
+    }
 }
 
 TEST(ColumnDecimation, AWindowBesideTheCurveGivesNothing) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "support/Raster.h"
@@ -14,7 +15,8 @@
 namespace qolmar {
 namespace {
 
-// 2001 points from 10 down to 0 ppm with one Lorentzian line of the given height.
+// 2001 points from 10 down to 0 ppm with one Lorentzian line of the given height, in 16-bit
+// samples as a loaded spectrum has them.
 FigureTrace lineAt(double ppm, double height, const char* name) {
     FigureTrace t;
     t.name = name;
@@ -22,9 +24,10 @@ FigureTrace lineAt(double ppm, double height, const char* name) {
     t.observeMHz = 400.0;
     t.firstPosition = 10.0;
     t.step = -0.005;
+    t.unit = height / 32767.0;
     for (int i = 0; i <= 2000; ++i) {
         const double d = (t.position(static_cast<std::size_t>(i)) - ppm) / 0.02;
-        t.values.push_back(static_cast<float>(height / (1.0 + d * d)));
+        t.samples.push_back(static_cast<std::int16_t>(std::lround(32767.0 / (1.0 + d * d))));
     }
     return t;
 }
