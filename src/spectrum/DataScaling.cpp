@@ -185,7 +185,7 @@ void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int bu
         dst[i] = upperHalfShifted(loadBe24(src + 3 * i), budget);
 }
 
-QOLMAR_HOT_LOOP void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
+QOLMAR_WIDE_LOOP void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
                                int budget) {
     const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
     for (std::size_t i = 0; i < n; ++i) {
@@ -205,7 +205,7 @@ void Range32::include(Range32 other) {
     hi = std::max(hi, other.hi);
 }
 
-QOLMAR_HOT_LOOP Range32 convert32Range(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
+QOLMAR_WIDE_LOOP Range32 convert32Range(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
                                        int budget) {
     const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
     std::int32_t lo = INT32_MAX;
