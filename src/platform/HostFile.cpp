@@ -31,7 +31,13 @@ bool tooLong(std::string_view path) {
 
 bool entryExists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec)) || fs::exists(path, ec);
+    if (fs::exists(fs::symlink_status(path, ec)))
+        return true;
+    // A name that is not there as a link is not there followed either; only another failure
+    // (a folder on the way that may not be searched, say) is asked again through the links.
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+        return false;
+    return fs::exists(path, ec);
 }
 
 // Opens path only when it is a regular file, and never waits: a named pipe would block an open
@@ -95,6 +101,21 @@ std::string resolveCase(std::string_view path) {
     std::string whole(path);
     if (whole.empty() || entryExists(whole))
         return whole;
+
+    // Most names asked for that are not there stand in a folder that is, spelled as given: only
+    // the last component is then looked up, in the folder's listing.
+    const std::size_t cut = whole.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
+    if (cut != std::string::npos && cut + 1 < whole.size()) {
+        const std::string dir = whole.substr(0, cut + 1);
+        const std::string name = whole.substr(cut + 1);
+        if (name != "." && name != ".." && entryExists(dir)) {
+            if (const auto listing = ListingScope::listingOf(fs::path(dir))) {
+                if (const auto found = listing->findIgnoringCase(name))
+                    return dir + *found;
+            }
+            return whole;
+        }
+    }
 
     // Walk the components, keeping the exact spelling where it exists.
     std::string resolved;
