@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -97,6 +98,20 @@ PathParts splitPath(std::string_view path) {
     return parts;
 }
 
+namespace {
+
+// dir + name, with name spelled as dir's listing has it where it differs only in letter case.
+std::string spelledIn(const std::string& dir, const std::string& name) {
+    const fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
+    if (const auto listing = ListingScope::listingOf(folder)) {
+        if (const auto found = listing->findIgnoringCase(name))
+            return dir + *found;
+    }
+    return dir + name;
+}
+
+}  // namespace
+
 std::string resolveCase(std::string_view path) {
     std::string whole(path);
     if (whole.empty() || entryExists(whole))
@@ -104,17 +119,12 @@ std::string resolveCase(std::string_view path) {
 
     // Most names asked for that are not there stand in a folder that is, spelled as given: only
     // the last component is then looked up, in the folder's listing.
-    const std::size_t cut = whole.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    if (cut != std::string::npos && cut + 1 < whole.size()) {
-        const std::string dir = whole.substr(0, cut + 1);
-        const std::string name = whole.substr(cut + 1);
-        if (name != "." && name != ".." && entryExists(dir)) {
-            if (const auto listing = ListingScope::listingOf(fs::path(dir))) {
-                if (const auto found = listing->findIgnoringCase(name))
-                    return dir + *found;
-            }
-            return whole;
-        }
+    const auto last = std::find_if(whole.rbegin(), whole.rend(), isSeparator).base();
+    if (last != whole.begin() && last != whole.end()) {
+        const std::string dir(whole.begin(), last);
+        const std::string name(last, whole.end());
+        if (name != "." && name != ".." && entryExists(dir))
+            return spelledIn(dir, name);
     }
 
     // Walk the components, keeping the exact spelling where it exists.
@@ -128,13 +138,8 @@ std::string resolveCase(std::string_view path) {
             ++end;
         const std::string component = whole.substr(pos, end - pos);
         std::string candidate = resolved + component;
-        if (component != "." && component != ".." && !entryExists(candidate)) {
-            const fs::path dir = resolved.empty() ? fs::path(".") : fs::path(resolved);
-            if (const auto listing = ListingScope::listingOf(dir)) {
-                if (const auto name = listing->findIgnoringCase(component))
-                    candidate = resolved + *name;
-            }
-        }
+        if (component != "." && component != ".." && !entryExists(candidate))
+            candidate = spelledIn(resolved, component);
         resolved = candidate;
         pos = end;
         while (pos < whole.size() && isSeparator(whole[pos]))
