@@ -1,7 +1,12 @@
 // Directory listings read once, and the per-thread scope that keeps them.
 #include "platform/DirectoryListing.h"
 
+#include <filesystem>
 #include <system_error>
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
 
 #include "common/TextCase.h"
 #include "platform/HostFile.h"
@@ -17,12 +22,24 @@ bool isSeparator(char c) {
     return c == '/' || c == kPathSeparator;
 }
 
+bool isAbsolute(const std::string& path) {
+#ifdef _WIN32
+    return fs::path(path).is_absolute();
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
 // One spelling per directory as far as the text goes: absolute, without trailing separators or
 // "." components at the end. (Not normalised further: "a/link/.." is not "a".)
-std::string keyOf(const fs::path& dir) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : dir, ec);
-    std::string key = ec ? dir.string() : absolute.string();
+std::string keyOf(const std::string& dir) {
+    std::string key = dir.empty() ? std::string(".") : dir;
+    if (!isAbsolute(key)) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(key, ec);
+        if (!ec)
+            key = absolute.string();
+    }
     for (;;) {
         if (key.size() > 1 && isSeparator(key.back())) {
             key.pop_back();
@@ -37,19 +54,36 @@ std::string keyOf(const fs::path& dir) {
 
 }  // namespace
 
-std::shared_ptr<const DirectoryListing> DirectoryListing::read(const fs::path& dir) {
+std::shared_ptr<const DirectoryListing> DirectoryListing::read(const std::string& dir) {
+    auto listing = std::make_shared<DirectoryListing>();
+    const auto add = [&listing](std::string name) {
+        listing->byUpperName_.emplace(upper(name), listing->names_.size());
+        listing->names_.push_back(std::move(name));
+    };
+#ifndef _WIN32
+    // The host's own directory stream: one name per entry, without the path objects the
+    // library's iterator builds for each (a listing is read at the start of nearly every command).
+    // An error part-way ends the stream as its end does.
+    DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+    if (stream == nullptr)
+        return nullptr;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..")
+            add(std::string(name));
+    }
+    closedir(stream);
+#else
     std::error_code ec;
-    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
     if (ec)
         return nullptr;
-    auto listing = std::make_shared<DirectoryListing>();
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             break;
-        listing->byUpperName_.emplace(upper(it->path().filename().string()),
-                                      listing->names_.size());
-        listing->names_.push_back(it->path().filename().string());
+        add(it->path().filename().string());
     }
+#endif
     return listing;
 }
 
@@ -70,7 +104,7 @@ ListingScope::~ListingScope() {
         gOpenScope = nullptr;
 }
 
-std::shared_ptr<const DirectoryListing> ListingScope::listingOf(const fs::path& dir) {
+std::shared_ptr<const DirectoryListing> ListingScope::listingOf(const std::string& dir) {
     if (gOpenScope == nullptr)
         return DirectoryListing::read(dir);
     auto& kept = gOpenScope->listings_;
@@ -86,7 +120,7 @@ bool ListingScope::isOpen() {
     return gOpenScope != nullptr;
 }
 
-void ListingScope::forget(const fs::path& dir) {
+void ListingScope::forget(const std::string& dir) {
     if (gOpenScope != nullptr)
         gOpenScope->listings_.erase(keyOf(dir));
 }

@@ -11,7 +11,6 @@
 // that creates, renames or removes files.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +24,7 @@ class DirectoryListing {
   public:
     // The names of dir's entries in the host's directory order ("." and ".." not among them);
     // null when the directory cannot be read. An error part-way ends the listing there.
-    static std::shared_ptr<const DirectoryListing> read(const std::filesystem::path& dir);
+    static std::shared_ptr<const DirectoryListing> read(const std::string& dir);
 
     const std::vector<std::string>& names() const { return names_; }
     // The first name in directory order that equals name without regard to letter case.
@@ -47,13 +46,13 @@ class ListingScope {
 
     // The listing of dir: from the scope open on this thread (read at the first request), or
     // read afresh when none is open. Null when the directory cannot be read.
-    static std::shared_ptr<const DirectoryListing> listingOf(const std::filesystem::path& dir);
+    static std::shared_ptr<const DirectoryListing> listingOf(const std::string& dir);
     // Whether a scope is open on this thread.
     static bool isOpen();
     // Drops the listing of dir the open scope keeps, if any: for the rare step within a scope that
     // changes a directory (completing the renames a killed run left), so that later look-ups read
     // it again.
-    static void forget(const std::filesystem::path& dir);
+    static void forget(const std::string& dir);
 
   private:
     bool outermost_;

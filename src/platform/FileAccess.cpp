@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/EntryStatus.h"
 #include "platform/HostFile.h"
 
 namespace qolmar {
@@ -22,25 +23,26 @@ FileAccess fileAccess(std::string_view path) {
         return FileAccess::PathTooLong;
     // The name as given first; a name that is not there is looked up ignoring case.
     std::string resolved(path);
-    std::error_code ec;
-    fs::file_status status = fs::status(resolved, ec);
-    if (!fs::exists(status)) {
+    EntryStatus status = entryStatus(resolved, true);
+    if (!status.exists()) {
         std::string spelled = resolveCase(path);
         if (spelled != resolved) {
             resolved = std::move(spelled);
-            status = fs::status(resolved, ec);
+            status = entryStatus(resolved, true);
         }
     }
-    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-        return ec == std::errc::permission_denied ? FileAccess::NoPermission
-                                                  : FileAccess::Unreadable;
+    switch (status.kind) {
+        case EntryKind::Failed:
+            return status.error == EACCES ? FileAccess::NoPermission : FileAccess::Unreadable;
+        case EntryKind::Missing:
+            return FileAccess::Missing;
+        case EntryKind::Directory:
+            return FileAccess::Directory;
+        case EntryKind::Other:
+            return FileAccess::NotRegular;
+        case EntryKind::Regular:
+            break;
     }
-    if (!fs::exists(status))
-        return FileAccess::Missing;
-    if (fs::is_directory(status))
-        return FileAccess::Directory;
-    if (!fs::is_regular_file(status))
-        return FileAccess::NotRegular;
     errno = 0;
 #ifdef _WIN32
     std::FILE* file = std::fopen(resolved.c_str(), "rb");
@@ -60,8 +62,7 @@ FileAccess fileAccess(std::string_view path) {
 bool entryPresent(std::string_view path) {
     if (path.empty() || path.size() > kMaxPathLength)
         return false;
-    std::error_code ec;
-    return fs::exists(fs::status(std::string(path), ec));
+    return entryStatus(std::string(path), true).exists();
 }
 
 std::string_view fileAccessText(FileAccess access) {

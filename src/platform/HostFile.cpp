@@ -2,6 +2,7 @@
 #include "platform/HostFile.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/EntryStatus.h"
 
 #include <filesystem>
 #ifdef _WIN32
@@ -31,14 +32,14 @@ bool tooLong(std::string_view path) {
 }
 
 bool entryExists(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path, ec)))
+    const EntryStatus status = entryStatus(path, false);
+    if (status.exists())
         return true;
     // A name that is not there as a link is not there followed either; only another failure
     // (a folder on the way that may not be searched, say) is asked again through the links.
-    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+    if (status.kind == EntryKind::Missing)
         return false;
-    return fs::exists(path, ec);
+    return entryStatus(path, true).exists();
 }
 
 // Opens path only when it is a regular file, and never waits: a named pipe would block an open
@@ -102,8 +103,7 @@ namespace {
 
 // dir + name, with name spelled as dir's listing has it where it differs only in letter case.
 std::string spelledIn(const std::string& dir, const std::string& name) {
-    const fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
-    if (const auto listing = ListingScope::listingOf(folder)) {
+    if (const auto listing = ListingScope::listingOf(dir.empty() ? std::string(".") : dir)) {
         if (const auto found = listing->findIgnoringCase(name))
             return dir + *found;
     }
@@ -151,22 +151,19 @@ std::string resolveCase(std::string_view path) {
 bool fileExists(std::string_view path) {
     if (tooLong(path))
         return false;
-    std::error_code ec;
-    return fs::is_regular_file(resolveCase(path), ec);
+    return entryStatus(resolveCase(path), true).kind == EntryKind::Regular;
 }
 
 bool directoryExists(std::string_view path) {
     if (tooLong(path))
         return false;
-    std::error_code ec;
-    return fs::is_directory(resolveCase(path), ec);
+    return entryStatus(resolveCase(path), true).kind == EntryKind::Directory;
 }
 
 bool entryExists(std::string_view path) {
     if (tooLong(path))
         return false;
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(resolveCase(path), ec));
+    return entryStatus(resolveCase(path), false).exists();
 }
 
 bool eraseFile(std::string_view path) {

@@ -76,18 +76,10 @@ bool isOwnEntry(std::string_view name, std::string_view suffix) {
 // Within a listing scope (a load that only reads) the names are the scope's listing of dir, which
 // the look-ups of the load share, instead of a listing of its own at every look.
 bool hasOwnEntry(const fs::path& dir, std::string_view suffix) {
-    if (ListingScope::isOpen()) {
-        const auto listing = ListingScope::listingOf(dir);
-        return listing != nullptr &&
-               std::any_of(listing->names().begin(), listing->names().end(),
-                           [suffix](const std::string& name) { return isOwnEntry(name, suffix); });
-    }
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (isOwnEntry(it->path().filename().string(), suffix))
-            return true;
-    }
-    return false;
+    const auto listing = ListingScope::listingOf(dir.string());
+    return listing != nullptr &&
+           std::any_of(listing->names().begin(), listing->names().end(),
+                       [suffix](const std::string& name) { return isOwnEntry(name, suffix); });
 }
 
 // dir's entries whose names begin with the temporaries' prefix: the records and temporaries of
@@ -194,7 +186,7 @@ void settleReplacements(std::string_view dir) {
     const DirectoryLock lock(path);
     settleLocked(path, ownEntries(path));
     // The renames changed dir: a listing kept from before them is out of date.
-    ListingScope::forget(path);
+    ListingScope::forget(path.string());
 }
 
 void settleReplacementsAround(std::string_view path) {
