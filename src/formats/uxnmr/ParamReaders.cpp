@@ -1,6 +1,7 @@
 #include "formats/uxnmr/ParamReaders.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -89,9 +90,56 @@ class RecordFile {
     ByteView bytes_;
 };
 
+// The keys of one kind of parameter file. The processed width and the axis frequency, where a
+// table has them, are taken before the width and the frequency; the byte order and sample type
+// of the data file are looked up only where a table names them.
+struct Keys {
+    std::string_view width, points, size, freq, offset;
+    std::string_view processedWidth = {}, axisFreq = {};
+    std::string_view byteOrder = {}, sampleType = {};
+
+    std::array<std::string_view, 9> all() const {
+        return {width, points, size, freq, offset, processedWidth, axisFreq, byteOrder, sampleType};
+    }
+};
+
 class TextFile {
   public:
-    explicit TextFile(ByteView bytes) : bytes_(bytes) {}
+    // The records of the keys are found in one pass: a load asks a dozen labels, most of them
+    // absent, and a scan of the whole file for each costs more than reading it.
+    TextFile(ByteView bytes, const Keys& keys) : bytes_(bytes) {
+        const auto wanted = keys.all();
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            records_[i].key = wanted[i];
+        const std::size_t size = bytes_.size();
+        if (size < 4)
+            return;
+        const std::size_t stop = size - 3;
+        const std::string_view text(reinterpret_cast<const char*>(bytes_.data()), size);
+        std::size_t pos = 0;
+        while (pos < stop) {
+            // The label: after the '#'s, up to the first '=' or blank; only 12 characters count.
+            std::size_t p = pos;
+            while (p < size && at(p) == '#')
+                ++p;
+            const std::size_t labelStart = p;
+            while (p < size && at(p) != '=' && at(p) != ' ')
+                ++p;
+            const std::string_view label =
+                text.substr(labelStart, std::min(p - labelStart, kLabelChars));
+            while (p < size && at(p) == ' ')
+                ++p;
+            for (KeyRecords& record : records_) {
+                if (!record.key.empty() && record.key == label && !record.second) {
+                    (record.first ? record.second : record.first) = p;
+                    break;
+                }
+            }
+            // On to the next "##", always moving forward.
+            pos = p > pos ? p : pos + 1;
+            pos = std::min(text.find("##", pos), stop);
+        }
+    }
 
     std::optional<double> f64(std::string_view key) const {
         const std::string text = valueText(key);
@@ -114,7 +162,7 @@ class TextFile {
         if (!found)
             return std::nullopt;
         // A second record of the key with another value leaves the size in doubt.
-        if (const auto again = valuePosition(key, *found)) {
+        if (const auto again = secondValuePosition(key)) {
             const std::string one = lineValue(*found), two = lineValue(*again);
             if (one != two)
                 return MalformedValue{one + " and " + two, "given twice with different values"};
@@ -142,8 +190,8 @@ class TextFile {
 
     // The value of the first record labelled key as it stands, up to the end of its line
     // without surrounding blanks; "" when there is none.
-    std::string rawText(std::string_view key, std::size_t start = 0) const {
-        const auto p = valuePosition(key, start);
+    std::string rawText(std::string_view key) const {
+        const auto p = valuePosition(key);
         if (!p)
             return {};
         return lineValue(*p);
@@ -168,33 +216,29 @@ class TextFile {
         return p ? numberAt(*p) : std::string();
     }
 
-    // Where the value of the first record labelled key, from start on, begins.
-    std::optional<std::size_t> valuePosition(std::string_view key, std::size_t start = 0) const {
-        const std::size_t size = bytes_.size();
-        if (size < 4)
-            return {};
-        const std::size_t stop = size - 3;
-        const std::string_view text(reinterpret_cast<const char*>(bytes_.data()), size);
-        std::size_t pos = start;
-        while (pos < stop) {
-            // The label: after the '#'s, up to the first '=' or blank; only 12 characters count.
-            std::size_t p = pos;
-            while (p < size && at(p) == '#')
-                ++p;
-            const std::size_t labelStart = p;
-            while (p < size && at(p) != '=' && at(p) != ' ')
-                ++p;
-            const std::string_view label =
-                text.substr(labelStart, std::min(p - labelStart, kLabelChars));
-            while (p < size && at(p) == ' ')
-                ++p;
-            if (label == key)
-                return p;
-            // On to the next "##", always moving forward.
-            pos = p > pos ? p : pos + 1;
-            pos = std::min(text.find("##", pos), stop);
+    // Where the value of the first record labelled key begins.
+    std::optional<std::size_t> valuePosition(std::string_view key) const {
+        const KeyRecords* record = recordsOf(key);
+        return record != nullptr ? record->first : std::nullopt;
+    }
+
+    // Where the value of the second record labelled key begins.
+    std::optional<std::size_t> secondValuePosition(std::string_view key) const {
+        const KeyRecords* record = recordsOf(key);
+        return record != nullptr ? record->second : std::nullopt;
+    }
+
+    struct KeyRecords {
+        std::string_view key;
+        std::optional<std::size_t> first, second;  // where their values begin
+    };
+
+    const KeyRecords* recordsOf(std::string_view key) const {
+        for (const KeyRecords& record : records_) {
+            if (!record.key.empty() && record.key == key)
+                return &record;
         }
-        return std::nullopt;
+        return nullptr;
     }
 
     std::string numberAt(std::size_t p) const { return jcampNumberText(bytes_, p); }
@@ -210,16 +254,9 @@ class TextFile {
     }
 
     ByteView bytes_;
+    std::array<KeyRecords, 9> records_;
 };
 
-// The keys of one kind of parameter file. The processed width and the axis frequency, where a
-// table has them, are taken before the width and the frequency; the byte order and sample type
-// of the data file are looked up only where a table names them.
-struct Keys {
-    std::string_view width, points, size, freq, offset;
-    std::string_view processedWidth = {}, axisFreq = {};
-    std::string_view byteOrder = {}, sampleType = {};
-};
 constexpr Keys kRecordKeys{"SW_h", "TD", "SI", "SF", "OFFSET"};
 constexpr Keys kTextKeys{"$SW_h", "$TD", "$SI", "$SFO1", "$OFFSET"};
 constexpr Keys kFidAcquisitionRecords{"SW_h", "TD", "SI",      "SF",   "OFFSET",
@@ -326,7 +363,7 @@ void readParamBytes(ByteView bytes, std::string_view file, bool text, ParamRole 
     header.ftDone = isFidTag(dataTag) ? 0 : 1;
     header.dataType = 1;
     if (text) {
-        applyKeys(TextFile(bytes), keys, file, acquiredPoints, header, found);
+        applyKeys(TextFile(bytes, keys), keys, file, acquiredPoints, header, found);
     } else {
         applyKeys(RecordFile(bytes), keys, file, acquiredPoints, header, found);
     }
