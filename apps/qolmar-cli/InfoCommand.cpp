@@ -58,7 +58,12 @@ std::int64_t firstTallest(const Spectrum& s, std::int64_t first, std::int64_t la
         const int m = maxAbs16(data + from, to - from);
         if (m > best) {
             best = m;
+            // Where it lies: the first stretch that holds it, by the same vectorised search,
+            // then the sample.
+            constexpr std::size_t kStretch = 256;
             std::size_t i = from;
+            while (to - i > kStretch && maxAbs16(data + i, kStretch) != m)
+                i += kStretch;
             while (magnitude(data[i]) != m)
                 ++i;
             peak = blockStart + static_cast<std::int64_t>(i);
