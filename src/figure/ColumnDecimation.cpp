@@ -60,7 +60,7 @@ std::size_t firstOf(const std::int16_t* samples, std::int16_t value) {
 
 }  // namespace
 
-QOLMAR_HOT_LOOP Extremes extremesOf(const std::int16_t* samples, std::size_t n) {
+QOLMAR_HOT_LOOP(Extremes, extremesOf, (const std::int16_t* samples, std::size_t n), (samples, n)) {
     Range best{samples[0], samples[0]};
     std::size_t lowChunk = 0, highChunk = 0;
     for (std::size_t c = 0; c < n; c += kChunk) {

@@ -38,7 +38,8 @@ struct Float64Be {
 // The largest magnitude of values[i] x factor, a product that is not finite counting as 0.
 // Finite magnitudes order as their bit patterns do, which lets the loop compare integers four
 // at a time; the patterns of infinities and NaNs, from that of infinity on, count as 0.
-QOLMAR_HOT_LOOP double largestScaled(const double* values, std::size_t n, double factor) {
+QOLMAR_HOT_LOOP(double, largestScaled, (const double* values, std::size_t n, double factor),
+                (values, n, factor)) {
     constexpr std::int64_t kMagnitude = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kInfinity = 0x7FF0000000000000;
     std::int64_t best = 0;
@@ -51,8 +52,10 @@ QOLMAR_HOT_LOOP double largestScaled(const double* values, std::size_t n, double
 }
 
 // nearest(values[i] x factor x multiplier) as 16 bits, a product that is not finite as 0.
-QOLMAR_HOT_LOOP void convertScaled(const double* values, std::size_t n, double factor,
-                                   double multiplier, std::int16_t* block) {
+QOLMAR_HOT_LOOP(void, convertScaled,
+                (const double* values, std::size_t n, double factor, double multiplier,
+                 std::int16_t* block),
+                (values, n, factor, multiplier, block)) {
     for (std::size_t i = 0; i < n; ++i) {
         const double v = nearest(finiteOrZero(values[i] * factor) * multiplier);
         block[i] = static_cast<std::int16_t>(clampTo(v, -32768.0, 32767.0));

@@ -150,7 +150,7 @@ inline void summariseRun(const std::int16_t* p, std::size_t n, std::int16_t* out
 
 }  // namespace
 
-QOLMAR_HOT_LOOP std::uint16_t maxAbs16(const std::int16_t* data, std::size_t n) {
+QOLMAR_HOT_LOOP(std::uint16_t, maxAbs16, (const std::int16_t* data, std::size_t n), (data, n)) {
     // In 16 unsigned bits the magnitude of -32768 is 32768.
     std::uint16_t best = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -171,7 +171,7 @@ std::uint32_t maxAbs24(const std::uint8_t* data, std::size_t n) {
     return best;
 }
 
-QOLMAR_HOT_LOOP std::uint32_t maxAbs32(const std::uint8_t* data, std::size_t n) {
+QOLMAR_HOT_LOOP(std::uint32_t, maxAbs32, (const std::uint8_t* data, std::size_t n), (data, n)) {
     std::uint32_t best = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t m = magnitude(static_cast<std::int32_t>(loadLe32(data + 4 * i)));
@@ -185,8 +185,9 @@ void convert24(const std::uint8_t* src, std::int16_t* dst, std::size_t n, int bu
         dst[i] = upperHalfShifted(loadBe24(src + 3 * i), budget);
 }
 
-QOLMAR_WIDE_LOOP void convert32(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
-                               int budget) {
+QOLMAR_WIDE_LOOP(void, convert32,
+                 (const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget),
+                 (src, dst, n, budget)) {
     const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t v = loadLe32(src + 4 * i);
@@ -205,8 +206,9 @@ void Range32::include(Range32 other) {
     hi = std::max(hi, other.hi);
 }
 
-QOLMAR_WIDE_LOOP Range32 convert32Range(const std::uint8_t* src, std::int16_t* dst, std::size_t n,
-                                       int budget) {
+QOLMAR_WIDE_LOOP(Range32, convert32Range,
+                 (const std::uint8_t* src, std::int16_t* dst, std::size_t n, int budget),
+                 (src, dst, n, budget)) {
     const int shift = budget < 0 ? 0 : (budget > 16 ? 16 : budget);
     std::int32_t lo = INT32_MAX;
     std::int32_t hi = INT32_MIN;
@@ -231,7 +233,7 @@ std::uint16_t maxAbsConverted32(Range32 range, int budget) {
                     sampleMagnitude(upperHalfShifted(range.hi, budget)));
 }
 
-QOLMAR_HOT_LOOP void swapBytes32(std::uint8_t* data, std::size_t n) {
+QOLMAR_HOT_LOOP(void, swapBytes32, (std::uint8_t * data, std::size_t n), (data, n)) {
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* w = data + 4 * i;
         const std::uint8_t b0 = w[0], b1 = w[1];
@@ -259,7 +261,8 @@ void swapWords(std::int16_t& a, std::int16_t& b) {
     b = t;
 }
 
-QOLMAR_HOT_LOOP void shiftRightInPlace(std::int16_t* data, std::size_t n, int shift) {
+QOLMAR_HOT_LOOP(void, shiftRightInPlace, (std::int16_t * data, std::size_t n, int shift),
+                (data, n, shift)) {
     const int s = boundedShift(shift);
     if (s == 0)
         return;
@@ -312,8 +315,9 @@ void shiftAndClip(const std::int16_t* src, std::int16_t* dst, std::size_t n, std
     }
 }
 
-QOLMAR_HOT_LOOP void minMaxPairs(const std::int16_t* src, std::int16_t* dst, std::size_t group,
-                                 std::size_t groups) {
+QOLMAR_HOT_LOOP(void, minMaxPairs,
+                (const std::int16_t* src, std::int16_t* dst, std::size_t group, std::size_t groups),
+                (src, dst, group, groups)) {
     if (group == 0)
         return;
     const std::size_t span = 2 * group;
@@ -373,8 +377,9 @@ void toInt32(const T* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
 
 }  // namespace
 
-QOLMAR_HOT_LOOP void int32ToFloat(const std::uint8_t* src, float* dst, std::size_t n,
-                                  std::size_t stride) {
+QOLMAR_HOT_LOOP(void, int32ToFloat,
+                (const std::uint8_t* src, float* dst, std::size_t n, std::size_t stride),
+                (src, dst, n, stride)) {
     if (stride == 1) {
         int32ToFloatRun<1>(src, dst, n);
     } else if (stride == 2) {
@@ -385,23 +390,30 @@ QOLMAR_HOT_LOOP void int32ToFloat(const std::uint8_t* src, float* dst, std::size
     }
 }
 
-QOLMAR_HOT_LOOP void floatToInt32(const float* src, std::size_t stride, std::uint8_t* dst,
-                                  std::size_t n, double factor) {
+QOLMAR_HOT_LOOP(void, floatToInt32,
+                (const float* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
+                 double factor),
+                (src, stride, dst, n, factor)) {
     toInt32<float, false>(src, stride, dst, n, factor);
 }
 
-QOLMAR_HOT_LOOP void singleToInt32(const double* src, std::size_t stride, std::uint8_t* dst,
-                                   std::size_t n, double factor) {
+QOLMAR_HOT_LOOP(void, singleToInt32,
+                (const double* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
+                 double factor),
+                (src, stride, dst, n, factor)) {
     toInt32<double, true>(src, stride, dst, n, factor);
 }
 
-QOLMAR_HOT_LOOP void doubleToInt32(const double* src, std::size_t stride, std::uint8_t* dst,
-                                   std::size_t n, double factor) {
+QOLMAR_HOT_LOOP(void, doubleToInt32,
+                (const double* src, std::size_t stride, std::uint8_t* dst, std::size_t n,
+                 double factor),
+                (src, stride, dst, n, factor)) {
     toInt32<double, false>(src, stride, dst, n, factor);
 }
 
-QOLMAR_HOT_LOOP void int32ToDouble(const std::uint8_t* src, double* dst, std::size_t n,
-                                   std::size_t stride) {
+QOLMAR_HOT_LOOP(void, int32ToDouble,
+                (const std::uint8_t* src, double* dst, std::size_t n, std::size_t stride),
+                (src, dst, n, stride)) {
     for (std::size_t i = 0; i < n; ++i)
         dst[i * stride] = static_cast<std::int32_t>(loadLe32(src + 4 * i));
 }
