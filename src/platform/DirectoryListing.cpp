@@ -120,6 +120,13 @@ bool ListingScope::isOpen() {
     return gOpenScope != nullptr;
 }
 
+bool ListingScope::keeps(const std::string& dir) {
+    if (gOpenScope == nullptr)
+        return false;
+    const auto found = gOpenScope->listings_.find(keyOf(dir));
+    return found != gOpenScope->listings_.end() && found->second != nullptr;
+}
+
 void ListingScope::forget(const std::string& dir) {
     if (gOpenScope != nullptr)
         gOpenScope->listings_.erase(keyOf(dir));

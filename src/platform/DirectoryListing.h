@@ -49,6 +49,8 @@ class ListingScope {
     static std::shared_ptr<const DirectoryListing> listingOf(const std::string& dir);
     // Whether a scope is open on this thread.
     static bool isOpen();
+    // Whether the open scope keeps a listing of dir (which was there when it was read).
+    static bool keeps(const std::string& dir);
     // Drops the listing of dir the open scope keeps, if any: for the rare step within a scope that
     // changes a directory (completing the renames a killed run left), so that later look-ups read
     // it again.

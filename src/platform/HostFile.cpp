@@ -123,8 +123,11 @@ std::string resolveCase(std::string_view path) {
     if (last != whole.begin() && last != whole.end()) {
         const std::string dir(whole.begin(), last);
         const std::string name(last, whole.end());
-        if (name != "." && name != ".." && entryExists(dir))
-            return spelledIn(dir, name);
+        if (name != "." && name != "..") {
+            // A folder whose listing the open scope keeps is there: no need to ask again.
+            if (ListingScope::keeps(dir) || entryExists(dir))
+                return spelledIn(dir, name);
+        }
     }
 
     // Walk the components, keeping the exact spelling where it exists.
@@ -148,16 +151,31 @@ std::string resolveCase(std::string_view path) {
     return resolved;
 }
 
+namespace {
+
+// The status of what path names under the letter-case rule, following links: the name as given
+// first (one question when it is there), then its other spelling, if it has one.
+EntryStatus statusUnderCaseRule(std::string_view path) {
+    const std::string whole(path);
+    const EntryStatus given = entryStatus(whole, true);
+    if (given.kind != EntryKind::Missing)
+        return given;
+    const std::string spelled = resolveCase(whole);
+    return spelled == whole ? given : entryStatus(spelled, true);
+}
+
+}  // namespace
+
 bool fileExists(std::string_view path) {
     if (tooLong(path))
         return false;
-    return entryStatus(resolveCase(path), true).kind == EntryKind::Regular;
+    return statusUnderCaseRule(path).kind == EntryKind::Regular;
 }
 
 bool directoryExists(std::string_view path) {
     if (tooLong(path))
         return false;
-    return entryStatus(resolveCase(path), true).kind == EntryKind::Directory;
+    return statusUnderCaseRule(path).kind == EntryKind::Directory;
 }
 
 bool entryExists(std::string_view path) {
