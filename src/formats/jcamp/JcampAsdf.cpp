@@ -136,19 +136,19 @@ bool affnNumber(const char*& p, const char* end, double& v) {
         ++p;
     }
     const char* digits = p;
-    // A whole number (every abscissa of most files) in one pass; one with a point or an E
-    // takes the pass below.
+    // A whole number (every abscissa of most files) in one pass, up to the first byte that is
+    // no digit without a look at the end: the byte after a line is none (JcampLines). One with
+    // a point or an E, or too long for the sum, takes the pass below.
     {
         const char* q = p;
-        std::int64_t whole = 0;
-        while (q != end && isDigit(*q) &&
-               q - digits < static_cast<std::ptrdiff_t>(kMaxIntegerDigits)) {
-            whole = whole * 10 + (*q - '0');
-            ++q;
-        }
-        if (q != digits && (q == end || (!isDigit(*q) && *q != '.' && *q != 'E' && *q != 'e'))) {
+        std::uint64_t whole = 0;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q)
+            whole = whole * 10 + digit;
+        if (q != digits && q - digits <= static_cast<std::ptrdiff_t>(kMaxIntegerDigits) &&
+            (q == end || (*q != '.' && *q != 'E' && *q != 'e'))) {
             p = q;
-            v = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            const auto magnitude = static_cast<double>(static_cast<std::int64_t>(whole));
+            v = negative ? -magnitude : magnitude;
             return true;
         }
     }
@@ -313,29 +313,29 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
                 break;
             }
             case CharClass::Dif: {
-                // A run of differences, the body of a DIF line, stays in this case. Only its
-                // first difference can lack a value before it.
+                // A run of differences, the body of a DIF line, stays in this case: the quick
+                // run takes what it can, the general reading one difference it left, and the
+                // quick run goes on after it. Only the first can lack a value before it.
                 const bool valueBefore = lastKind_ != Kind::None || kind != Kind::None;
-                while (valueBefore) {
-                    const std::span<double> room = out_->room();
-                    if (room.empty())
+                for (;;) {
+                    while (valueBefore && reading_ == AsdfReading::Quick) {
+                        const std::span<double> room = out_->room();
+                        if (room.empty())
+                            break;
+                        double* written = room.data();
+                        double* const roomEnd = room.data() + room.size();
+                        p = differenceRun(p, lastY, lastDifference, written, roomEnd);
+                        out_->added(static_cast<std::size_t>(written - room.data()));
+                        if (written != room.data())
+                            kind = Kind::Difference;
+                        if (written != roomEnd || p == end || infoOf(*p).kind != CharClass::Dif)
+                            break;
+                    }
+                    if (p == end || infoOf(*p).kind != CharClass::Dif)
                         break;
-                    double* written = room.data();
-                    double* const roomEnd = room.data() + room.size();
-                    p = differenceRun(p, lastY, lastDifference, written, roomEnd);
-                    out_->added(static_cast<std::size_t>(written - room.data()));
-                    if (written != room.data())
-                        kind = Kind::Difference;
-                    if (written != roomEnd || p == end || infoOf(*p).kind != CharClass::Dif)
-                        break;
-                }
-                if (p == end || infoOf(*p).kind != CharClass::Dif)
-                    break;
-                // The difference the quick run left, and the rest of the run, one at a time.
-                const CharInfo* difference = &infoOf(*p);
-                do {
+                    const CharInfo& difference = infoOf(*p);
                     ++p;
-                    if (!compressedNumber(p, end, *difference, v)) {
+                    if (!compressedNumber(p, end, difference, v)) {
                         keep();
                         error = at(number) + "the difference at column " + column(p) +
                                 " is not a number";
@@ -354,8 +354,9 @@ bool AsdfDecoder::decodeLine(std::string_view line, std::int64_t number, std::st
                         return false;
                     }
                     kind = Kind::Difference;
-                    difference = p != end ? &infoOf(*p) : nullptr;
-                } while (difference != nullptr && difference->kind == CharClass::Dif);
+                    if (p == end || infoOf(*p).kind != CharClass::Dif)
+                        break;
+                }
                 break;
             }
             case CharClass::Dup: {

@@ -25,9 +25,15 @@
 
 namespace qolmar {
 
+// How a decoder reads a run of differences: Quick takes the whole numbers of fewer than 18
+// digits in a loop of their own and leaves the rest to the general reading, which General uses
+// for all of them (the tests compare the two).
+enum class AsdfReading : std::uint8_t { Quick, General };
+
 class AsdfDecoder {
   public:
-    explicit AsdfDecoder(JcampValues& out) : out_(&out) {}
+    explicit AsdfDecoder(JcampValues& out, AsdfReading reading = AsdfReading::Quick)
+        : out_(&out), reading_(reading) {}
 
     // Decodes one line (its comment removed), as JcampLines gives it: the byte after it must be
     // readable and no digit or point (its line end, the comment's '$', a NUL). False, with
@@ -44,6 +50,7 @@ class AsdfDecoder {
     enum class Kind : std::uint8_t { None, Value, Difference };
 
     JcampValues* out_;
+    AsdfReading reading_;
     std::optional<double> firstLineX_;
     double lastY_ = 0.0;
     double lastDifference_ = 0.0;

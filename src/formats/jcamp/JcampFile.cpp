@@ -385,10 +385,10 @@ JcampProblem Parser::run(std::string_view path) {
         const std::string_view text = withoutComment(lines.line());
         // Only a line that starts with "##" (after blanks) can be a label; data lines, nearly
         // all of a file, go straight to the table.
-        const std::string_view t = trimmed(text);
+        const std::size_t start = text.find_first_not_of(" \t");
         LabelLine l;
-        if (t.size() >= 2 && t[0] == '#' && t[1] == '#') {
-            if (!splitLabel(t, l))
+        if (start != std::string_view::npos && text.substr(start, 2) == "##") {
+            if (!splitLabel(text, l))
                 continue;  // a label without "=": nothing to read
             if (JcampProblem p = endSection(number))
                 return p;
