@@ -65,54 +65,50 @@ std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
         return std::nullopt;
     }
 
-    // 1. Complex points.
-    std::vector<SpectrumPoint> points;
-    if (complexWords) {
-        points.resize(used / 2);
-        for (std::size_t k = 0; k < points.size(); ++k)
-            points[k] = {static_cast<float>(word[2 * k]), static_cast<float>(word[2 * k + 1])};
-    } else {
-        points.resize(used);
-        // One turn of i per word for the sequential mode: point k is then the k-th sample of a
-        // complex signal seen at twice the rate, its band centred on the transmitter.
-        static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            points[k] = static_cast<float>(word[k]);
-            if (s.mode == AcquisitionMode::Sequential)
-                points[k] = turned(points[k], kQuarterTurns[k % 4]);
-        }
-    }
-
-    // 2. Whole points of the group delay.
+    // 1. and 2. Complex points, from the first whole point of the group delay on: the points
+    // before it are dropped, the decay starts at point 0 (nothing wraps round).
     const double delay = complexWords ? s.groupDelay : 2.0 * s.groupDelay;
+    const std::size_t available = complexWords ? used / 2 : used;
     // resolveSettings keeps the delay within the decay; the clamp keeps a caller that did not
     // ask it within the array.
     const auto shift =
-        std::min(static_cast<std::size_t>(std::max(0.0, std::floor(delay))), points.size());
+        std::min(static_cast<std::size_t>(std::max(0.0, std::floor(delay))), available);
     const double fraction = delay - static_cast<double>(shift);
-    if (shift > 0) {
-        points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(shift));
-        points.resize(points.size() + shift);
+    // The points that hold the decay; the window spans them all, the transform takes those
+    // within its length (truncation) and zeros after them (5., zero filling).
+    const std::size_t held = available - shift;
+    std::vector<SpectrumPoint> points(std::max(held, transformLength));
+    if (complexWords) {
+        const Word* pair = word.data() + 2 * shift;
+        for (std::size_t k = 0; k < held; ++k)
+            points[k] = {static_cast<float>(pair[2 * k]), static_cast<float>(pair[2 * k + 1])};
+    } else {
+        // One turn of i per word for the sequential mode: point k is then the k-th sample of a
+        // complex signal seen at twice the rate, its band centred on the transmitter. The turn
+        // counts the words as stored, the dropped ones included.
+        static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const Word* real = word.data() + shift;
+        for (std::size_t k = 0; k < held; ++k) {
+            points[k] = static_cast<float>(real[k]);
+            if (s.mode == AcquisitionMode::Sequential)
+                points[k] = turned(points[k], kQuarterTurns[(k + shift) % 4]);
+        }
     }
-    const std::size_t held = points.size() - shift;  // points that hold the decay
 
     // 3. First point.
-    if (!points.empty())
+    if (held > 0)
         points[0] *= 0.5;
 
     // 4. Window.
     const double dwell = complexWords ? 1.0 / s.swh : 0.5 / s.swh;  // s
-    applyWindow(std::span(points).first(std::min(held, points.size())), dwell, s);
-
-    // 5. Zero filling.
-    points.resize(transformLength);
+    applyWindow(std::span(points).first(held), dwell, s);
 
     // 6. Transform, out of place, then order from the highest frequency down. The real modes
     // keep the half of their band: one channel the positive frequencies (the left half), the
     // sequential mode the middle.
     const std::size_t length = transformLength;
     std::vector<SpectrumPoint> bins(length);
-    if (!Fourier::forward(points, bins)) {
+    if (!Fourier::forward(std::span(points).first(length), std::min(held, length), bins)) {
         error = "the transform of " + std::to_string(transformLength) + " points failed";
         return std::nullopt;
     }
