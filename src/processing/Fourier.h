@@ -3,13 +3,14 @@
 // stored as 32-bit integers, whose resolution single precision exceeds over these lengths).
 //
 // A decay zero-filled to at least twice its length (the common size of a spectrum) is
-// transformed as two transforms of half the length: with x zero from n/2 on,
+// transformed as four transforms of a quarter of the length: with x zero from n/2 on and
+// W = exp(-2 pi i / n),
 //
-//   X[2m]     = FFT_{n/2}(x[k])[m]
-//   X[2m + 1] = FFT_{n/2}(x[k] W^k)[m],  W = exp(-2 pi i / n), k < n/2,
+//   X[4m + r] = FFT_{n/4}(y_r)[m],  y_r[k] = (x[k] + (-i)^r x[k + n/4]) W^(rk),  k < n/4,
 //
-// which needs the library's set-up of half the length only (its table of n/2 sines and cosines,
-// and half the memory); W^k is taken from two short tables, W^(aB + b) = W^(aB) W^b, in double.
+// which needs the library's set-up of a quarter of the length only (its table of sines and
+// cosines, one a point, and its memory) and leaves out the work on the zeros. W^k is taken from
+// two short tables, W^(aB + b) = W^(aB) W^b, in double.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// The transform of a decay zero-filled to its length: made as two transforms of half the length
-// when the decay fits in the first half, it gives what the transform of the whole length gives
-// (to single-precision rounding), and both give the direct sum where that is cheap to form.
+// The transform of a decay zero-filled to its length: made as four transforms of a quarter of the
+// length when the decay fits in the first half, it gives what the transform of the whole length
+// gives (to single-precision rounding), and both give the direct sum where that is cheap to form.
 #include "processing/Fourier.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +39,11 @@ TEST(Fourier, ZeroFilledInputGivesTheWholeLengthsTransform) {
         std::size_t length, filled;
     } cases[] = {
         {65536, 32768}, {65536, 32700}, {4096, 1000},  // the decay within the first half
-        {1000, 500},    {24, 12},       {2, 1},        // lengths not powers of two
+        {32768, 16384}, {1000, 500},    {24, 12},      // a quarter not a power of four, or of two
         {8, 0},                                        // no decay at all
         {4096, 3000},   {1000, 501},                   // beyond the half: the whole length
-        {999, 400},     {1, 1},                        // odd lengths
+        {1002, 400},    {6, 3},         {2, 1},        // lengths that have no quarters
+        {999, 400},     {1, 1},
     };
     for (const Case& c : cases) {
         const std::vector<SpectrumPoint> x = decay(c.filled);
