@@ -26,20 +26,29 @@ struct PhaseRamp {
 // Point j of the spectrum ordered from the highest frequency down, the part from the ordered
 // point first on, taken from the transform's bins and turned by the ramp. The ordered point a is
 // the bin of frequency f = L/2 - a (in bins), which the transform keeps at (f + L) mod L. The
-// rotation is renewed from the exact angle every kExactEvery points (exact to far below the
-// stored resolution over 2^21 points).
+// rotation is renewed from the exact angle every kExactEvery points and turned on from there by
+// the powers of one step, formed once (exact to far below the stored resolution over 2^21
+// points); no point waits for the rotation of the one before.
 void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
                  std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
     constexpr std::size_t kExactEvery = 1024;
     const std::size_t length = bins.size();
+    std::vector<std::complex<double>> steps(std::min(kExactEvery, points.size()));
     const std::complex<double> turn = std::polar(1.0, ramp.step);
-    std::complex<double> r;
-    for (std::size_t j = 0; j < points.size(); ++j) {
-        if (j % kExactEvery == 0)
-            r = std::polar(1.0, ramp.start + static_cast<double>(j) * ramp.step);
-        const std::size_t at = first + j;
-        points[j] = turned(bins[at <= length / 2 ? length / 2 - at : length + length / 2 - at], r);
+    std::complex<double> r = 1.0;
+    for (auto& step : steps) {
+        step = r;
         r = times(r, turn);
+    }
+    for (std::size_t from = 0; from < points.size(); from += kExactEvery) {
+        const std::complex<double> exact =
+            std::polar(1.0, ramp.start + static_cast<double>(from) * ramp.step);
+        const std::size_t count = std::min(kExactEvery, points.size() - from);
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::size_t at = first + from + b;
+            const std::size_t bin = at <= length / 2 ? length / 2 - at : length + length / 2 - at;
+            points[from + b] = turned(bins[bin], times(exact, steps[b]));
+        }
     }
 }
 
