@@ -97,9 +97,10 @@ std::optional<ProcessedContent> processedContent(const ProcessedSpectrum& spectr
         return std::nullopt;
     }
     ProcessedContent content;
-    double largest = 0.0;
+    float largest = 0.0f;
     for (const auto& p : spectrum.points)
-        largest = std::max({largest, double(std::abs(p.real())), double(std::abs(p.imag()))});
+        largest = std::max(largest, std::max(std::fabs(p.real()), std::fabs(p.imag())));
+    content.largest = largest;
     content.ncProc = ncProcFor(largest);
     content.scale = std::ldexp(1.0, -content.ncProc);
 
@@ -143,17 +144,15 @@ std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
         error = "not enough memory for the processed spectrum's values";
         return std::nullopt;
     }
-    // The values as the reader decodes the stored integers.
+    // The values as the reader decodes the stored integers. The rounding keeps the order of the
+    // magnitudes (and halves to even either way), so the largest stored one is the largest
+    // value's.
     double* out = in.input.values.data();
-    double largest = 0.0;
     for (const auto& p : spectrum.points) {
-        const auto re = static_cast<double>(storedValue(p.real(), content->scale));
-        const auto im = static_cast<double>(storedValue(p.imag(), content->scale));
-        *out++ = re;
-        *out++ = im;
-        largest = std::max(largest, std::max(std::fabs(re), std::fabs(im)));
+        *out++ = storedValue(p.real(), content->scale);
+        *out++ = storedValue(p.imag(), content->scale);
     }
-    in.largest = largest;
+    in.largest = storedValue(content->largest, content->scale);
     return in;
 }
 
