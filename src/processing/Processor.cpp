@@ -56,9 +56,10 @@ bool isComplexMode(AcquisitionMode mode) {
     return mode == AcquisitionMode::Simultaneous || mode == AcquisitionMode::DigitalQuadrature;
 }
 
-// The words are float or double.
+// The words are float or double; given, when there is one, holds them and is given back as
+// soon as the decay's points are formed, so that the transform's output takes its memory.
 template <typename Word>
-std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
+std::optional<ProcessedSpectrum> processWords(std::span<const Word> word, HeapArray<double>* given,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
     const std::size_t wordCount = word.size();
@@ -102,6 +103,11 @@ std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
             if (s.mode == AcquisitionMode::Sequential)
                 points[k] = turned(points[k], kQuarterTurns[(k + shift) % 4]);
         }
+    }
+
+    if (given != nullptr) {
+        given->reset();
+        word = {};
     }
 
     // 3. First point.
@@ -161,13 +167,20 @@ std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
 std::optional<ProcessedSpectrum> processDecay(std::span<const float> words,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
-    return processWords(words, s, heap, error);
+    return processWords(words, nullptr, s, heap, error);
 }
 
 std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
-    return processWords(words, s, heap, error);
+    return processWords(words, nullptr, s, heap, error);
+}
+
+std::optional<ProcessedSpectrum> processDecay(HeapArray<double> words, std::size_t count,
+                                              const ProcessingSettings& s, HeapBudget& heap,
+                                              std::string& error) {
+    const std::span<const double> held(words.data(), std::min(count, words.size()));
+    return processWords(held, &words, s, heap, error);
 }
 
 }  // namespace qolmar
