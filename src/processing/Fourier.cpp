@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+#include "common/HotLoop.h"
+
 namespace qolmar {
 
 namespace {
@@ -36,7 +38,7 @@ void transform(const Plan& plan, std::span<const SpectrumPoint> in, std::span<Sp
 // The four inputs y_r of the quarter transforms (Fourier.h) from the first half x of a decay of
 // length n, y_r into the quarter r of y. W^k is the product of a coarse step W^(aB) and a fine
 // one W^b (k = aB + b), both exact to double rounding; W^2k and W^3k are its powers.
-void splitInQuarters(std::span<const SpectrumPoint> x, std::span<SpectrumPoint> y) {
+QOLMAR_HOT_LOOP void splitInQuarters(std::span<const SpectrumPoint> x, std::span<SpectrumPoint> y) {
     const std::size_t n = y.size();
     const std::size_t quarter = n / kQuarters;
     const auto fine = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(quarter))));
@@ -65,6 +67,16 @@ void splitInQuarters(std::span<const SpectrumPoint> x, std::span<SpectrumPoint> 
     }
 }
 
+// Bin 4m + r of the whole from bin m of the quarter r.
+QOLMAR_HOT_LOOP void interleaveQuarters(std::span<const SpectrumPoint> quarters,
+                                        std::span<SpectrumPoint> out) {
+    const std::size_t quarter = quarters.size() / kQuarters;
+    for (std::size_t m = 0; m < quarter; ++m) {
+        for (std::size_t r = 0; r < kQuarters; ++r)
+            out[kQuarters * m + r] = quarters[r * quarter + m];
+    }
+}
+
 }  // namespace
 
 bool Fourier::forward(std::span<SpectrumPoint> work, std::size_t filled,
@@ -90,10 +102,7 @@ bool Fourier::forward(std::span<SpectrumPoint> work, std::size_t filled,
     splitInQuarters(x, out);
     for (std::size_t r = 0; r < kQuarters; ++r)
         transform(plan, out.subspan(r * quarter, quarter), work.subspan(r * quarter, quarter));
-    for (std::size_t m = 0; m < quarter; ++m) {
-        for (std::size_t r = 0; r < kQuarters; ++r)
-            out[kQuarters * m + r] = work[r * quarter + m];
-    }
+    interleaveQuarters(work, out);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/ByteOrder.h"
+#include "common/HotLoop.h"
 #include "formats/FormatRegistry.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
@@ -35,6 +36,16 @@ std::int32_t storedValue(double v, double scale) {
     constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 x 2^52
     const double shifted = v * scale + kRoundingShift;
     return static_cast<std::int32_t>(shifted - kRoundingShift);
+}
+
+// The values of points, real and imaginary parts interleaved, as the reader decodes their stored
+// integers.
+QOLMAR_HOT_LOOP void decodedValues(std::span<const SpectrumPoint> points, double scale,
+                                   double* out) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        out[2 * k] = storedValue(points[k].real(), scale);
+        out[2 * k + 1] = storedValue(points[k].imag(), scale);
+    }
 }
 
 bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points, bool imaginary,
@@ -144,14 +155,9 @@ std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
         error = "not enough memory for the processed spectrum's values";
         return std::nullopt;
     }
-    // The values as the reader decodes the stored integers. The rounding keeps the order of the
-    // magnitudes (and halves to even either way), so the largest stored one is the largest
-    // value's.
-    double* out = in.input.values.data();
-    for (const auto& p : spectrum.points) {
-        *out++ = storedValue(p.real(), content->scale);
-        *out++ = storedValue(p.imag(), content->scale);
-    }
+    // The rounding keeps the order of the magnitudes (and halves to even either way), so the
+    // largest stored value is the largest value's.
+    decodedValues(spectrum.points, content->scale, in.input.values.data());
     in.largest = storedValue(content->largest, content->scale);
     return in;
 }

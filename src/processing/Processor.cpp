@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/HotLoop.h"
 #include "processing/Fourier.h"
 #include "processing/WindowFunction.h"
 #include "spectrum/Spectrum.h"
@@ -29,8 +30,8 @@ struct PhaseRamp {
 // rotation is renewed from the exact angle every kExactEvery points and turned on from there by
 // the powers of one step, formed once (exact to far below the stored resolution over 2^21
 // points); no point waits for the rotation of the one before.
-void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
-                 std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
+QOLMAR_HOT_LOOP void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
+                                 std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
     constexpr std::size_t kExactEvery = 1024;
     const std::size_t length = bins.size();
     std::vector<std::complex<double>> steps(std::min(kExactEvery, points.size()));
@@ -40,15 +41,25 @@ void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
         step = r;
         r = times(r, turn);
     }
+    // The bins run down from the ordered point's one, wrapping round once past bin 0.
+    const auto run = [&](std::size_t from, std::size_t count, std::size_t bin, std::size_t stepFrom,
+                         std::complex<double> exact) {
+        const SpectrumPoint* in = bins.data() + bin;
+        SpectrumPoint* out = points.data() + from;
+        const std::complex<double>* step = steps.data() + stepFrom;
+        for (std::size_t b = 0; b < count; ++b)
+            out[b] = turned(*(in - b), times(exact, step[b]));
+    };
     for (std::size_t from = 0; from < points.size(); from += kExactEvery) {
         const std::complex<double> exact =
             std::polar(1.0, ramp.start + static_cast<double>(from) * ramp.step);
         const std::size_t count = std::min(kExactEvery, points.size() - from);
-        for (std::size_t b = 0; b < count; ++b) {
-            const std::size_t at = first + from + b;
-            const std::size_t bin = at <= length / 2 ? length / 2 - at : length + length / 2 - at;
-            points[from + b] = turned(bins[bin], times(exact, steps[b]));
-        }
+        const std::size_t at = first + from;
+        const std::size_t before = at <= length / 2 ? std::min(count, length / 2 - at + 1) : 0;
+        if (before > 0)
+            run(from, before, length / 2 - at, 0, exact);
+        if (before < count)
+            run(from + before, count - before, length + length / 2 - (at + before), before, exact);
     }
 }
 
