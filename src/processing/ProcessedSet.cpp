@@ -1,6 +1,7 @@
 #include "processing/ProcessedSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +37,29 @@ std::int32_t storedValue(double v, double scale) {
     constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 x 2^52
     const double shifted = v * scale + kRoundingShift;
     return static_cast<std::int32_t>(shifted - kRoundingShift);
+}
+
+// The largest magnitude of either part of the points; a NaN counts for nothing. The magnitudes
+// of singles order as their bits do with the sign bit cleared, which the vector units compare
+// as integers; a NaN's bits lie above infinity's, and only when one is there does a second scan
+// pass over it. (A complex number is an array of its two parts.)
+QOLMAR_HOT_LOOP float largestMagnitude(std::span<const SpectrumPoint> points) {
+    constexpr std::uint32_t kMagnitudeBits = 0x7fffffff;
+    constexpr std::uint32_t kInfinityBits = 0x7f800000;
+    const float* parts = reinterpret_cast<const float*>(points.data());
+    const std::size_t n = 2 * points.size();
+    std::uint32_t largest = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        largest = std::max(largest, std::bit_cast<std::uint32_t>(parts[i]) & kMagnitudeBits);
+    if (largest > kInfinityBits) {
+        largest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(parts[i]) & kMagnitudeBits;
+            if (bits <= kInfinityBits && bits > largest)
+                largest = bits;
+        }
+    }
+    return std::bit_cast<float>(largest);
 }
 
 // The values of points, real and imaginary parts interleaved, as the reader decodes their stored
@@ -108,11 +132,8 @@ std::optional<ProcessedContent> processedContent(const ProcessedSpectrum& spectr
         return std::nullopt;
     }
     ProcessedContent content;
-    float largest = 0.0f;
-    for (const auto& p : spectrum.points)
-        largest = std::max(largest, std::max(std::fabs(p.real()), std::fabs(p.imag())));
-    content.largest = largest;
-    content.ncProc = ncProcFor(largest);
+    content.largest = largestMagnitude(spectrum.points);
+    content.ncProc = ncProcFor(content.largest);
     content.scale = std::ldexp(1.0, -content.ncProc);
 
     content.acquisition = acquisitionText;
