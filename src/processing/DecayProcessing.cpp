@@ -86,9 +86,7 @@ std::optional<TransformedDecay> transformLoadedDecay(const Spectrum& fid,
         error = "the decay's values cannot be read: " + std::string(exportStatusText(status));
         return std::nullopt;
     }
-    auto spectrum =
-        processDecay(std::span<const double>(words.data(), std::min(storedWords, words.size())),
-                     *settings, heap, error);
+    auto spectrum = processDecay(std::move(words), storedWords, *settings, heap, error);
     if (!spectrum)
         return std::nullopt;
     return TransformedDecay{std::move(*spectrum), *settings, std::move(stored.acquisitionText),

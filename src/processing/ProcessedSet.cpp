@@ -1,10 +1,12 @@
 #include "processing/ProcessedSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
 #include "common/ByteOrder.h"
+#include "common/HotLoop.h"
 #include "formats/FormatRegistry.h"
 #include "platform/HostDirectory.h"
 #include "platform/HostFile.h"
@@ -35,6 +37,39 @@ std::int32_t storedValue(double v, double scale) {
     constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 x 2^52
     const double shifted = v * scale + kRoundingShift;
     return static_cast<std::int32_t>(shifted - kRoundingShift);
+}
+
+// The largest magnitude of either part of the points; a NaN counts for nothing. The magnitudes
+// of singles order as their bits do with the sign bit cleared, which the vector units compare
+// as integers; a NaN's bits lie above infinity's, and only when one is there does a second scan
+// pass over it. (A complex number is an array of its two parts.)
+QOLMAR_HOT_LOOP float largestMagnitude(std::span<const SpectrumPoint> points) {
+    constexpr std::uint32_t kMagnitudeBits = 0x7fffffff;
+    constexpr std::uint32_t kInfinityBits = 0x7f800000;
+    const float* parts = reinterpret_cast<const float*>(points.data());
+    const std::size_t n = 2 * points.size();
+    std::uint32_t largest = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        largest = std::max(largest, std::bit_cast<std::uint32_t>(parts[i]) & kMagnitudeBits);
+    if (largest > kInfinityBits) {
+        largest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(parts[i]) & kMagnitudeBits;
+            if (bits <= kInfinityBits && bits > largest)
+                largest = bits;
+        }
+    }
+    return std::bit_cast<float>(largest);
+}
+
+// The values of points, real and imaginary parts interleaved, as the reader decodes their stored
+// integers.
+QOLMAR_HOT_LOOP void decodedValues(std::span<const SpectrumPoint> points, double scale,
+                                   double* out) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        out[2 * k] = storedValue(points[k].real(), scale);
+        out[2 * k + 1] = storedValue(points[k].imag(), scale);
+    }
 }
 
 bool writePart(const std::string& path, const std::vector<SpectrumPoint>& points, bool imaginary,
@@ -97,10 +132,8 @@ std::optional<ProcessedContent> processedContent(const ProcessedSpectrum& spectr
         return std::nullopt;
     }
     ProcessedContent content;
-    double largest = 0.0;
-    for (const auto& p : spectrum.points)
-        largest = std::max({largest, double(std::abs(p.real())), double(std::abs(p.imag()))});
-    content.ncProc = ncProcFor(largest);
+    content.largest = largestMagnitude(spectrum.points);
+    content.ncProc = ncProcFor(content.largest);
     content.scale = std::ldexp(1.0, -content.ncProc);
 
     content.acquisition = acquisitionText;
@@ -143,17 +176,10 @@ std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
         error = "not enough memory for the processed spectrum's values";
         return std::nullopt;
     }
-    // The values as the reader decodes the stored integers.
-    double* out = in.input.values.data();
-    double largest = 0.0;
-    for (const auto& p : spectrum.points) {
-        const auto re = static_cast<double>(storedValue(p.real(), content->scale));
-        const auto im = static_cast<double>(storedValue(p.imag(), content->scale));
-        *out++ = re;
-        *out++ = im;
-        largest = std::max(largest, std::max(std::fabs(re), std::fabs(im)));
-    }
-    in.largest = largest;
+    // The rounding keeps the order of the magnitudes (and halves to even either way), so the
+    // largest stored value is the largest value's.
+    decodedValues(spectrum.points, content->scale, in.input.values.data());
+    in.largest = storedValue(content->largest, content->scale);
     return in;
 }
 

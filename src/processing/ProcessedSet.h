@@ -27,6 +27,7 @@ namespace qolmar {
 struct ProcessedContent {
     std::string acquisition;  // the acqus text
     std::string processing;   // the procs text
+    double largest = 0.0;     // the largest magnitude of either part of the spectrum's points
     std::int32_t ncProc = 0;
     double scale = 1.0;  // stored value = nearest(value x scale)
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/HotLoop.h"
 #include "processing/Fourier.h"
 #include "processing/WindowFunction.h"
 #include "spectrum/Spectrum.h"
@@ -26,20 +27,39 @@ struct PhaseRamp {
 // Point j of the spectrum ordered from the highest frequency down, the part from the ordered
 // point first on, taken from the transform's bins and turned by the ramp. The ordered point a is
 // the bin of frequency f = L/2 - a (in bins), which the transform keeps at (f + L) mod L. The
-// rotation is renewed from the exact angle every kExactEvery points (exact to far below the
-// stored resolution over 2^21 points).
-void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
-                 std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
+// rotation is renewed from the exact angle every kExactEvery points and turned on from there by
+// the powers of one step, formed once (exact to far below the stored resolution over 2^21
+// points); no point waits for the rotation of the one before.
+QOLMAR_HOT_LOOP void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
+                                 std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
     constexpr std::size_t kExactEvery = 1024;
     const std::size_t length = bins.size();
+    std::vector<std::complex<double>> steps(std::min(kExactEvery, points.size()));
     const std::complex<double> turn = std::polar(1.0, ramp.step);
-    std::complex<double> r;
-    for (std::size_t j = 0; j < points.size(); ++j) {
-        if (j % kExactEvery == 0)
-            r = std::polar(1.0, ramp.start + static_cast<double>(j) * ramp.step);
-        const std::size_t at = first + j;
-        points[j] = turned(bins[at <= length / 2 ? length / 2 - at : length + length / 2 - at], r);
+    std::complex<double> r = 1.0;
+    for (auto& step : steps) {
+        step = r;
         r = times(r, turn);
+    }
+    // The bins run down from the ordered point's one, wrapping round once past bin 0.
+    const auto run = [&](std::size_t from, std::size_t count, std::size_t bin, std::size_t stepFrom,
+                         std::complex<double> exact) {
+        const SpectrumPoint* in = bins.data() + bin;
+        SpectrumPoint* out = points.data() + from;
+        const std::complex<double>* step = steps.data() + stepFrom;
+        for (std::size_t b = 0; b < count; ++b)
+            out[b] = turned(*(in - b), times(exact, step[b]));
+    };
+    for (std::size_t from = 0; from < points.size(); from += kExactEvery) {
+        const std::complex<double> exact =
+            std::polar(1.0, ramp.start + static_cast<double>(from) * ramp.step);
+        const std::size_t count = std::min(kExactEvery, points.size() - from);
+        const std::size_t at = first + from;
+        const std::size_t before = at <= length / 2 ? std::min(count, length / 2 - at + 1) : 0;
+        if (before > 0)
+            run(from, before, length / 2 - at, 0, exact);
+        if (before < count)
+            run(from + before, count - before, length + length / 2 - (at + before), before, exact);
     }
 }
 
@@ -47,9 +67,10 @@ bool isComplexMode(AcquisitionMode mode) {
     return mode == AcquisitionMode::Simultaneous || mode == AcquisitionMode::DigitalQuadrature;
 }
 
-// The words are float or double.
+// The words are float or double; given, when there is one, holds them and is given back as
+// soon as the decay's points are formed, so that the transform's output takes its memory.
 template <typename Word>
-std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
+std::optional<ProcessedSpectrum> processWords(std::span<const Word> word, HeapArray<double>* given,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
     const std::size_t wordCount = word.size();
@@ -65,54 +86,55 @@ std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
         return std::nullopt;
     }
 
-    // 1. Complex points.
-    std::vector<SpectrumPoint> points;
-    if (complexWords) {
-        points.resize(used / 2);
-        for (std::size_t k = 0; k < points.size(); ++k)
-            points[k] = {static_cast<float>(word[2 * k]), static_cast<float>(word[2 * k + 1])};
-    } else {
-        points.resize(used);
-        // One turn of i per word for the sequential mode: point k is then the k-th sample of a
-        // complex signal seen at twice the rate, its band centred on the transmitter.
-        static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            points[k] = static_cast<float>(word[k]);
-            if (s.mode == AcquisitionMode::Sequential)
-                points[k] = turned(points[k], kQuarterTurns[k % 4]);
-        }
-    }
-
-    // 2. Whole points of the group delay.
+    // 1. and 2. Complex points, from the first whole point of the group delay on: the points
+    // before it are dropped, the decay starts at point 0 (nothing wraps round).
     const double delay = complexWords ? s.groupDelay : 2.0 * s.groupDelay;
+    const std::size_t available = complexWords ? used / 2 : used;
     // resolveSettings keeps the delay within the decay; the clamp keeps a caller that did not
     // ask it within the array.
     const auto shift =
-        std::min(static_cast<std::size_t>(std::max(0.0, std::floor(delay))), points.size());
+        std::min(static_cast<std::size_t>(std::max(0.0, std::floor(delay))), available);
     const double fraction = delay - static_cast<double>(shift);
-    if (shift > 0) {
-        points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(shift));
-        points.resize(points.size() + shift);
+    // The points that hold the decay; the window spans them all, the transform takes those
+    // within its length (truncation) and zeros after them (5., zero filling).
+    const std::size_t held = available - shift;
+    std::vector<SpectrumPoint> points(std::max(held, transformLength));
+    if (complexWords) {
+        const Word* pair = word.data() + 2 * shift;
+        for (std::size_t k = 0; k < held; ++k)
+            points[k] = {static_cast<float>(pair[2 * k]), static_cast<float>(pair[2 * k + 1])};
+    } else {
+        // One turn of i per word for the sequential mode: point k is then the k-th sample of a
+        // complex signal seen at twice the rate, its band centred on the transmitter. The turn
+        // counts the words as stored, the dropped ones included.
+        static constexpr std::complex<double> kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const Word* real = word.data() + shift;
+        for (std::size_t k = 0; k < held; ++k) {
+            points[k] = static_cast<float>(real[k]);
+            if (s.mode == AcquisitionMode::Sequential)
+                points[k] = turned(points[k], kQuarterTurns[(k + shift) % 4]);
+        }
     }
-    const std::size_t held = points.size() - shift;  // points that hold the decay
+
+    if (given != nullptr) {
+        given->reset();
+        word = {};
+    }
 
     // 3. First point.
-    if (!points.empty())
+    if (held > 0)
         points[0] *= 0.5;
 
     // 4. Window.
     const double dwell = complexWords ? 1.0 / s.swh : 0.5 / s.swh;  // s
-    applyWindow(std::span(points).first(std::min(held, points.size())), dwell, s);
-
-    // 5. Zero filling.
-    points.resize(transformLength);
+    applyWindow(std::span(points).first(held), dwell, s);
 
     // 6. Transform, out of place, then order from the highest frequency down. The real modes
     // keep the half of their band: one channel the positive frequencies (the left half), the
     // sequential mode the middle.
     const std::size_t length = transformLength;
     std::vector<SpectrumPoint> bins(length);
-    if (!Fourier::forward(points, bins)) {
+    if (!Fourier::forward(std::span(points).first(length), std::min(held, length), bins)) {
         error = "the transform of " + std::to_string(transformLength) + " points failed";
         return std::nullopt;
     }
@@ -156,13 +178,20 @@ std::optional<ProcessedSpectrum> processWords(std::span<const Word> word,
 std::optional<ProcessedSpectrum> processDecay(std::span<const float> words,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
-    return processWords(words, s, heap, error);
+    return processWords(words, nullptr, s, heap, error);
 }
 
 std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
                                               const ProcessingSettings& s, HeapBudget& heap,
                                               std::string& error) {
-    return processWords(words, s, heap, error);
+    return processWords(words, nullptr, s, heap, error);
+}
+
+std::optional<ProcessedSpectrum> processDecay(HeapArray<double> words, std::size_t count,
+                                              const ProcessingSettings& s, HeapBudget& heap,
+                                              std::string& error) {
+    const std::span<const double> held(words.data(), std::min(count, words.size()));
+    return processWords(held, &words, s, heap, error);
 }
 
 }  // namespace qolmar

@@ -50,5 +50,10 @@ std::optional<ProcessedSpectrum> processDecay(std::span<const float> words,
 std::optional<ProcessedSpectrum> processDecay(std::span<const double> words,
                                               const ProcessingSettings& settings, HeapBudget& heap,
                                               std::string& error);
+// The same for the first count words of an array the processor takes over: it gives their memory
+// back as soon as the decay's points are formed, before the transform's output is made.
+std::optional<ProcessedSpectrum> processDecay(HeapArray<double> words, std::size_t count,
+                                              const ProcessingSettings& settings, HeapBudget& heap,
+                                              std::string& error);
 
 }  // namespace qolmar

@@ -343,7 +343,9 @@ __attribute__((always_inline)) inline void int32ToFloatRun(const std::uint8_t* s
         dst[i * Stride] = static_cast<float>(static_cast<std::int32_t>(loadLe32(src + 4 * i)));
 }
 
-// Each source value, first narrowed to a single where Narrow says so, times factor.
+// Each source value, first narrowed to a single where Narrow says so, times factor. rint rounds
+// as nearbyint does, in the current rounding mode (it may raise the inexact flag, which nothing
+// reads), and compiles to the vector rounding of the AVX2 build where nearbyint stays a call.
 template <std::size_t Stride, class T, bool Narrow>
 __attribute__((always_inline)) inline void toInt32Run(const T* src, std::uint8_t* dst,
                                                       std::size_t n, double factor) {
@@ -351,7 +353,7 @@ __attribute__((always_inline)) inline void toInt32Run(const T* src, std::uint8_t
         const T value = src[i * Stride];
         const double wide =
             Narrow ? static_cast<double>(static_cast<float>(value)) : static_cast<double>(value);
-        double x = std::nearbyint(wide * factor);
+        double x = std::rint(wide * factor);
         x = x != x ? 0.0 : x;
         x = x < -2147483648.0 ? -2147483648.0 : (x > 2147483647.0 ? 2147483647.0 : x);
         const auto v = static_cast<std::int32_t>(x);
@@ -363,8 +365,11 @@ __attribute__((always_inline)) inline void toInt32Run(const T* src, std::uint8_t
     }
 }
 
+// Inlined into each build of its callers (QOLMAR_HOT_LOOP), so that each gets its own.
 template <class T, bool Narrow>
-void toInt32(const T* src, std::size_t stride, std::uint8_t* dst, std::size_t n, double factor) {
+__attribute__((always_inline)) inline void toInt32(const T* src, std::size_t stride,
+                                                   std::uint8_t* dst, std::size_t n,
+                                                   double factor) {
     if (stride == 1) {
         toInt32Run<1, T, Narrow>(src, dst, n, factor);
     } else if (stride == 2) {

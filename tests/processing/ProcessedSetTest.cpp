@@ -49,5 +49,42 @@ TEST(ProcessedSet, StoresThePartsScaledByNcProc) {
     }
 }
 
+// The set in memory: its values are the stored integers and its largest the largest of their
+// magnitudes, wherever it lies (either part, either sign, any place in a run long enough for the
+// vector loops); a NaN among the points leaves the scale to the others.
+TEST(ProcessedSet, InMemoryTakesTheLargestMagnitudeWhereverItLies) {
+    constexpr std::size_t kPoints = 37;
+    const struct Case {
+        std::size_t at;
+        bool imaginary;
+        float value;
+        bool withNan;
+    } cases[] = {
+        {0, false, 5e6f, false},   {36, true, -5e6f, false}, {17, true, 5e6f, false},
+        {20, false, -5e6f, false}, {3, false, 5e6f, true},   {35, true, -5e6f, true},
+    };
+    for (const Case& c : cases) {
+        ProcessedSpectrum spectrum;
+        spectrum.sf = spectrum.swp = 100.0;
+        for (std::size_t k = 0; k < kPoints; ++k)
+            spectrum.points.emplace_back(1000.0f * float(k), -700.0f * float(k));
+        if (c.imaginary)
+            spectrum.points[c.at].imag(c.value);
+        else
+            spectrum.points[c.at].real(c.value);
+        if (c.withNan)
+            spectrum.points[c.at == 3 ? 30 : 4] = {std::nanf(""), 1.0f};
+        HeapBudget heap;
+        std::string error;
+        const auto in = processedInput(spectrum, ProcessingSettings(), {}, heap, error);
+        ASSERT_TRUE(in) << error;
+        const double stored = in->input.values[2 * c.at + (c.imaginary ? 1 : 0)];
+        EXPECT_EQ(in->largest, std::fabs(stored)) << c.at;
+        EXPECT_GE(in->largest, 1 << 28) << c.at;
+        EXPECT_LT(in->largest, 1 << 29) << c.at;
+        EXPECT_NE(in->parameters.find("##$NC_proc= -6\n"), std::string::npos) << c.at;
+    }
+}
+
 }  // namespace
 }  // namespace qolmar

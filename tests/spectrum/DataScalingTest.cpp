@@ -202,5 +202,63 @@ TEST(DataScaling, ConversionValuesGoBetweenIntegersAndSinglesAtAStride) {
     }
 }
 
+// The narrowing of double values to 32-bit integers over runs long enough for the vector loops:
+// each case lands in every lane and in the scalar tail, at each stride, through each of the three
+// entries, with the factor applied before the rounding (halves to even) and the saturation.
+TEST(DataScaling, NarrowingToInt32RoundsHalvesToEvenAndSaturatesInEveryLane) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;  // times the factor 2
+        std::int32_t expected;
+    } cases[] = {
+        {1.25, 2},
+        {1.75, 4},
+        {-1.25, -2},
+        {-1.75, -4},
+        {0.75, 2},
+        {-0.25, 0},
+        {0.0, 0},
+        {3e9, INT32_MAX},
+        {-3e9, INT32_MIN},
+        {inf, INT32_MAX},
+        {-inf, INT32_MIN},
+        {1073741823.75, INT32_MAX},
+        {-1073741824.0, INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {123456.5, 246913},
+    };
+    constexpr std::size_t kCases = std::size(cases);
+    constexpr std::size_t n = 7 * kCases + 3;  // not a multiple of any vector width
+    using Narrowing = void (*)(const double*, std::size_t, std::uint8_t*, std::size_t, double);
+    const struct {
+        Narrowing narrow;
+        const char* name;
+    } entries[] = {{doubleToInt32, "double"}, {singleToInt32, "single"}};
+    for (const auto& entry : entries) {
+        for (const std::size_t stride : {1u, 2u, 3u}) {
+            std::vector<double> in(n * stride, 99.0);
+            for (std::size_t i = 0; i < n; ++i)
+                in[i * stride] = cases[i % kCases].value;
+            std::vector<std::uint8_t> out(4 * n);
+            entry.narrow(in.data(), stride, out.data(), n, 2.0);
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(static_cast<std::int32_t>(loadLe32(&out[4 * i])),
+                          cases[i % kCases].expected)
+                    << entry.name << " stride " << stride << " value " << cases[i % kCases].value;
+            }
+        }
+    }
+    // Singles, through the single-precision entry, the same way.
+    std::vector<float> singles(n);
+    for (std::size_t i = 0; i < n; ++i)
+        singles[i] = static_cast<float>(cases[i % kCases].value);
+    std::vector<std::uint8_t> out(4 * n);
+    floatToInt32(singles.data(), 1, out.data(), n, 2.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(static_cast<std::int32_t>(loadLe32(&out[4 * i])), cases[i % kCases].expected)
+            << "float value " << cases[i % kCases].value;
+    }
+}
+
 }  // namespace
 }  // namespace qolmar
