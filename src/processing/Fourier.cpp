@@ -1,16 +1,16 @@
 #include "processing/Fourier.h"
 
-#include <kiss_fft.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "common/HotLoop.h"
+#include "processing/KissFft.h"
 
 namespace qolmar {
 
@@ -22,24 +22,29 @@ static_assert(sizeof(kiss_fft_cpx) == sizeof(SpectrumPoint));
 constexpr std::size_t kQuarters = 4;
 
 struct FreePlan {
-    void operator()(kiss_fft_state* p) const { kiss_fft_free(p); }
+    void operator()(kiss_fft_state* p) const { std::free(p); }
 };
 using Plan = std::unique_ptr<kiss_fft_state, FreePlan>;
 
+// Null when the library is not there or has no memory for the plan.
 Plan planOf(std::size_t length) {
-    return Plan(kiss_fft_alloc(static_cast<int>(length), 0, nullptr, nullptr));
+    const KissFft& fft = kissFft();
+    if (!fft.available())
+        return nullptr;
+    return Plan(fft.alloc(static_cast<int>(length), 0, nullptr, nullptr));
 }
 
 // The library works out of place (in place it would copy through a buffer of its own).
 void transform(const Plan& plan, std::span<const SpectrumPoint> in, std::span<SpectrumPoint> out) {
-    kiss_fft(plan.get(), reinterpret_cast<const kiss_fft_cpx*>(in.data()),
-             reinterpret_cast<kiss_fft_cpx*>(out.data()));
+    kissFft().transform(plan.get(), reinterpret_cast<const kiss_fft_cpx*>(in.data()),
+                        reinterpret_cast<kiss_fft_cpx*>(out.data()));
 }
 
 // The four inputs y_r of the quarter transforms (Fourier.h) from the first half x of a decay of
 // length n, y_r into the quarter r of y. W^k is the product of a coarse step W^(aB) and a fine
 // one W^b (k = aB + b), both exact to double rounding; W^2k and W^3k are its powers.
-QOLMAR_HOT_LOOP void splitInQuarters(std::span<const SpectrumPoint> x, std::span<SpectrumPoint> y) {
+QOLMAR_HOT_LOOP(void, splitInQuarters,
+                (std::span<const SpectrumPoint> x, std::span<SpectrumPoint> y), (x, y)) {
     const std::size_t n = y.size();
     const std::size_t quarter = n / kQuarters;
     const auto fine = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(quarter))));
@@ -69,8 +74,9 @@ QOLMAR_HOT_LOOP void splitInQuarters(std::span<const SpectrumPoint> x, std::span
 }
 
 // Bin 4m + r of the whole from bin m of the quarter r.
-QOLMAR_HOT_LOOP void interleaveQuarters(std::span<const SpectrumPoint> quarters,
-                                        std::span<SpectrumPoint> out) {
+QOLMAR_HOT_LOOP(void, interleaveQuarters,
+                (std::span<const SpectrumPoint> quarters, std::span<SpectrumPoint> out),
+                (quarters, out)) {
     const std::size_t quarter = quarters.size() / kQuarters;
     for (std::size_t m = 0; m < quarter; ++m) {
         for (std::size_t r = 0; r < kQuarters; ++r)
@@ -79,6 +85,14 @@ QOLMAR_HOT_LOOP void interleaveQuarters(std::span<const SpectrumPoint> quarters,
 }
 
 }  // namespace
+
+bool Fourier::available() {
+    return kissFft().available();
+}
+
+const char* Fourier::libraryFile() {
+    return kKissFftFile;
+}
 
 bool Fourier::forward(std::span<SpectrumPoint> work, std::size_t filled,
                       std::span<SpectrumPoint> out) {

@@ -25,9 +25,14 @@ class Fourier {
     // Transforms the n points of work, of which the first filled hold the input and the rest
     // stand for zeros whatever they hold, into out, of the same length n. work is the
     // transform's scratch: its points are lost. False when the lengths differ, filled exceeds n,
-    // or the library cannot set up the transform (no memory).
+    // or the library is not there or cannot set up the transform (no memory).
     static bool forward(std::span<SpectrumPoint> work, std::size_t filled,
                         std::span<SpectrumPoint> out);
+
+    // Whether the library can be opened (it is opened at the first use, not at start-up), and
+    // its file name for a message when it cannot.
+    static bool available();
+    static const char* libraryFile();
 };
 
 }  // namespace qolmar

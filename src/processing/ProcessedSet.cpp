@@ -43,7 +43,7 @@ std::int32_t storedValue(double v, double scale) {
 // of singles order as their bits do with the sign bit cleared, which the vector units compare
 // as integers; a NaN's bits lie above infinity's, and only when one is there does a second scan
 // pass over it. (A complex number is an array of its two parts.)
-QOLMAR_HOT_LOOP float largestMagnitude(std::span<const SpectrumPoint> points) {
+QOLMAR_HOT_LOOP(float, largestMagnitude, (std::span<const SpectrumPoint> points), (points)) {
     constexpr std::uint32_t kMagnitudeBits = 0x7fffffff;
     constexpr std::uint32_t kInfinityBits = 0x7f800000;
     const float* parts = reinterpret_cast<const float*>(points.data());
@@ -64,8 +64,9 @@ QOLMAR_HOT_LOOP float largestMagnitude(std::span<const SpectrumPoint> points) {
 
 // The values of points, real and imaginary parts interleaved, as the reader decodes their stored
 // integers.
-QOLMAR_HOT_LOOP void decodedValues(std::span<const SpectrumPoint> points, double scale,
-                                   double* out) {
+QOLMAR_HOT_LOOP(void, decodedValues,
+                (std::span<const SpectrumPoint> points, double scale, double* out),
+                (points, scale, out)) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         out[2 * k] = storedValue(points[k].real(), scale);
         out[2 * k + 1] = storedValue(points[k].imag(), scale);

@@ -30,8 +30,10 @@ struct PhaseRamp {
 // rotation is renewed from the exact angle every kExactEvery points and turned on from there by
 // the powers of one step, formed once (exact to far below the stored resolution over 2^21
 // points); no point waits for the rotation of the one before.
-QOLMAR_HOT_LOOP void takeOrdered(std::span<const SpectrumPoint> bins, std::size_t first,
-                                 std::span<SpectrumPoint> points, const PhaseRamp& ramp) {
+QOLMAR_HOT_LOOP(void, takeOrdered,
+                (std::span<const SpectrumPoint> bins, std::size_t first,
+                 std::span<SpectrumPoint> points, const PhaseRamp& ramp),
+                (bins, first, points, ramp)) {
     constexpr std::size_t kExactEvery = 1024;
     const std::size_t length = bins.size();
     std::vector<std::complex<double>> steps(std::min(kExactEvery, points.size()));
@@ -134,6 +136,11 @@ std::optional<ProcessedSpectrum> processWords(std::span<const Word> word, HeapAr
     // sequential mode the middle.
     const std::size_t length = transformLength;
     std::vector<SpectrumPoint> bins(length);
+    if (!Fourier::available()) {
+        error = std::string("the Fourier transform library ") + Fourier::libraryFile() +
+                " cannot be opened";
+        return std::nullopt;
+    }
     if (!Fourier::forward(std::span(points).first(length), std::min(held, length), bins)) {
         error = "the transform of " + std::to_string(transformLength) + " points failed";
         return std::nullopt;
