@@ -347,7 +347,18 @@ class FigureDrawing {
         for (std::size_t k = 0; k < traces_.size(); ++k) {
             const FigureTrace& t = traces_[k];
             double lowest = 0.0, range = 0.0;
-            if (t.size() > 0) {
+            if (!curves[k].empty() && window_.low() <= t.lowestPosition() &&
+                window_.high() >= t.highestPosition()) {
+                // The window holds every point, and the curve keeps each column's extremes: its
+                // own are the trace's.
+                double highest = -std::numeric_limits<double>::infinity();
+                lowest = -highest;
+                for (const CurvePoint& c : curves[k]) {
+                    lowest = std::min(lowest, c.value);
+                    highest = std::max(highest, c.value);
+                }
+                range = highest - lowest;
+            } else if (t.size() > 0) {
                 const Extremes e = extremesOf(t.samples.data(), t.size());
                 lowest = std::min(t.value(e.lowest), t.value(e.highest));
                 range = std::max(t.value(e.lowest), t.value(e.highest)) - lowest;

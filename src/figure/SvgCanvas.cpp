@@ -373,6 +373,8 @@ void SvgCanvas::curve(const std::vector<PathPoint>& points) {
         {std::max(plot_.low.x, drawnBox.low.x), std::max(plot_.low.y, drawnBox.low.y)},
         {std::min(plot_.high.x, drawnBox.high.x), std::min(plot_.high.y, drawnBox.high.y)}};
     clipTo(inside ? nullptr : &narrowed);
+    // Room for the curve at once: a point takes at most two numbers of 14 characters and "L ".
+    body_.reserve(body_.size() + 512 + 32 * points.size());
     appendStroke(path);
 }
 
@@ -393,9 +395,10 @@ std::vector<std::uint8_t> SvgCanvas::finish() {
     static constexpr std::string_view kTail = "</g>\n</svg>\n";
     std::vector<std::uint8_t> bytes;
     bytes.reserve(head.size() + body_.size() + kTail.size());
-    bytes.insert(bytes.end(), head.begin(), head.end());
-    bytes.insert(bytes.end(), body_.begin(), body_.end());
-    bytes.insert(bytes.end(), kTail.begin(), kTail.end());
+    for (const std::string_view part : {std::string_view(head), std::string_view(body_), kTail}) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(part.data());
+        bytes.insert(bytes.end(), first, first + part.size());  // one copy of each part
+    }
     return bytes;
 }
 

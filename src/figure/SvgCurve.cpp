@@ -106,15 +106,12 @@ char* writeNumber(char* at, std::int32_t fixed) {
     if (fixed < 0)
         *at++ = '-';
     auto whole = static_cast<std::uint32_t>(magnitude >> 8);
-    char digits[12];
-    char* start = digits + sizeof digits;
-    do {
-        *--start = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    const auto wholeLength = static_cast<std::size_t>(digits + sizeof digits - start);
-    std::memcpy(at, start, wholeLength);
-    at += wholeLength;
+    std::size_t digits = 1;
+    for (std::uint32_t rest = whole / 10; rest > 0; rest /= 10)
+        ++digits;
+    at += digits;
+    for (char* d = at; d > at - digits; whole /= 10)
+        *--d = static_cast<char>('0' + whole % 10);
     const Fraction& fraction = fractions()[static_cast<std::size_t>(magnitude & 255)];
     std::memcpy(at, fraction.text, sizeof fraction.text);
     return at + fraction.length;
