@@ -16,6 +16,7 @@
 #include "figure/CairoCanvas.h"
 #include "figure/CairoLibrary.h"
 #include "figure/ColumnDecimation.h"
+#include "figure/FigureText.h"
 #include "figure/SvgCanvas.h"
 
 namespace qolmar {
@@ -191,13 +192,16 @@ class FigureDrawing {
     void place(FigureCanvas& p) {
         double y = kMarginPt;
         const double right = layout_.width - kMarginPt;
-        caption_ = captionOf(traces_);
+        caption_ = shownText(captionOf(traces_));
+        title_ = shownText(request_.title);
+        for (const FigureTrace& t : traces_)
+            names_.push_back(shownText(t.name));
         p.font(kTitleFontPt, FigureWeight::Bold);
-        const double titleWidth = p.width(request_.title);
+        const double titleWidth = p.width(title_);
         const double titleAscent = p.ascent(), titleDescent = p.descent();
         p.font(kCaptionFontPt, FigureWeight::Regular);
         const double captionWidth = p.width(caption_);
-        if (!request_.title.empty()) {
+        if (!title_.empty()) {
             place_.titleBaseline = y + titleAscent;
             place_.captionBaseline = place_.titleBaseline;
             y += titleAscent + titleDescent;
@@ -217,8 +221,8 @@ class FigureDrawing {
             const double lineHeight = p.ascent() + p.descent();
             double x = kMarginPt;
             double baseline = y + p.ascent();
-            for (const FigureTrace& t : traces_) {
-                const double entry = kLegendSwatchPt + kLineGapPt + p.width(t.name);
+            for (const std::string& name : names_) {
+                const double entry = kLegendSwatchPt + kLineGapPt + p.width(name);
                 if (x > kMarginPt && x + entry > right) {
                     x = kMarginPt;
                     baseline += lineHeight;
@@ -269,9 +273,9 @@ class FigureDrawing {
 
     void drawHeader(FigureCanvas& p) {
         p.colour({0, 0, 0});
-        if (!request_.title.empty()) {
+        if (!title_.empty()) {
             p.font(kTitleFontPt, FigureWeight::Bold);
-            p.text(kMarginPt, place_.titleBaseline, request_.title);
+            p.text(kMarginPt, place_.titleBaseline, title_);
         }
         if (!caption_.empty()) {
             p.font(kCaptionFontPt, FigureWeight::Regular);
@@ -286,7 +290,7 @@ class FigureDrawing {
                 p.colour(traceColour(k));
                 p.line(x, baseline - middle, x + kLegendSwatchPt, baseline - middle);
                 p.colour({0, 0, 0});
-                p.text(x + kLegendSwatchPt + kLineGapPt, baseline, traces_[k].name);
+                p.text(x + kLegendSwatchPt + kLineGapPt, baseline, names_[k]);
             }
         }
     }
@@ -411,7 +415,9 @@ class FigureDrawing {
     Window window_;
     Placement place_;
     TickPlan ticks_;
-    std::string caption_;
+    // The texts as they are drawn (figure/FigureText.h).
+    std::string caption_, title_;
+    std::vector<std::string> names_;
 };
 
 // Draws the figure with cairo into result's bytes and frame; false, the status DrawingFailed,
@@ -444,7 +450,7 @@ bool renderWithCairo(const std::vector<FigureTrace>& traces, const FigureRequest
             cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "qolmar-cli");
             if (!request.title.empty())
                 cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                               request.title.c_str());
+                                               shownText(request.title).c_str());
         }
     }
     cairo_t* cr = cairo_create(surface);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "figure/CairoLibrary.h"
+#include "figure/FigureText.h"
 
 namespace qolmar {
 
@@ -39,47 +40,6 @@ void putPart(std::string& out, Rgb c) {
 
 std::size_t indexOf(FigureWeight weight) {
     return weight == FigureWeight::Bold ? 1 : 0;
-}
-
-// The code points of UTF-8 text as cairo reads them; false for text cairo refuses (a malformed
-// or overlong sequence, a surrogate, a noncharacter, a value past U+10FFFF) and for a zero byte.
-bool decodeUtf8(const std::string& s, std::vector<char32_t>& out) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        std::size_t length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > s.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        const bool valid = c != 0 && c < 0x110000 && (c & 0xFFFFF800) != 0xD800 &&
-                           (c < 0xFDD0 || c > 0xFDEF) && (c & 0xFFFE) != 0xFFFE;
-        if (shortest != length || !valid)
-            return false;
-        out.push_back(c);
-        i += length;
-    }
-    return true;
 }
 
 // FreeType's outline in cairo's path, as cairo's FreeType font takes it: 26.6 points to 24.8,
@@ -198,7 +158,7 @@ const SvgCanvas::Glyph* SvgCanvas::glyph(unsigned index) {
 bool SvgCanvas::layOut(const std::string& s, double x, std::vector<const Glyph*>& glyphs,
                        std::vector<double>& positions) {
     std::vector<char32_t> characters;
-    if (failed_ || !decodeUtf8(s, characters))
+    if (failed_ || !decodeFigureText(s, characters))
         return false;
     for (const char32_t c : characters) {
         const Glyph* g = glyph(FT_Get_Char_Index(face_, c));
