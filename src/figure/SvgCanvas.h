@@ -16,6 +16,8 @@
 
 namespace qolmar {
 
+// One canvas draws at a time: the FreeType faces are the process's, and a canvas sets their size
+// as it needs it.
 class SvgCanvas final : public FigureCanvas {
   public:
     // A figure widthPt x heightPt points.
