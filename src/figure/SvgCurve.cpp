@@ -117,20 +117,41 @@ char* writeNumber(char* at, std::int32_t fixed) {
     return at + fraction.length;
 }
 
-// An operator's letter and a space, then "x y " for each point.
-void appendOperation(std::string& out, char op, const FixedPoint* points, std::size_t count) {
-    char text[2 + 3 * 2 * (kFixedNumberRoom + 1)];
-    char* at = text;
-    *at++ = op;
-    *at++ = ' ';
-    for (std::size_t k = 0; k < count; ++k) {
-        at = writeNumber(at, points[k].x);
-        *at++ = ' ';
-        at = writeNumber(at, points[k].y);
-        *at++ = ' ';
+// The most characters one operation takes: its letter, a space and three points.
+constexpr std::size_t kOperationRoom = 2 + 3 * 2 * (kFixedNumberRoom + 1);
+
+// Path data written a few kilobytes at a time into out, instead of an append per operation.
+class DataWriter {
+  public:
+    explicit DataWriter(std::string& out) : out_(out) {}
+    ~DataWriter() { flush(); }
+    DataWriter(const DataWriter&) = delete;
+    DataWriter& operator=(const DataWriter&) = delete;
+
+    // An operator's letter and a space, then "x y " for each point.
+    void operation(char op, const FixedPoint* points, std::size_t count) {
+        if (static_cast<std::size_t>(text_ + sizeof text_ - at_) < kOperationRoom)
+            flush();
+        *at_++ = op;
+        *at_++ = ' ';
+        for (std::size_t k = 0; k < count; ++k) {
+            at_ = writeNumber(at_, points[k].x);
+            *at_++ = ' ';
+            at_ = writeNumber(at_, points[k].y);
+            *at_++ = ' ';
+        }
     }
-    out.append(text, at);
-}
+    void close() { operation('Z', nullptr, 0); }
+
+  private:
+    void flush() {
+        out_.append(text_, at_);
+        at_ = text_;
+    }
+    std::string& out_;
+    char text_[4096];
+    char* at_ = text_;
+};
 
 }  // namespace
 
@@ -239,26 +260,27 @@ void FixedPath::append(const FixedPath& other, FixedPoint offset) {
 }
 
 void FixedPath::appendData(std::string& out) const {
+    DataWriter data(out);
     const FixedPoint* p = points_.data();
     for (const Op op : ops_) {
         switch (op) {
             case Op::Move:
-                appendOperation(out, 'M', p++, 1);
+                data.operation('M', p++, 1);
                 break;
             case Op::Line:
-                appendOperation(out, 'L', p++, 1);
+                data.operation('L', p++, 1);
                 break;
             case Op::Curve:
-                appendOperation(out, 'C', p, 3);
+                data.operation('C', p, 3);
                 p += 3;
                 break;
             case Op::Close:
-                out += "Z ";
+                data.close();
                 break;
         }
     }
     if (needsMove_ && hasCurrent_)
-        appendOperation(out, 'M', &current_, 1);
+        data.operation('M', &current_, 1);
 }
 
 bool FixedPath::dataBox(FixedPoint& low, FixedPoint& high) const {
