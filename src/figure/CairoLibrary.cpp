@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/SharedLibrary.h"
 
@@ -13,29 +14,32 @@ namespace {
 constexpr const char* kCairoFile = "libcairo.so.2";
 constexpr const char* kFreeTypeFile = "libfreetype.so.6";
 
-struct Libraries {
-    void* cairo = openSharedLibrary(kCairoFile);
-    void* freeType = openSharedLibrary(kFreeTypeFile);
-};
+void* cairoLibrary() {
+    static void* const library = openSharedLibrary(kCairoFile);
+    return library;
+}
 
-const Libraries& libraries() {
-    static const Libraries opened;
-    return opened;
+void* freeTypeLibrary() {
+    static void* const library = openSharedLibrary(kFreeTypeFile);
+    return library;
 }
 
 }  // namespace
 
 bool figureLibrariesOpen() {
-    return libraries().cairo != nullptr && libraries().freeType != nullptr;
+    return freeTypeOpen() && cairoLibrary() != nullptr;
+}
+
+bool freeTypeOpen() {
+    return freeTypeLibrary() != nullptr;
 }
 
 void* figureLibraryFunction(const char* name) {
-    void* f = sharedLibrarySymbol(libraries().cairo, name);
-    if (f == nullptr)
-        f = sharedLibrarySymbol(libraries().freeType, name);
+    const bool freeType = std::strncmp(name, "FT_", 3) == 0;
+    const char* file = freeType ? kFreeTypeFile : kCairoFile;
+    void* f = sharedLibrarySymbol(freeType ? freeTypeLibrary() : cairoLibrary(), name);
     if (f == nullptr) {
-        std::fprintf(stderr, "qolmar: %s is not in %s nor in %s\n", name, kCairoFile,
-                     kFreeTypeFile);
+        std::fprintf(stderr, "qolmar: %s is not in %s\n", name, file);
         std::abort();
     }
     return f;

@@ -1,9 +1,10 @@
-// cairo and FreeType, opened when the first figure is drawn instead of when the program starts:
-// linked at start-up they bring some twenty shared libraries (X11, fontconfig, pixman, ...) that
-// every run of qolmar-cli loaded, whatever its command, about 3 ms of a 5 ms info. The figure code
-// calls them as written: included after the cairo and FreeType headers, this header turns each
-// function it uses into a call through a pointer looked up in the opened library on first use.
-// Only the figure layer's own sources include it.
+// cairo and FreeType, each opened when the first figure that needs it is drawn instead of when the
+// program starts: linked at start-up cairo brings some twenty shared libraries (X11, fontconfig,
+// pixman, ...) that every run of qolmar-cli loaded, whatever its command, about 3 ms of a 5 ms
+// info; an SVG figure needs FreeType alone (four libraries). The figure code calls them as
+// written: included after the cairo and FreeType headers, this header turns each function it uses
+// into a call through a pointer looked up in its library on first use. Only the figure layer's own
+// sources include it.
 #pragma once
 
 #include <cstring>
@@ -12,9 +13,12 @@ namespace qolmar {
 
 // Opens both libraries once; false when one of them is not there (no figure can be drawn).
 bool figureLibrariesOpen();
+// Opens FreeType alone once; false when it is not there.
+bool freeTypeOpen();
 
-// The function of that name in cairo or FreeType, which figureLibrariesOpen() has opened. A name
-// the installed libraries lack ends the program with a message: they are older than the build's.
+// The function of that name in FreeType (a name that starts with "FT_") or else in cairo, whose
+// library figureLibrariesOpen() or freeTypeOpen() has opened. A name the installed libraries lack
+// ends the program with a message: they are older than the build's.
 void* figureLibraryFunction(const char* name);
 
 template <typename Function>
@@ -80,5 +84,10 @@ Function figureFunction(const char* name) {
 #define cairo_text_extents QOLMAR_FIGURE_CALL(cairo_text_extents)
 #define cairo_toy_font_face_create QOLMAR_FIGURE_CALL(cairo_toy_font_face_create)
 #define FT_Done_Face QOLMAR_FIGURE_CALL(FT_Done_Face)
+#define FT_Get_Char_Index QOLMAR_FIGURE_CALL(FT_Get_Char_Index)
 #define FT_Init_FreeType QOLMAR_FIGURE_CALL(FT_Init_FreeType)
+#define FT_Load_Glyph QOLMAR_FIGURE_CALL(FT_Load_Glyph)
 #define FT_New_Face QOLMAR_FIGURE_CALL(FT_New_Face)
+#define FT_Outline_Decompose QOLMAR_FIGURE_CALL(FT_Outline_Decompose)
+#define FT_Outline_Transform QOLMAR_FIGURE_CALL(FT_Outline_Transform)
+#define FT_Set_Char_Size QOLMAR_FIGURE_CALL(FT_Set_Char_Size)

@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <limits>
 #include <new>
-#include <string_view>
 #include <utility>
 
 #include "figure/AxisTicks.h"
+#include "figure/CairoCanvas.h"
 #include "figure/CairoLibrary.h"
 #include "figure/ColumnDecimation.h"
-#include "figure/FigureFonts.h"
-#include "figure/SvgCurve.h"
+#include "figure/FigureText.h"
+#include "figure/SvgCanvas.h"
 
 namespace qolmar {
 
@@ -48,9 +48,6 @@ constexpr double kLegendEntryGapPt = 10.0;
 constexpr double kHeadroom = 0.05;  // of the intensity range, above the highest point
 constexpr double kStackGap = 0.05;  // of the tallest trace, between stacked traces
 
-struct Rgb {
-    double r, g, b;
-};
 // Black, then the colour-blind-safe palette of Okabe and Ito.
 constexpr std::array<Rgb, 8> kTraceColours = {{{0.0, 0.0, 0.0},
                                                {0.0, 0.447, 0.698},
@@ -118,189 +115,6 @@ const char* axisLabel(AxisQuantity quantity) {
     return "";
 }
 
-// A shape cairo writes as a stand-in of three points, and the path data that takes the stand-in's
-// place in an SVG: a whole curve, or the outlines of a line of text. cairo prints every
-// coordinate with printf, the costliest part of a small figure; the stand-ins spare it that.
-struct StandIn {
-    std::string standInData;  // the d attribute cairo writes for the stand-in
-    std::string data;         // the one that replaces it
-};
-
-// The corners of the box around points.
-struct Box {
-    PathPoint low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    PathPoint high{-std::numeric_limits<double>::infinity(),
-                   -std::numeric_limits<double>::infinity()};
-    void add(PathPoint p) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-    // Wider and taller than one step of cairo's fixed point, so three corners stay three points.
-    bool hasArea() const {
-        constexpr double kFixedStep = 1.0 / 256.0;
-        return high.x - low.x > 2 * kFixedStep && high.y - low.y > 2 * kFixedStep;
-    }
-};
-
-// A path written by the figure itself: its SVG data and the box around its points.
-struct OwnPath {
-    SvgPathWriter data;
-    Box box;
-    PathPoint first;
-    bool empty = true;
-
-    void add(PathPoint p) {
-        if (empty)
-            first = p;
-        empty = false;
-        box.add(p);
-    }
-};
-
-class Painter {
-  public:
-    // With standIns, text and strokes go to cairo as stand-ins whose replacements are collected
-    // there, in the order drawn. Text of one colour is gathered into one filled path until the
-    // colour changes or flush() is called, strokes until stroke().
-    Painter(cairo_t* cr, std::vector<StandIn>* standIns) : cr_(cr), standIns_(standIns) {}
-
-    void font(double sizePt, bool bold = false) {
-        cairo_set_font_face(cr_, figureFace(bold ? FigureWeight::Bold : FigureWeight::Regular));
-        cairo_set_font_size(cr_, sizePt);
-    }
-    double width(const std::string& text) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr_, text.c_str(), &e);
-        return e.x_advance;
-    }
-    double ascent() {
-        cairo_font_extents_t e;
-        cairo_font_extents(cr_, &e);
-        return e.ascent;
-    }
-    double descent() {
-        cairo_font_extents_t e;
-        cairo_font_extents(cr_, &e);
-        return e.descent;
-    }
-    void text(double x, double baseline, const std::string& s) {
-        if (standIns_ != nullptr && addOutlines(x, baseline, s))
-            return;
-        cairo_move_to(cr_, x, baseline);
-        cairo_show_text(cr_, s.c_str());
-    }
-    void colour(Rgb c) {
-        flush();
-        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-    }
-    // Adds a segment to the path that the next stroke draws.
-    void segment(double x1, double y1, double x2, double y2) {
-        if (standIns_ == nullptr) {
-            cairo_move_to(cr_, x1, y1);
-            cairo_line_to(cr_, x2, y2);
-            return;
-        }
-        stroke_.add({x1, y1});
-        stroke_.add({x2, y2});
-        stroke_.data.moveTo({x1, y1});
-        stroke_.data.lineTo({x2, y2});
-    }
-    void stroke() {
-        if (standIns_ == nullptr || stroke_.empty) {
-            cairo_stroke(cr_);
-            return;
-        }
-        // A stand-in from the first point through two opposite corners of the box, as for a
-        // curve.
-        strokeStandIn({stroke_.first, stroke_.box.low, stroke_.box.high}, stroke_.data.take());
-        stroke_ = OwnPath();
-    }
-    void line(double x1, double y1, double x2, double y2) {
-        segment(x1, y1, x2, y2);
-        stroke();
-    }
-    // Adds the points, joined by lines, to the path (at least one point).
-    void polyline(const std::vector<PathPoint>& points) {
-        cairo_move_to(cr_, points[0].x, points[0].y);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            cairo_line_to(cr_, points[i].x, points[i].y);
-    }
-    // Strokes points through a stand-in whose place data is to take.
-    void strokeStandIn(const std::vector<PathPoint>& standIn, std::string data) {
-        polyline(standIn);
-        cairo_stroke(cr_);
-        standIns_->push_back({svgPathData(standIn), std::move(data)});
-    }
-    // Fills the text gathered so far, in the current colour.
-    void flush() {
-        if (text_.empty)
-            return;
-        const Box& box = text_.box;
-        const std::vector<PathPoint> standIn = {
-            {box.low.x, box.high.y}, {box.high.x, box.high.y}, {box.high.x, box.low.y}};
-        polyline(standIn);
-        cairo_fill(cr_);
-        standIns_->push_back({svgPathData(standIn), text_.data.take()});
-        text_ = OwnPath();
-    }
-    cairo_t* context() { return cr_; }
-    std::vector<StandIn>* standIns() { return standIns_; }
-
-  private:
-    // The outlines of the text's glyphs where cairo_show_text puts them (cairo places the glyphs
-    // and gives their outlines), added to the text to fill. False, with nothing added, when
-    // cairo cannot give them or they have no area to stand in for.
-    bool addOutlines(double x, double baseline, const std::string& s) {
-        cairo_glyph_t* glyphs = nullptr;
-        int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), x, baseline, s.data(),
-                                             static_cast<int>(s.size()), &glyphs, &count, nullptr,
-                                             nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
-            return false;
-        cairo_new_path(cr_);
-        cairo_glyph_path(cr_, glyphs, count);
-        cairo_glyph_free(glyphs);
-        cairo_path_t* path = cairo_copy_path(cr_);
-        cairo_new_path(cr_);
-        bool ok = path->status == CAIRO_STATUS_SUCCESS;
-        OwnPath outline;
-        for (int i = 0; ok && i < path->num_data; i += path->data[i].header.length) {
-            const cairo_path_data_t* d = &path->data[i];
-            const auto point = [&outline, d](int k) {
-                const PathPoint p{d[k].point.x, d[k].point.y};
-                outline.add(p);
-                return p;
-            };
-            switch (d->header.type) {
-                case CAIRO_PATH_MOVE_TO:
-                    outline.data.moveTo(point(1));
-                    break;
-                case CAIRO_PATH_LINE_TO:
-                    outline.data.lineTo(point(1));
-                    break;
-                case CAIRO_PATH_CURVE_TO:
-                    outline.data.curveTo(point(1), point(2), point(3));
-                    break;
-                case CAIRO_PATH_CLOSE_PATH:
-                    outline.data.close();
-                    break;
-            }
-        }
-        cairo_path_destroy(path);
-        if (!ok || !outline.box.hasArea())
-            return false;
-        text_.data.append(outline.data.take());
-        text_.add(outline.box.low);
-        text_.add(outline.box.high);
-        return true;
-    }
-
-    cairo_t* cr_;
-    std::vector<StandIn>* standIns_;
-    OwnPath text_;    // gathered text, filled by flush()
-    OwnPath stroke_;  // gathered segments, drawn by stroke()
-};
-
 struct Window {
     double left = 0.0, right = 0.0;  // axis values at the plot's left and right edges
     double low() const { return std::min(left, right); }
@@ -338,6 +152,10 @@ struct Layout {
     double columnsPerPoint = 1.0;
 };
 
+Layout vectorLayout(FigureSize size) {
+    return {size.width * kPointsPerMm, size.height * kPointsPerMm, 1.0, kVectorColumnsPerPoint};
+}
+
 // The parts of the figure from top to bottom, once the fonts are known.
 struct Placement {
     double titleBaseline = 0.0;
@@ -352,29 +170,15 @@ struct Placement {
 
 class FigureDrawing {
   public:
-    // With standIns, each curve of two points or more and each line of text goes to cairo as a
-    // stand-in of three points, and standIns() keeps what the caller is to put in their place.
     FigureDrawing(const std::vector<FigureTrace>& traces, const FigureRequest& request,
-                  const Layout& layout, Window window, bool standIns)
-        : traces_(traces),
-          request_(request),
-          layout_(layout),
-          window_(window),
-          useStandIns_(standIns) {}
+                  const Layout& layout, Window window)
+        : traces_(traces), request_(request), layout_(layout), window_(window) {}
 
-    // In the order drawn, which is the order of the SVG.
-    const std::vector<StandIn>& standIns() const { return standIns_; }
-
-    PlotFrame draw(cairo_t* cr) {
-        Painter p(cr, useStandIns_ ? &standIns_ : nullptr);
-        cairo_scale(cr, layout_.scale, layout_.scale);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    PlotFrame draw(FigureCanvas& p) {
+        p.background({1, 1, 1});
         place(p);
         drawHeader(p);
         drawAxis(p);
-        p.flush();  // the text lies outside the plot's clip
         drawCurves(p);
         return {place_.plotLeft * layout_.scale,
                 place_.plotTop * layout_.scale,
@@ -385,16 +189,19 @@ class FigureDrawing {
     }
 
   private:
-    void place(Painter& p) {
+    void place(FigureCanvas& p) {
         double y = kMarginPt;
         const double right = layout_.width - kMarginPt;
-        caption_ = captionOf(traces_);
-        p.font(kTitleFontPt, true);
-        const double titleWidth = p.width(request_.title);
+        caption_ = shownText(captionOf(traces_));
+        title_ = shownText(request_.title);
+        for (const FigureTrace& t : traces_)
+            names_.push_back(shownText(t.name));
+        p.font(kTitleFontPt, FigureWeight::Bold);
+        const double titleWidth = p.width(title_);
         const double titleAscent = p.ascent(), titleDescent = p.descent();
-        p.font(kCaptionFontPt);
+        p.font(kCaptionFontPt, FigureWeight::Regular);
         const double captionWidth = p.width(caption_);
-        if (!request_.title.empty()) {
+        if (!title_.empty()) {
             place_.titleBaseline = y + titleAscent;
             place_.captionBaseline = place_.titleBaseline;
             y += titleAscent + titleDescent;
@@ -410,12 +217,12 @@ class FigureDrawing {
             y += p.ascent() + p.descent() + kLineGapPt;
         }
         if (traces_.size() > 1) {
-            p.font(kLegendFontPt);
+            p.font(kLegendFontPt, FigureWeight::Regular);
             const double lineHeight = p.ascent() + p.descent();
             double x = kMarginPt;
             double baseline = y + p.ascent();
-            for (const FigureTrace& t : traces_) {
-                const double entry = kLegendSwatchPt + kLineGapPt + p.width(t.name);
+            for (const std::string& name : names_) {
+                const double entry = kLegendSwatchPt + kLineGapPt + p.width(name);
                 if (x > kMarginPt && x + entry > right) {
                     x = kMarginPt;
                     baseline += lineHeight;
@@ -428,10 +235,10 @@ class FigureDrawing {
         }
         place_.plotTop = y + kLineGapPt;
 
-        p.font(kAxisLabelFontPt);
+        p.font(kAxisLabelFontPt, FigureWeight::Regular);
         place_.axisLabelBaseline = layout_.height - kMarginPt - p.descent();
         const double axisLabelTop = place_.axisLabelBaseline - p.ascent();
-        p.font(kTickFontPt);
+        p.font(kTickFontPt, FigureWeight::Regular);
         place_.tickLabelBaseline = axisLabelTop - kLineGapPt - p.descent();
         place_.axisY = place_.tickLabelBaseline - p.ascent() - kTickLabelGapPt - kMajorTickPt;
         place_.plotBottom = place_.axisY - kLineGapPt;
@@ -452,8 +259,8 @@ class FigureDrawing {
         planTicksFor(p);
     }
 
-    void planTicksFor(Painter& p) {
-        p.font(kTickFontPt);
+    void planTicksFor(FigureCanvas& p) {
+        p.font(kTickFontPt, FigureWeight::Regular);
         ticks_ = planTicks(
             window_.low(), window_.high(), place_.plotRight - place_.plotLeft,
             [&p](const std::string& label) { return p.width(label); }, kLabelGapPt);
@@ -464,33 +271,33 @@ class FigureDrawing {
                                      (place_.plotRight - place_.plotLeft);
     }
 
-    void drawHeader(Painter& p) {
+    void drawHeader(FigureCanvas& p) {
         p.colour({0, 0, 0});
-        if (!request_.title.empty()) {
-            p.font(kTitleFontPt, true);
-            p.text(kMarginPt, place_.titleBaseline, request_.title);
+        if (!title_.empty()) {
+            p.font(kTitleFontPt, FigureWeight::Bold);
+            p.text(kMarginPt, place_.titleBaseline, title_);
         }
         if (!caption_.empty()) {
-            p.font(kCaptionFontPt);
+            p.font(kCaptionFontPt, FigureWeight::Regular);
             p.text(layout_.width - kMarginPt - p.width(caption_), place_.captionBaseline, caption_);
         }
         if (traces_.size() > 1) {
-            p.font(kLegendFontPt);
+            p.font(kLegendFontPt, FigureWeight::Regular);
             const double middle = (p.ascent() - p.descent()) / 2;
-            cairo_set_line_width(p.context(), 2 * kCurveLinePt);
+            p.lineWidth(2 * kCurveLinePt);
             for (std::size_t k = 0; k < traces_.size(); ++k) {
                 const double x = place_.legendX[k], baseline = place_.legendBaselines[k];
                 p.colour(traceColour(k));
                 p.line(x, baseline - middle, x + kLegendSwatchPt, baseline - middle);
                 p.colour({0, 0, 0});
-                p.text(x + kLegendSwatchPt + kLineGapPt, baseline, traces_[k].name);
+                p.text(x + kLegendSwatchPt + kLineGapPt, baseline, names_[k]);
             }
         }
     }
 
-    void drawAxis(Painter& p) {
+    void drawAxis(FigureCanvas& p) {
         p.colour({0, 0, 0});
-        cairo_set_line_width(p.context(), kAxisLinePt);
+        p.lineWidth(kAxisLinePt);
         // The axis line and all its ticks are one stroke, which a vector file keeps as one path.
         p.segment(place_.plotLeft, place_.axisY, place_.plotRight, place_.axisY);
         for (const AxisTick& tick : ticks_.minor) {
@@ -502,16 +309,16 @@ class FigureDrawing {
             p.segment(x, place_.axisY, x, place_.axisY + kMajorTickPt);
         }
         p.stroke();
-        p.font(kTickFontPt);
+        p.font(kTickFontPt, FigureWeight::Regular);
         for (const AxisTick& tick : ticks_.major)
             p.text(xOf(tick.value) - p.width(tick.label) / 2, place_.tickLabelBaseline, tick.label);
-        p.font(kAxisLabelFontPt);
+        p.font(kAxisLabelFontPt, FigureWeight::Regular);
         const std::string label = axisLabel(traces_.front().quantity);
         const double middle = (place_.plotLeft + place_.plotRight) / 2;
         p.text(middle - p.width(label) / 2, place_.axisLabelBaseline, label);
     }
 
-    void drawCurves(Painter& p) {
+    void drawCurves(FigureCanvas& p) {
         const double plotWidth = place_.plotRight - place_.plotLeft;
         const auto columns =
             static_cast<std::size_t>(std::max(1.0, std::ceil(plotWidth * layout_.columnsPerPoint)));
@@ -544,7 +351,18 @@ class FigureDrawing {
         for (std::size_t k = 0; k < traces_.size(); ++k) {
             const FigureTrace& t = traces_[k];
             double lowest = 0.0, range = 0.0;
-            if (t.size() > 0) {
+            if (!curves[k].empty() && window_.low() <= t.lowestPosition() &&
+                window_.high() >= t.highestPosition()) {
+                // The window holds every point, and the curve keeps each column's extremes: its
+                // own are the trace's.
+                double highest = -std::numeric_limits<double>::infinity();
+                lowest = -highest;
+                for (const CurvePoint& c : curves[k]) {
+                    lowest = std::min(lowest, c.value);
+                    highest = std::max(highest, c.value);
+                }
+                range = highest - lowest;
+            } else if (t.size() > 0) {
                 const Extremes e = extremesOf(t.samples.data(), t.size());
                 lowest = std::min(t.value(e.lowest), t.value(e.highest));
                 range = std::max(t.value(e.lowest), t.value(e.highest)) - lowest;
@@ -574,12 +392,8 @@ class FigureDrawing {
         span *= 1.0 + kHeadroom;
         const double height = place_.plotBottom - place_.plotTop;
 
-        cairo_t* cr = p.context();
-        cairo_save(cr);
-        cairo_rectangle(cr, place_.plotLeft, place_.plotTop, plotWidth, height);
-        cairo_clip(cr);
-        cairo_set_line_width(cr, kCurveLinePt);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        p.beginClip(place_.plotLeft, place_.plotTop, plotWidth, height);
+        p.lineWidth(kCurveLinePt);
         for (std::size_t k = 0; k < curves.size(); ++k) {
             if (curves[k].empty())
                 continue;
@@ -590,19 +404,9 @@ class FigureDrawing {
                 path.push_back(
                     {xOf(c.position),
                      place_.plotBottom - (c.value * gain[k] + lift[k] - bottom) / span * height});
-            if (p.standIns() != nullptr && path.size() >= 2) {
-                // cairo narrows the clip to the extents of what it strokes, so the stand-in spans
-                // the curve's bounding box: the first point, then two opposite corners.
-                Box box;
-                for (const PathPoint& q : path)
-                    box.add(q);
-                p.strokeStandIn({path.front(), box.low, box.high}, svgPathData(path));
-            } else {
-                p.polyline(path);
-                cairo_stroke(cr);
-            }
+            p.curve(path);
         }
-        cairo_restore(cr);
+        p.endClip();
     }
 
     const std::vector<FigureTrace>& traces_;
@@ -611,50 +415,21 @@ class FigureDrawing {
     Window window_;
     Placement place_;
     TickPlan ticks_;
-    std::string caption_;
-    bool useStandIns_ = false;
-    std::vector<StandIn> standIns_;
+    // The texts as they are drawn (figure/FigureText.h).
+    std::string caption_, title_;
+    std::vector<std::string> names_;
 };
 
-// Puts each stand-in's replacement where cairo wrote the stand-in; false, the bytes as they were,
-// when a stand-in is not found (a cairo that writes paths otherwise).
-bool replaceStandIns(std::vector<std::uint8_t>& bytes, const std::vector<StandIn>& standIns) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::size_t replacements = 0;
-    for (const StandIn& standIn : standIns)
-        replacements += standIn.data.size();
-    std::vector<std::uint8_t> out;
-    out.reserve(bytes.size() + replacements);
-    const auto append = [&out](std::string_view part) {
-        const auto* first = reinterpret_cast<const std::uint8_t*>(part.data());
-        out.insert(out.end(), first, first + part.size());
-    };
-    // The drawing follows the definitions (of clip paths, and of glyphs were there any).
-    const std::size_t defsEnd = text.find("</defs>");
-    std::size_t from = defsEnd == std::string_view::npos ? 0 : defsEnd;
-    append(text.substr(0, from));
-    for (const StandIn& standIn : standIns) {
-        const std::string quoted = "d=\"" + standIn.standInData + '"';
-        const std::size_t at = text.find(quoted, from);
-        if (at == std::string_view::npos)
-            return false;
-        append(text.substr(from, at - from));
-        append("d=\"");
-        append(standIn.data);
-        append("\"");
-        from = at + quoted.size();
-    }
-    append(text.substr(from));
-    bytes = std::move(out);
-    return true;
-}
-
-// Draws the figure into result's bytes and frame; false when cairo fails (the status is then
-// DrawingFailed) or a stand-in curve could not be replaced.
-bool renderFigure(const std::vector<FigureTrace>& traces, const FigureRequest& request,
-                  FigureSize size, Window window, bool standIns, FigureResult& result) {
+// Draws the figure with cairo into result's bytes and frame; false, the status DrawingFailed,
+// when cairo fails.
+bool renderWithCairo(const std::vector<FigureTrace>& traces, const FigureRequest& request,
+                     FigureSize size, Window window, FigureResult& result) {
     result.status = FigureStatus::Success;
     result.bytes.clear();
+    if (!figureLibrariesOpen()) {
+        result.status = FigureStatus::DrawingFailed;
+        return false;
+    }
     Layout layout;
     cairo_surface_t* surface = nullptr;
     if (request.format == FigureFormat::Png) {
@@ -664,8 +439,7 @@ bool renderFigure(const std::vector<FigureTrace>& traces, const FigureRequest& r
         layout = {w / kPngPixelsPerPoint, h / kPngPixelsPerPoint, kPngPixelsPerPoint,
                   kPngPixelsPerPoint};
     } else {
-        layout = {size.width * kPointsPerMm, size.height * kPointsPerMm, 1.0,
-                  kVectorColumnsPerPoint};
+        layout = vectorLayout(size);
         if (request.format == FigureFormat::Svg) {
             surface = cairo_svg_surface_create_for_stream(appendBytes, &result.bytes, layout.width,
                                                           layout.height);
@@ -676,12 +450,13 @@ bool renderFigure(const std::vector<FigureTrace>& traces, const FigureRequest& r
             cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "qolmar-cli");
             if (!request.title.empty())
                 cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                               request.title.c_str());
+                                               shownText(request.title).c_str());
         }
     }
     cairo_t* cr = cairo_create(surface);
-    FigureDrawing drawing(traces, request, layout, window, standIns);
-    result.frame = drawing.draw(cr);
+    CairoCanvas canvas(cr, layout.scale);
+    FigureDrawing drawing(traces, request, layout, window);
+    result.frame = drawing.draw(canvas);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     if (ok && request.format == FigureFormat::Png)
@@ -694,7 +469,24 @@ bool renderFigure(const std::vector<FigureTrace>& traces, const FigureRequest& r
         result.status = FigureStatus::DrawingFailed;
         result.bytes.clear();
     }
-    return ok && (!standIns || replaceStandIns(result.bytes, drawing.standIns()));
+    return ok;
+}
+
+// Writes an SVG figure without cairo; false, result untouched, when SvgCanvas cannot.
+bool renderSvg(const std::vector<FigureTrace>& traces, const FigureRequest& request,
+               FigureSize size, Window window, FigureResult& result) {
+    const Layout layout = vectorLayout(size);
+    SvgCanvas canvas(layout.width, layout.height);
+    if (canvas.failed())
+        return false;
+    FigureDrawing drawing(traces, request, layout, window);
+    const PlotFrame frame = drawing.draw(canvas);
+    if (canvas.failed())
+        return false;
+    result.status = FigureStatus::Success;
+    result.bytes = canvas.finish();
+    result.frame = frame;
+    return true;
 }
 
 }  // namespace
@@ -727,16 +519,10 @@ FigureResult drawFigure(const std::vector<FigureTrace>& traces, const FigureRequ
         return result;
     }
 
-    if (!figureLibrariesOpen()) {
-        result.status = FigureStatus::DrawingFailed;
-        return result;
-    }
-
-    // An SVG is drawn with stand-ins for its curves and its text, whose paths are then written
-    // here; should that fail, it is drawn again with everything through cairo.
-    const bool standIns = request.format == FigureFormat::Svg;
-    if (!renderFigure(traces, request, size, *window, standIns, result) && standIns)
-        renderFigure(traces, request, size, *window, false, result);
+    // An SVG is written here, without cairo, unless it has text the figure's own writer cannot
+    // set as cairo would; cairo draws that one, and every PDF and PNG.
+    if (request.format != FigureFormat::Svg || !renderSvg(traces, request, size, *window, result))
+        renderWithCairo(traces, request, size, *window, result);
     return result;
 }
 

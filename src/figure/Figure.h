@@ -1,7 +1,8 @@
-// A figure of one or more traces for a paper or a notebook, drawn with cairo into memory as SVG,
-// PDF or PNG bytes: the curves over a reversed ppm or Hz axis (a time axis for a decay) with
-// round major ticks, minor ticks and the axis label, a header with the title on the left and the
-// nucleus and observe frequency on the right, and for several traces a legend line below it.
+// A figure of one or more traces for a paper or a notebook, drawn into memory as SVG, PDF or PNG
+// bytes (the PDF and the PNG by cairo, the SVG by figure/SvgCanvas.h as cairo would write it):
+// the curves over a reversed ppm or Hz axis (a time axis for a decay) with round major ticks,
+// minor ticks and the axis label, a header with the title on the left and the nucleus and
+// observe frequency on the right, and for several traces a legend line below it.
 // Every trace is scaled to its own range within the window (the files' intensity units are as
 // arbitrary as their receiver gain); overlaid traces share that range, stacked ones rise by one
 // range each. Every curve is reduced to the lowest and highest point per output column

@@ -23,9 +23,13 @@ void closeFreeTypeFace(void* face) {
     FT_Done_Face(static_cast<FT_Face>(face));
 }
 
-cairo_font_face_t* openFace(FT_Library library, const char* file, FigureWeight weight) {
+const char* fileOf(FigureWeight weight) {
+    return weight == FigureWeight::Bold ? kBoldFile : kRegularFile;
+}
+
+cairo_font_face_t* openFace(FT_Library library, FigureWeight weight) {
     FT_Face face = nullptr;
-    if (library != nullptr && FT_New_Face(library, file, 0, &face) == 0) {
+    if (library != nullptr && FT_New_Face(library, fileOf(weight), 0, &face) == 0) {
         cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
         if (cairo_font_face_set_user_data(cairoFace, &kFreeTypeFaceKey, face, closeFreeTypeFace) ==
             CAIRO_STATUS_SUCCESS)
@@ -38,8 +42,16 @@ cairo_font_face_t* openFace(FT_Library library, const char* file, FigureWeight w
         weight == FigureWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
 
+// Kept for the process: the faces opened with it live on. Null when FreeType cannot start.
+FT_Library freeType() {
+    static FT_Library library = [] {
+        FT_Library opened = nullptr;
+        return freeTypeOpen() && FT_Init_FreeType(&opened) == 0 ? opened : nullptr;
+    }();
+    return library;
+}
+
 struct Faces {
-    FT_Library library = nullptr;  // kept for the process: the faces opened with it live on
     cairo_font_face_t* regular = nullptr;
     cairo_font_face_t* bold = nullptr;
 };
@@ -50,12 +62,21 @@ cairo_font_face_t* figureFace(FigureWeight weight) {
     static std::once_flag opened;
     static Faces faces;
     std::call_once(opened, [] {
-        if (FT_Init_FreeType(&faces.library) != 0)
-            faces.library = nullptr;
-        faces.regular = openFace(faces.library, kRegularFile, FigureWeight::Regular);
-        faces.bold = openFace(faces.library, kBoldFile, FigureWeight::Bold);
+        faces.regular = openFace(freeType(), FigureWeight::Regular);
+        faces.bold = openFace(freeType(), FigureWeight::Bold);
     });
     return weight == FigureWeight::Bold ? faces.bold : faces.regular;
+}
+
+FT_Face figureOutlineFace(FigureWeight weight) {
+    static const auto open = [](FigureWeight w) {
+        FT_Face face = nullptr;
+        return freeType() != nullptr && FT_New_Face(freeType(), fileOf(w), 0, &face) == 0 ? face
+                                                                                          : nullptr;
+    };
+    static const FT_Face regular = open(FigureWeight::Regular);
+    static const FT_Face bold = open(FigureWeight::Bold);
+    return weight == FigureWeight::Bold ? bold : regular;
 }
 
 }  // namespace qolmar

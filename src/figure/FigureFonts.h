@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace qolmar {
 
@@ -15,5 +17,10 @@ enum class FigureWeight : unsigned char { Regular, Bold };
 // caches hold it anyway). Never null; a face that could not be made has an error status, which
 // the drawing then reports.
 cairo_font_face_t* figureFace(FigureWeight weight);
+
+// The FreeType face of weight from its file, for an SVG figure that sets its text itself: opened
+// on first use and kept, apart from the faces cairo is handed (cairo keeps the size it last set on
+// its own). Null when the file, or FreeType, is not there.
+FT_Face figureOutlineFace(FigureWeight weight);
 
 }  // namespace qolmar

@@ -2,43 +2,65 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace qolmar {
 
 namespace {
 
-struct Fixed {
-    std::int32_t x = 0, y = 0;
-    bool operator==(const Fixed&) const = default;
-};
-
-// cairo's 24.8 fixed point, rounded to nearest with ties to even as its conversion does.
-std::int32_t fixedOf(double v) {
-    return static_cast<std::int32_t>(std::nearbyint(v * 256.0));
-}
-
-bool sameSlope(Fixed a, Fixed b, Fixed c) {
+bool sameSlope(FixedPoint a, FixedPoint b, FixedPoint c) {
     const std::int64_t dx1 = b.x - a.x, dy1 = b.y - a.y;
     const std::int64_t dx2 = c.x - b.x, dy2 = c.y - b.y;
     return dy1 * dx2 == dy2 * dx1;
 }
 
 // The two segments point apart in x or in y (the test cairo makes before merging).
-bool backwards(Fixed a, Fixed b, Fixed c) {
+bool backwards(FixedPoint a, FixedPoint b, FixedPoint c) {
     const std::int32_t dx1 = b.x - a.x, dy1 = b.y - a.y;
     const std::int32_t dx2 = c.x - b.x, dy2 = c.y - b.y;
     return ((dx1 ^ dx2) | (dy1 ^ dy2)) < 0;
 }
 
-// The most characters writeNumber writes: a sign, ten digits of a whole part, a point and six
-// decimals, or printf's form of a value below 0.1 (at most 21 decimals for 1/256).
-constexpr std::size_t kNumberRoom = 32;
+// The most characters a number takes: a sign, the whole part, a point and the decimals, or the
+// form of a value below 0.1 (at most 18 decimals).
+constexpr std::size_t kNumberRoom = 352;
+// The most characters a fixed-point number takes: a sign, eight digits, a point and six
+// decimals, or a value below 0.1 (at most 21 characters for 1/256).
+constexpr std::size_t kFixedNumberRoom = 32;
+
+// cairo's "%f" form of v at `at`, which has kNumberRoom characters of room; returns the end.
+char* writeDecimal(char* at, double v) {
+    if (v == 0.0)
+        v = 0.0;  // no sign for a negative zero
+    int decimals = 6;
+    if (std::fabs(v) < 0.1) {
+        // Below 0.1 six decimals would lose digits: as many more as there are zeros after the
+        // point, up to 18 decimals in all.
+        char probe[kNumberRoom];
+        const char* end =
+            std::to_chars(probe, probe + sizeof probe, v, std::chars_format::fixed, 18).ptr;
+        const char* p = probe + (probe[0] == '-' ? 1 : 0);
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+        if (p < end && *p == '.')
+            ++p;
+        int zeros = 0;
+        while (p < end && *p == '0') {
+            ++zeros;
+            ++p;
+        }
+        decimals = zeros + 6 < 18 ? zeros + 6 : 18;
+    }
+    char* end = std::to_chars(at, at + kNumberRoom, v, std::chars_format::fixed, decimals).ptr;
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    return end;
+}
 
 // The text of the fractional part k / 256 of a fixed-point value: the point and six decimals
 // rounded half to even, trailing zeros dropped ("" for 0, ".5", ".003906").
@@ -74,127 +96,223 @@ const std::array<Fraction, 256>& fractions() {
     return table;
 }
 
-// A fixed-point value as cairo's "%f" prints it, at `at` (which has kNumberRoom characters of
-// room); returns the end. Six decimals rounded half to even, then the trailing zeros and a bare
-// decimal point dropped. Below 0.1 cairo prints more digits; those rare values go through
-// printf the way it does.
+// A fixed-point value as writeDecimal writes it, at `at` (which has kFixedNumberRoom characters
+// of room); returns the end. The whole part and a table of the 256 fractions; the rare values
+// below 0.1 go through writeDecimal.
 char* writeNumber(char* at, std::int32_t fixed) {
     const std::int64_t magnitude = std::llabs(fixed);
-    if (magnitude < 26 && magnitude != 0) {  // 25/256 < 0.1 <= 26/256
-        const double d = fixed / 256.0;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.18f", d);
-        const char* p = buffer + (buffer[0] == '-' ? 1 : 0);
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        if (*p == '.')
-            ++p;
-        int zeros = 0;
-        while (*p++ == '0')
-            ++zeros;
-        if (zeros + 6 < 18)
-            std::snprintf(buffer, sizeof buffer, "%.*f", zeros + 6, d);
-        std::size_t length = std::strlen(buffer);
-        while (buffer[length - 1] == '0')
-            --length;
-        if (buffer[length - 1] == '.')
-            --length;
-        std::memcpy(at, buffer, std::min(length, kNumberRoom));
-        return at + std::min(length, kNumberRoom);
-    }
+    if (magnitude < 26 && magnitude != 0)  // 25/256 < 0.1 <= 26/256
+        return writeDecimal(at, fixed / 256.0);
     if (fixed < 0)
         *at++ = '-';
     auto whole = static_cast<std::uint32_t>(magnitude >> 8);
-    char digits[12];
-    char* start = digits + sizeof digits;
-    do {
-        *--start = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    const auto wholeLength = static_cast<std::size_t>(digits + sizeof digits - start);
-    std::memcpy(at, start, wholeLength);
-    at += wholeLength;
+    std::size_t digits = 1;
+    for (std::uint32_t rest = whole / 10; rest > 0; rest /= 10)
+        ++digits;
+    at += digits;
+    for (char* d = at; d > at - digits; whole /= 10)
+        *--d = static_cast<char>('0' + whole % 10);
     const Fraction& fraction = fractions()[static_cast<std::size_t>(magnitude & 255)];
     std::memcpy(at, fraction.text, sizeof fraction.text);
     return at + fraction.length;
 }
 
-// "x y " for p, then an operator's letter and a space before it when op is not 0.
-void appendPoint(std::string& out, char op, Fixed p) {
-    char text[2 + 2 * (kNumberRoom + 1)];
-    char* at = text;
-    if (op != 0) {
-        *at++ = op;
-        *at++ = ' ';
+// The most characters one operation takes: its letter, a space and three points.
+constexpr std::size_t kOperationRoom = 2 + 3 * 2 * (kFixedNumberRoom + 1);
+
+// Path data written a few kilobytes at a time into out, instead of an append per operation.
+class DataWriter {
+  public:
+    explicit DataWriter(std::string& out) : out_(out) {}
+    ~DataWriter() { flush(); }
+    DataWriter(const DataWriter&) = delete;
+    DataWriter& operator=(const DataWriter&) = delete;
+
+    // An operator's letter and a space, then "x y " for each point.
+    void operation(char op, const FixedPoint* points, std::size_t count) {
+        if (static_cast<std::size_t>(text_ + sizeof text_ - at_) < kOperationRoom)
+            flush();
+        *at_++ = op;
+        *at_++ = ' ';
+        for (std::size_t k = 0; k < count; ++k) {
+            at_ = writeNumber(at_, points[k].x);
+            *at_++ = ' ';
+            at_ = writeNumber(at_, points[k].y);
+            *at_++ = ' ';
+        }
     }
-    at = writeNumber(at, p.x);
-    *at++ = ' ';
-    at = writeNumber(at, p.y);
-    *at++ = ' ';
-    out.append(text, at);
+    void close() { operation('Z', nullptr, 0); }
+
+  private:
+    void flush() {
+        out_.append(text_, at_);
+        at_ = text_;
+    }
+    std::string& out_;
+    char text_[4096];
+    char* at_ = text_;
+};
+
+}  // namespace
+
+std::int32_t fixedOf(double v) {
+    return static_cast<std::int32_t>(std::nearbyint(v * 256.0));
 }
 
-void appendCoordinates(std::string& out, Fixed p) {
-    appendPoint(out, 0, p);
-}
-
-Fixed fixedPoint(PathPoint p) {
+FixedPoint fixedPoint(PathPoint p) {
     return {fixedOf(p.x), fixedOf(p.y)};
 }
 
-}  // namespace
+void FixedPath::applyMove() {
+    if (!needsMove_)
+        return;
+    needsMove_ = false;
+    lastMove_ = current_;
+    ops_.push_back(Op::Move);
+    points_.push_back(current_);
+}
+
+void FixedPath::dropLine() {
+    ops_.pop_back();
+    points_.pop_back();
+}
+
+void FixedPath::moveTo(FixedPoint p) {
+    needsMove_ = true;
+    hasCurrent_ = true;
+    current_ = p;
+    lastMove_ = p;
+}
+
+void FixedPath::lineTo(FixedPoint p) {
+    if (!hasCurrent_) {
+        moveTo(p);
+        return;
+    }
+    applyMove();
+    // A line of no length is kept only as the first of its contour (a stroke draws it).
+    if (lastOp() != Op::Move && p == current_)
+        return;
+    if (lastOp() == Op::Line) {
+        const FixedPoint before = points_[points_.size() - 2];
+        if (before == current_ ||
+            (sameSlope(before, current_, p) && !backwards(before, current_, p)))
+            dropLine();
+    }
+    current_ = p;
+    ops_.push_back(Op::Line);
+    points_.push_back(p);
+}
+
+void FixedPath::curveTo(FixedPoint first, FixedPoint second, FixedPoint end) {
+    // A curve that goes nowhere is a line.
+    if (current_ == end && first == end && second == end) {
+        lineTo(end);
+        return;
+    }
+    if (!hasCurrent_)
+        moveTo(first);
+    applyMove();
+    if (lastOp() == Op::Line && points_[points_.size() - 2] == current_)
+        dropLine();
+    current_ = end;
+    ops_.push_back(Op::Curve);
+    points_.insert(points_.end(), {first, second, end});
+}
+
+void FixedPath::close() {
+    if (!hasCurrent_)
+        return;
+    // The closing line settles the merges; a last line back to the start is then the close's.
+    lineTo(lastMove_);
+    if (lastOp() == Op::Line)
+        dropLine();
+    needsMove_ = true;
+    ops_.push_back(Op::Close);
+}
+
+void FixedPath::append(const FixedPath& other, FixedPoint offset) {
+    const auto moved = [offset](FixedPoint p) {
+        return FixedPoint{p.x + offset.x, p.y + offset.y};
+    };
+    const FixedPoint* p = other.points_.data();
+    for (const Op op : other.ops_) {
+        switch (op) {
+            case Op::Move:
+                moveTo(moved(*p++));
+                break;
+            case Op::Line:
+                lineTo(moved(*p++));
+                break;
+            case Op::Curve:
+                curveTo(moved(p[0]), moved(p[1]), moved(p[2]));
+                p += 3;
+                break;
+            case Op::Close:
+                close();
+                break;
+        }
+    }
+    if (other.hasCurrent_)
+        current_ = moved(other.current_);
+    hasCurrent_ = other.hasCurrent_;
+    needsMove_ = other.needsMove_;
+}
+
+void FixedPath::appendData(std::string& out) const {
+    DataWriter data(out);
+    const FixedPoint* p = points_.data();
+    for (const Op op : ops_) {
+        switch (op) {
+            case Op::Move:
+                data.operation('M', p++, 1);
+                break;
+            case Op::Line:
+                data.operation('L', p++, 1);
+                break;
+            case Op::Curve:
+                data.operation('C', p, 3);
+                p += 3;
+                break;
+            case Op::Close:
+                data.close();
+                break;
+        }
+    }
+    if (needsMove_ && hasCurrent_)
+        data.operation('M', &current_, 1);
+}
+
+bool FixedPath::dataBox(FixedPoint& low, FixedPoint& high) const {
+    std::vector<FixedPoint> all = points_;
+    if (needsMove_ && hasCurrent_)
+        all.push_back(current_);
+    if (all.empty())
+        return false;
+    low = high = all.front();
+    for (const FixedPoint& q : all) {
+        low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+        high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+    }
+    return true;
+}
 
 std::string svgPathData(const std::vector<PathPoint>& points) {
     if (points.empty())
         return {};
-    // The path as cairo keeps it: the move's point, then the line segments' ends.
-    std::vector<Fixed> path;
-    path.reserve(points.size());
-    for (const PathPoint& point : points) {
-        const Fixed q = fixedPoint(point);
-        if (path.size() > 1) {
-            const Fixed current = path.back();
-            if (q == current)
-                continue;
-            const Fixed before = path[path.size() - 2];
-            if (before == current ||
-                (sameSlope(before, current, q) && !backwards(before, current, q)))
-                path.pop_back();
-        }
-        path.push_back(q);
-    }
+    FixedPath path;
+    path.moveTo(fixedPoint(points.front()));
+    for (std::size_t k = 1; k < points.size(); ++k)
+        path.lineTo(fixedPoint(points[k]));
     std::string out;
-    out.reserve(path.size() * 24);
-    appendPoint(out, 'M', path.front());
-    for (std::size_t k = 1; k < path.size(); ++k)
-        appendPoint(out, 'L', path[k]);
+    out.reserve(points.size() * 24);
+    path.appendData(out);
     return out;
 }
 
-void SvgPathWriter::moveTo(PathPoint p) {
-    appendPoint(out_, 'M', fixedPoint(p));
-}
-
-void SvgPathWriter::lineTo(PathPoint p) {
-    appendPoint(out_, 'L', fixedPoint(p));
-}
-
-void SvgPathWriter::curveTo(PathPoint first, PathPoint second, PathPoint end) {
-    appendPoint(out_, 'C', fixedPoint(first));
-    appendCoordinates(out_, fixedPoint(second));
-    appendCoordinates(out_, fixedPoint(end));
-}
-
-void SvgPathWriter::close() {
-    out_ += "Z ";
-}
-
-void SvgPathWriter::append(const std::string& data) {
-    out_ += data;
-}
-
-std::string SvgPathWriter::take() {
-    return std::exchange(out_, std::string());
+void appendSvgNumber(std::string& out, double v) {
+    char text[kNumberRoom];
+    out.append(text, writeDecimal(text, v));
 }
 
 }  // namespace qolmar

@@ -173,6 +173,22 @@ TEST_F(PlotCommand, TheFigureNamesItsNucleusFrequencyAndAxis) {
     EXPECT_EQ(std::string(plain.begin(), plain.end()).find("1r"), std::string::npos);
 }
 
+// A file name in another encoding than UTF-8 is drawn with U+FFFD for the byte it cannot show, in
+// every format, instead of failing the figure.
+TEST_F(PlotCommand, ANameInAnotherEncodingIsStillDrawn) {
+    const std::string latin1 = dir.write("probe_\xe4.clm", test::readAll(spectrum));
+    for (const char* output : {"latin.svg", "latin.pdf", "latin.png"}) {
+        EXPECT_EQ(plot({.inputs = {latin1}, .output = dir.file(output)}), 0) << output << said;
+        EXPECT_GT(fs::file_size(dir.file(output)), 0u) << output;
+    }
+    if (std::string(QOLMAR_PDFTOTEXT).empty())
+        return;
+    ASSERT_TRUE(run(std::string(QOLMAR_PDFTOTEXT) + " " + shellQuoted(dir.file("latin.pdf")) + " " +
+                    shellQuoted(dir.file("latin.txt"))));
+    const auto bytes = test::readAll(dir.file("latin.txt"));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("probe_\uFFFD.clm"), std::string::npos);
+}
+
 // A spike of one point among a million stays in the figure, and the figure stays small.
 TEST_F(PlotCommand, AMillionPointsMakeASmallSvgThatLosesNoLine) {
     needTool(QOLMAR_RSVG_CONVERT);
