@@ -110,7 +110,8 @@ ExportStatus Converter::ReadValues(const ExportRequest& request, HeapArray<doubl
     if (status == ExportStatus::Success) {
         s.inputHasImaginary = in->HasImaginaryPart(s);
         NormalizeParameters(*in);
-        values = HeapArray<double>::allocate(s.heap(), static_cast<std::size_t>(s.count));
+        // Every value is written below, the blocks' and the zeros after the input's end.
+        values = HeapArray<double>::allocate(s.heap(), static_cast<std::size_t>(s.count), false);
         if (!values)
             status = ExportStatus::NoMemory;
     }
@@ -132,6 +133,8 @@ ExportStatus Converter::ReadValues(const ExportRequest& request, HeapArray<doubl
     s.release();
     if (status != ExportStatus::Success)
         values.reset();
+    else
+        std::fill(values.data() + filled, values.data() + values.size(), 0.0);
     return status;
 }
 
@@ -186,7 +189,7 @@ ExportStatus Converter::readParameters(const FormatOperations& ops, MemoryInput*
             std::copy_n(memory->parameters.data(), memory->parameters.size(), s.header().data());
             s.firstPartLength = std::min(memory->firstPartLength, memory->parameters.size());
             ops.SetHeaderBytes(s, memory->parameters.size());
-            s.decodedInput = std::move(memory->values);
+            s.decodedWords = std::move(memory->values);
             s.decodedImaginary = memory->imaginary;
             s.inputInMemory = true;
         }
