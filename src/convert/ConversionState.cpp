@@ -65,6 +65,7 @@ void ConversionState::release() {
     raw_.reset();
     header_.reset();
     decodedInput.reset();
+    decodedWords.reset();
     decodedImaginary = false;
     inputInMemory = false;
     heldPage.reset();
@@ -269,10 +270,12 @@ void ConversionState::countBlock(std::size_t n) {
 }
 
 void ConversionState::readDecodedBlock() {
-    const std::size_t held = decodedInput.size();
+    const std::size_t held = decodedWords ? decodedWords.size() : decodedInput.size();
     const std::size_t at = static_cast<std::size_t>(start) + static_cast<std::size_t>(counter);
     const std::size_t n = at < held ? std::min(kBufferValues, held - at) : 0;
-    if (n > 0)
+    if (n > 0 && decodedWords)
+        std::copy_n(decodedWords.data() + at, n, values());
+    else if (n > 0)
         std::copy_n(decodedInput.data() + at, n, values());
     std::fill(values() + n, values() + kBufferValues, 0.0);
     zeroBeyondTimeDomain(n);

@@ -106,9 +106,12 @@ class ConversionState {
     // empty for the formats read block by block. decodedImaginary: they include an imaginary
     // part of the input's own.
     HeapArray<double> decodedInput;
+    // The values of an input held in memory, whole numbers in 32 bits (MemoryInput), read as
+    // decodedInput is; empty otherwise.
+    HeapArray<std::int32_t> decodedWords;
     bool decodedImaginary = false;
     // Whether the input is held in memory (ExportRequest::memoryInput): its parameters were given
-    // as bytes and its values as decodedInput, and it has no files.
+    // as bytes and its values as decodedWords, and it has no files.
     bool inputInMemory = false;
     // Whether a writer of pages writes a processed spectrum's imaginary part as a page of its own
     // (the request's complexPages).
@@ -178,7 +181,7 @@ class ConversionState {
     // Sets the block count to n values, cut so that the counter does not pass count (setting
     // the end flag), and counts them.
     void countBlock(std::size_t n);
-    // The block of decodedInput at start + counter (at most kBufferValues values; the values
+    // The block of decodedInput (or decodedWords) at start + counter (at most kBufferValues values; the values
     // past its end read as 0), zeroed beyond the time domain and counted: how a run reads an
     // input decoded whole.
     void readDecodedBlock();

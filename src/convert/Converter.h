@@ -30,11 +30,12 @@ namespace qolmar {
 // ReadHeader forms them in the header buffer (firstPartLength: where the first of its two
 // parameter files ends, for the formats that have two), and the values as its blocks pass them
 // (a processed spectrum's real and imaginary values interleaved), which the run takes over, as
-// it holds a text format's values decoded whole.
+// it holds a text format's values decoded whole. The values are whole numbers (a processed
+// spectrum's stored integers), held in 32 bits: the same values in half the memory of doubles.
 struct MemoryInput {
     ByteView parameters;
     std::size_t firstPartLength = 0;
-    HeapArray<double> values;
+    HeapArray<std::int32_t> values;
     bool imaginary = false;  // the values include an imaginary part
 };
 

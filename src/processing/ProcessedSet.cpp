@@ -65,7 +65,7 @@ QOLMAR_HOT_LOOP(float, largestMagnitude, (std::span<const SpectrumPoint> points)
 // The values of points, real and imaginary parts interleaved, as the reader decodes their stored
 // integers.
 QOLMAR_HOT_LOOP(void, decodedValues,
-                (std::span<const SpectrumPoint> points, double scale, double* out),
+                (std::span<const SpectrumPoint> points, double scale, std::int32_t* out),
                 (points, scale, out)) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         out[2 * k] = storedValue(points[k].real(), scale);
@@ -172,7 +172,7 @@ std::optional<ProcessedInput> processedInput(const ProcessedSpectrum& spectrum,
     in.parameters = content->acquisition + content->processing;
     in.input.firstPartLength = content->acquisition.size();
     in.input.imaginary = true;
-    in.input.values = HeapArray<double>::allocate(heap, count, false);
+    in.input.values = HeapArray<std::int32_t>::allocate(heap, count, false);
     if (!in.input.values) {
         error = "not enough memory for the processed spectrum's values";
         return std::nullopt;
