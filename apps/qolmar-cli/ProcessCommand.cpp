@@ -10,6 +10,7 @@
 #include "InputLoad.h"
 #include "formats/FormatRegistry.h"
 #include "formats/SpectrumExport.h"
+#include "platform/DirectoryListing.h"
 #include "platform/HostFile.h"
 #include "platform/ProcessMemory.h"
 #include "processing/DecayProcessing.h"
@@ -153,7 +154,10 @@ int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& reque
                                std::string& reason) -> std::optional<ExportResult> {
             std::optional<TransformedDecay> decay;
             {
-                // The loaded decay's memory is given back before the export.
+                // The loaded decay's memory is given back before the export. Loading and
+                // transforming only read: each folder of the input is listed once for all the
+                // names looked up in it, as info does.
+                const ListingScope reading;
                 Spectrum fid(heap);
                 if (!loadDecay(fid, input, reason))
                     return std::nullopt;

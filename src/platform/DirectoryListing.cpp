@@ -30,16 +30,13 @@ bool isAbsolute(const std::string& path) {
 #endif
 }
 
-// One spelling per directory as far as the text goes: absolute, without trailing separators or
-// "." components at the end. (Not normalised further: "a/link/.." is not "a".)
-std::string keyOf(const std::string& dir) {
+// One spelling per directory as far as the text goes: absolute (below cwd, the working
+// directory, when it is relative), without trailing separators or "." components at the end.
+// (Not normalised further: "a/link/.." is not "a".)
+std::string keyOf(const std::string& dir, const std::string& cwd) {
     std::string key = dir.empty() ? std::string(".") : dir;
-    if (!isAbsolute(key)) {
-        std::error_code ec;
-        const fs::path absolute = fs::absolute(key, ec);
-        if (!ec)
-            key = absolute.string();
-    }
+    if (!isAbsolute(key) && !cwd.empty())
+        key = (fs::path(cwd) / key).string();
     for (;;) {
         if (key.size() > 1 && isSeparator(key.back())) {
             key.pop_back();
@@ -108,12 +105,23 @@ std::shared_ptr<const DirectoryListing> ListingScope::listingOf(const std::strin
     if (gOpenScope == nullptr)
         return DirectoryListing::read(dir);
     auto& kept = gOpenScope->listings_;
-    const std::string key = keyOf(dir);
+    const std::string key = keyOf(dir, gOpenScope->workingDirectory());
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;
     auto listing = DirectoryListing::read(dir);
     kept.emplace(key, listing);
     return listing;
+}
+
+const std::string& ListingScope::workingDirectory() {
+    // Asked once: nothing within a scope changes the working directory.
+    if (!cwdKnown_) {
+        std::error_code ec;
+        const fs::path cwd = fs::current_path(ec);
+        cwd_ = ec ? std::string() : cwd.string();
+        cwdKnown_ = true;
+    }
+    return cwd_;
 }
 
 bool ListingScope::isOpen() {
@@ -123,13 +131,13 @@ bool ListingScope::isOpen() {
 bool ListingScope::keeps(const std::string& dir) {
     if (gOpenScope == nullptr)
         return false;
-    const auto found = gOpenScope->listings_.find(keyOf(dir));
+    const auto found = gOpenScope->listings_.find(keyOf(dir, gOpenScope->workingDirectory()));
     return found != gOpenScope->listings_.end() && found->second != nullptr;
 }
 
 void ListingScope::forget(const std::string& dir) {
     if (gOpenScope != nullptr)
-        gOpenScope->listings_.erase(keyOf(dir));
+        gOpenScope->listings_.erase(keyOf(dir, gOpenScope->workingDirectory()));
 }
 
 }  // namespace qolmar

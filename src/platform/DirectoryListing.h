@@ -57,7 +57,11 @@ class ListingScope {
     static void forget(const std::string& dir);
 
   private:
+    const std::string& workingDirectory();
+
     bool outermost_;
+    bool cwdKnown_ = false;
+    std::string cwd_;
     std::unordered_map<std::string, std::shared_ptr<const DirectoryListing>> listings_;
 };
 

@@ -165,12 +165,13 @@ void sweepLocked(const std::vector<fs::path>& entries, const std::vector<std::st
     }
 }
 
-// path as the record names it: relative to the record's directory where it lies under it.
-std::string recordName(const fs::path& root, const std::string& path) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    const fs::path relative = absolute.lexically_relative(fs::absolute(root, ec));
-    return relative.empty() ? absolute.string() : relative.string();
+// path as the record names it: relative to the record's directory where it lies under it. cwd
+// is the working directory, asked once for all the names of a record.
+std::string recordName(const fs::path& cwd, const fs::path& root, const std::string& path) {
+    const auto absolute = [&cwd](const fs::path& p) { return p.is_absolute() ? p : cwd / p; };
+    const fs::path whole = absolute(path);
+    const fs::path relative = whole.lexically_relative(absolute(root));
+    return relative.empty() ? whole.string() : relative.string();
 }
 
 }  // namespace
@@ -253,9 +254,11 @@ SetCommit commitSet(std::string_view root, const std::vector<ReplacementFile*>& 
     const std::string recordPath = record.target();
     const fs::path recordDir = directoryPath(splitPath(recordPath).dir);
     std::string text = std::string(kRecordTitle) + '\n';
+    std::error_code noCwd;
+    const fs::path cwd = fs::current_path(noCwd);
     for (const ReplacementFile* f : files) {
-        text += recordName(recordDir, f->temporaryPath()) + '\t' +
-                recordName(recordDir, f->target()) + '\n';
+        text += recordName(cwd, recordDir, f->temporaryPath()) + '\t' +
+                recordName(cwd, recordDir, f->target()) + '\n';
     }
     if (!record.file().write(text.data(), text.size()) || !record.commit()) {
         record.discard();
