@@ -15,7 +15,9 @@
 // tenth of a millisecond on every start of the command-line tool.
 #pragma once
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && \
+// GCC only: glibc's feature header is C that clang does not take in C++ (_Bool), and the one
+// clang build, the fuzzers', is instrumented anyway.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
     !defined(__SANITIZE_ADDRESS__) && !defined(QOLMAR_NO_CLONES)
 #include <sys/platform/x86.h>
 
