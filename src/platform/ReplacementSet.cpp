@@ -85,11 +85,14 @@ bool hasOwnEntry(const fs::path& dir, std::string_view suffix) {
 // dir's entries whose names begin with the temporaries' prefix: the records and temporaries of
 // runs, live or dead.
 std::vector<fs::path> ownEntries(const fs::path& dir) {
+    // Read afresh, never from a scope's listing: the directory is locked now, and what it holds
+    // now is what counts.
     std::vector<fs::path> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (startsWith(it->path().filename().string(), kTemporaryPrefix))
-            found.push_back(it->path());
+    if (const auto listing = DirectoryListing::read(dir.string())) {
+        for (const std::string& name : listing->names()) {
+            if (startsWith(name, kTemporaryPrefix))
+                found.push_back(dir / name);
+        }
     }
     return found;
 }
