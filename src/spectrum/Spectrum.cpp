@@ -152,21 +152,28 @@ void Spectrum::finishLoad(ReadStatus status) {
     setHzPerPoint(header.hzPerPoint);
 }
 
-void Spectrum::reduceBlocks(ReductionState& state, std::uint32_t blockMax) {
+int Spectrum::widenReduction(ReductionState& state, std::uint32_t blockMax) {
     if (blockMax <= static_cast<std::uint32_t>(state.limit))
-        return;
+        return 0;
     const double ratio = static_cast<double>(blockMax) / static_cast<double>(state.limit);
     int extra = static_cast<int>(std::trunc(std::log(ratio) / std::log(2.0) + 1.0));
     if (state.budget - extra < 0)
         extra = state.budget;
     state.budget -= extra;
+    state.limit = static_cast<std::int32_t>(static_cast<std::int64_t>(state.limit) << extra);
+    scaleReference = static_cast<float>(blockMax);
+    return extra;
+}
+
+void Spectrum::reduceBlocks(ReductionState& state, std::uint32_t blockMax) {
+    const int extra = widenReduction(state, blockMax);
+    if (extra == 0)
+        return;
     // The current block is the last one added and is not converted yet.
     const std::size_t converted = blockCount > 0 ? blockCount - 1u : 0u;
     for (std::size_t i = 0; i < converted; ++i) {
         shiftRightInPlace(blocks[i].data.data(), blocks[i].samples(), extra);
     }
-    state.limit = static_cast<std::int32_t>(static_cast<std::int64_t>(state.limit) << extra);
-    scaleReference = static_cast<float>(blockMax);
 }
 
 std::optional<WindowInfo> Spectrum::windowInfo() const {

@@ -100,6 +100,10 @@ class Spectrum {
     // Widens the reduction for the block just added by addBlock, whose raw samples have the
     // magnitude blockMax: shifts every block before it and raises the limit.
     void reduceBlocks(ReductionState& state, std::uint32_t blockMax);
+    // The same without the shift: the bits by which every block converted before must be shifted
+    // right (0 when the limit holds blockMax already), for a reader that shifts each block once,
+    // at the end, however many widenings its load takes.
+    int widenReduction(ReductionState& state, std::uint32_t blockMax);
     std::optional<WindowInfo> windowInfo() const;
     std::optional<CursorInfo> cursorAt(int x) const;
     void zoomToPixels(int x1, int x2);

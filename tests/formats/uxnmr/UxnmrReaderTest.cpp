@@ -281,6 +281,29 @@ TEST_F(UxnmrReaderTest, BigEndianAndFloat64DataReadToTheSamplesOfTheirLittleEndi
     }
 }
 
+TEST_F(UxnmrReaderTest, BlocksConvertedBeforeManyWideningsEndAtTheFinalReduction) {
+    // Magnitudes that grow block by block widen the reduction in many of the 13 blocks; every
+    // sample ends as the final reduction (8 bits) gives it, in both byte orders.
+    std::vector<std::int32_t> ints(100000);
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        ints[i] = static_cast<std::int32_t>(i * 64) * (i % 2 == 0 ? 1 : -1);
+    const auto n = static_cast<std::int32_t>(ints.size());
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        TempDir d;
+        d.write("acqus", test::jcampText({.widthHz = n - 1.0, .td = n, .freq = 400.0}));
+        d.write("procs", test::jcampText({.si = n, .offsetPpm = 5.0, .bytordp = big ? 1 : 0}));
+        const std::string path = d.write("1r", test::int32Bytes(ints, big));
+        ASSERT_EQ(readUxnmr(s, path, FileFormat::UxnmrAscii), ReadStatus::Success);
+        ASSERT_EQ(s.storedSamples(), ints.size());
+        std::size_t wrong = 0;
+        for (std::size_t k = 0; k < ints.size(); ++k)
+            wrong += s.sample(k) != static_cast<std::int16_t>(ints[k] >> 8);
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(s.maxAbs, s.maxAbsOf(true));
+    }
+}
+
 TEST_F(UxnmrReaderTest, Float64ValuesBeyondSinglePrecisionAndNonFiniteOnesLoad) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> values = {1e300, -1e300, std::nan(""), inf, -inf, 5e299, 1.0};
