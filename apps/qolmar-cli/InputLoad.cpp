@@ -10,19 +10,20 @@ namespace qolmar {
 InputLoad loadInput(Spectrum& spectrum, const std::string& path) {
     spectrum.init(138, 240, 499, 15, 306, 180.0f, 1, OneWordPerPoint, 3);
     InputLoad load;
-    if (isMultiDimensional(path)) {
+    // Before the family is told: a set left half replaced reads whole once completed.
+    settleReplacementsAround(path);
+    load.file = dataFileOf(path);
+    settleReplacementsAround(load.file);
+    load.format = detectFile(load.file);
+    if (isMultiDimensional(path, load.format)) {
         load.file = path;
+        load.format = FileFormat::Default;
         load.status = ReadStatus::NoFormat;
         load.report.problem.kind = ProblemKind::InvalidContent;
         load.report.problem.file = path;
         load.report.problem.reason = "a 2D experiment: 2D data are not supported";
         return load;
     }
-    // Before the family is told: a set left half replaced reads whole once completed.
-    settleReplacementsAround(path);
-    load.file = dataFileOf(path);
-    settleReplacementsAround(load.file);
-    load.format = detectFile(load.file);
     load.status = readWithinLimits(spectrum, load.file, load.format, &load.report);
     return load;
 }

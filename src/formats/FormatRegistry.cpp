@@ -170,7 +170,10 @@ bool isPartOfAnotherFile(std::string_view dataPath) {
     return false;
 }
 
-bool isMultiDimensional(std::string_view path) {
+bool isMultiDimensional(std::string_view path, FileFormat detected) {
+    const Family* own = familyOf(detected);
+    if (own != nullptr && own->read != nullptr && own->setForm == SetForm::File)
+        return false;
     for (const Family* f : kFamilies) {
         if (f->multiDimensional != nullptr && f->multiDimensional(path))
             return true;

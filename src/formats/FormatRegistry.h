@@ -50,8 +50,10 @@ ParameterFiles decayParameterFilesOf(std::string_view dataPath);
 bool isPartOfAnotherFile(std::string_view dataPath);
 
 // True when path names a data set of more than one dimension (or a file of one) of a family
-// that has them: such data are not read.
-bool isMultiDimensional(std::string_view path);
+// that has them: such data are not read. detected is the format of the file path stands for: a
+// file that is a whole set by itself (a JCAMP-DX file, say) is no part of such a set, wherever
+// it lies.
+bool isMultiDimensional(std::string_view path, FileFormat detected);
 
 // The layout a processed spectrum is kept in on disk (formats/Family.h); null when no family has
 // one.

@@ -467,6 +467,13 @@ TEST_F(ConvertCommand, AFolderOfAFamilyStandsForIts1rAnd2DDataAreRefused) {
             << r.err;
         EXPECT_FALSE(fs::exists(dir.path() / "out2d")) << input;
     }
+    // A file that is a whole set by itself is no part of the experiment it lies in.
+    for (const std::string& own : {dir.file("2d/pdata/1/projection.jdx"), dir.file("2d/own.clm")}) {
+        ASSERT_EQ(run({{in, own}, own.ends_with(".jdx") ? "jcamp" : "calm"}).code, 0) << own;
+        const Run r = run({{own, dir.file("out-own")}, "topspin"});
+        EXPECT_EQ(r.code, 0) << own << ": " << r.err;
+        fs::remove_all(dir.path() / "out-own");
+    }
 }
 
 TEST_F(ConvertCommand, TwoInputsLandingOnOneOutputAreRefused) {

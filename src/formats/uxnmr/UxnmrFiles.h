@@ -76,8 +76,4 @@ std::string experimentDataFile(std::string_view path);
 // (EXPNO/pdata/PROCNO): a second dimension's acquisition file or the serial file "ser" is there.
 bool isMultiDimensionalExperiment(std::string_view path);
 
-// True when path is a 2D experiment directory, a file in it or a file of its processed data
-// (EXPNO/pdata/PROCNO): a second dimension's acquisition file or the serial file "ser" is there.
-bool isMultiDimensionalExperiment(std::string_view path);
-
 }  // namespace qolmar
