@@ -2,8 +2,9 @@
 // can, it builds the loop for the baseline and for AVX2 (which compares, rounds and shifts several
 // values at once), and each call takes the build the processor can run. QOLMAR_WIDE_LOOP adds a
 // build for AVX-512, for the loops that measured faster with it: the conversion of a load's wide
-// samples, which reads twice the bytes it writes. (The zoom's min/max pairs did not, so the loops
-// stay at AVX2 unless measured.)
+// samples, which reads twice the bytes it writes, and the scaling of the double values a text
+// file decodes to, eight at a time. (The zoom's min/max pairs did not, so the loops stay at AVX2
+// unless measured.)
 //
 //     QOLMAR_HOT_LOOP(std::uint16_t, maxAbs16, (const std::int16_t* data, std::size_t n), (data, n)) {
 //         ...the loop...

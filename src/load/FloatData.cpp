@@ -38,7 +38,7 @@ struct Float64Be {
 // The largest magnitude of values[i] x factor, a product that is not finite counting as 0.
 // Finite magnitudes order as their bit patterns do, which lets the loop compare integers four
 // at a time; the patterns of infinities and NaNs, from that of infinity on, count as 0.
-QOLMAR_HOT_LOOP(double, largestScaled, (const double* values, std::size_t n, double factor),
+QOLMAR_WIDE_LOOP(double, largestScaled, (const double* values, std::size_t n, double factor),
                 (values, n, factor)) {
     constexpr std::int64_t kMagnitude = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kInfinity = 0x7FF0000000000000;
@@ -52,7 +52,7 @@ QOLMAR_HOT_LOOP(double, largestScaled, (const double* values, std::size_t n, dou
 }
 
 // nearest(values[i] x factor x multiplier) as 16 bits, a product that is not finite as 0.
-QOLMAR_HOT_LOOP(void, convertScaled,
+QOLMAR_WIDE_LOOP(void, convertScaled,
                 (const double* values, std::size_t n, double factor, double multiplier,
                  std::int16_t* block),
                 (values, n, factor, multiplier, block)) {
