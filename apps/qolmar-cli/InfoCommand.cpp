@@ -11,7 +11,6 @@
 #include "InputLoad.h"
 #include "formats/FormatRegistry.h"
 #include "platform/DirectoryListing.h"
-#include "platform/ProcessMemory.h"
 #include "spectrum/DataScaling.h"
 
 namespace qolmar {
@@ -146,10 +145,6 @@ int writeInfo(std::ostream& out, std::ostream& err, const std::string& path, Fil
 }
 
 int runInfo(std::ostream& out, std::ostream& err, const std::string& path, HeapBudget& heap) {
-    // The load frees its buffers as it goes (a text file's lines and decoded values, before
-    // its samples and the description): served from what the one before gave back, the heap's
-    // end moves in 6 system calls of a run instead of 17 (a 131072-point file).
-    keepFreedMemoryForReuse();
     Spectrum spectrum(heap);
     // info only reads: finding the data file, its family and its parameter files in any letter
     // case then lists each directory once instead of once for every name looked up.

@@ -12,7 +12,6 @@
 #include "formats/SpectrumExport.h"
 #include "platform/DirectoryListing.h"
 #include "platform/HostFile.h"
-#include "platform/ProcessMemory.h"
 #include "processing/DecayProcessing.h"
 
 namespace qolmar {
@@ -118,9 +117,6 @@ bool loadDecay(Spectrum& fid, const std::string& input, std::string& why) {
 
 int runProcess(std::ostream& out, std::ostream& err, const ProcessRequest& request,
                HeapBudget& heap) {
-    // The decay's words, its points and the values written follow one another, each about as
-    // large as the last: each is served from the memory the one before gave back.
-    keepFreedMemoryForReuse();
     ProcessingChoices choices;
     std::string why;
     if (!parseChoices(request, choices, why))
